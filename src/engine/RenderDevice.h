@@ -1,0 +1,93 @@
+#pragma once
+// What the scene renderer needs from a graphics backend, in device pixels (y down).
+// The SDL2 implementation draws into a window (GPU when there is one) or offscreen into a
+// surface that can be written as PNG. Another backend can replace it behind this interface.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/Math.h"
+
+namespace flasko {
+
+// A texture owned by the device's caches; valid until the next ReleaseUnused() that drops it.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
+struct Vertex {
+    Vec2 position;  // device pixels
+    Color color;    // multiplies the texture (or is the colour when there is no texture)
+    Vec2 uv;        // 0..1 over the texture
+};
+
+struct RectI {
+    int x = 0, y = 0, w = 0, h = 0;  // device pixels, y down
+    bool operator==(const RectI&) const = default;
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct TextRequest {
+    std::string text;        // UTF-8; glyphs missing from the main font come from the CJK fallback
+    bool bold = false;
+    int pixelSize = 32;      // font size in device pixels
+    int wrapWidth = 0;       // device pixels; 0 = no wrapping (line breaks still apply)
+    TextAlign align = TextAlign::MiddleCenter;  // horizontal part aligns lines within the block
+    int outlinePixels = 0;   // 0 = no outline; the outline is drawn in `outlineColor`
+    Color outlineColor = Color::Black();
+    // The texture is white where glyphs are (tint it with the vertex colour) unless an outline is
+    // requested, in which case it is rendered with white glyphs over the outline colour.
+};
+
+struct RenderDeviceOptions {
+    bool headless = false;         // offscreen: no window, software rendering into a surface
+    int width = 1080;              // window or surface size in pixels
+    int height = 1920;
+    std::string title = "Flasko";
+    bool vsync = false;            // the app loop caps the frame rate itself
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    virtual int OutputWidth() const = 0;
+    virtual int OutputHeight() const = 0;
+
+    virtual void BeginFrame(Color clear) = 0;
+    virtual void EndFrame() = 0;  // presents in a window; keeps the surface offscreen
+    // Writes the last finished frame as PNG. Returns false with a logged reason on failure.
+    virtual bool SavePng(const std::filesystem::path& path) = 0;
+
+    // A packaged sprite ("sprites/<name>.svg", else ".png") rasterised at exactly this pixel size.
+    // Cached per (name, size). Null when the sprite does not exist.
+    virtual const Texture* Sprite(std::string_view name, int pixelWidth, int pixelHeight) = 0;
+    // The sprite's own size (SVG width/height or viewBox, PNG pixels); nullopt when missing.
+    virtual std::optional<Vec2> SpriteSize(std::string_view name) = 0;
+
+    // Rasterised text, cached per request. Null for empty text.
+    virtual const Texture* Text(const TextRequest& request) = 0;
+
+    // Triangles; `texture` may be null for flat colour. Alpha-blended.
+    virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                              std::span<const int> indices) = 0;
+    // Axis-aligned clip in device pixels; nullopt clears it.
+    virtual void SetClip(std::optional<RectI> clip) = 0;
+
+    // Drops cached textures not used since the previous call (sprites of an old theme, old texts).
+    virtual void ReleaseUnused() = 0;
+
+    // The window, when there is one: for the app loop's minimise (home) and title.
+    virtual void MinimizeWindow() = 0;
+};
+
+std::unique_ptr<RenderDevice> CreateSdlRenderDevice(const RenderDeviceOptions& options);
+
+}  // namespace flasko
