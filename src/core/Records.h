@@ -120,17 +120,11 @@ std::string ToJson(const GameProcData& v);
 
 template <class T>
 T FromJson(const std::string& text);
-template <>
-TubeData FromJson<TubeData>(const std::string& text);
-template <>
-LevelData FromJson<LevelData>(const std::string& text);
-template <>
-ExtraLevelData FromJson<ExtraLevelData>(const std::string& text);
-template <>
-GameLevelData FromJson<GameLevelData>(const std::string& text);
-template <>
-UndoState FromJson<UndoState>(const std::string& text);
-template <>
-GameProcData FromJson<GameProcData>(const std::string& text);
+template <> TubeData FromJson<TubeData>(const std::string& text);
+template <> LevelData FromJson<LevelData>(const std::string& text);
+template <> ExtraLevelData FromJson<ExtraLevelData>(const std::string& text);
+template <> GameLevelData FromJson<GameLevelData>(const std::string& text);
+template <> UndoState FromJson<UndoState>(const std::string& text);
+template <> GameProcData FromJson<GameProcData>(const std::string& text);
 
 }  // namespace flasko

@@ -16,9 +16,10 @@ TEST(Records, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
 TEST(Records, TubeJsonIsInDeclarationOrder) {
     TubeData t;
     t.Contain = {5};
-    EXPECT_EQ(ToJson(t), R"({"Index":0,"Contain":[5],"Length":4,"LightBallIndexList":[],"ReversalTurn":0,)"
-                         R"("HasUnmoveableCover":false,"CanMoveFromDownSide":false,"LockType":0,"KeyType":0,)"
-                         R"("CompleteType":0,"InType":0})");
+    EXPECT_EQ(ToJson(t),
+              R"({"Index":0,"Contain":[5],"Length":4,"LightBallIndexList":[],"ReversalTurn":0,)"
+              R"("HasUnmoveableCover":false,"CanMoveFromDownSide":false,"LockType":0,"KeyType":0,)"
+              R"("CompleteType":0,"InType":0})");
 }
 
 TEST(Records, GameProcDataRoundTripKeepsHistoryInOrder) {
@@ -63,8 +64,7 @@ TEST(Records, TubeDataComparerNeverAnswersEqual) {
 
 TEST(Cipher, RoundTripAndBlockSizes) {
     const std::string texts[] = {"", "hello", "彩色的管子 – ü", std::string(16, 'a'), R"({"Id":"x"})"};
-    for (const auto& t : texts)
-        EXPECT_EQ(Util::Decrypt(Util::Encrypt(t)), t);
+    for (const auto& t : texts) EXPECT_EQ(Util::Decrypt(Util::Encrypt(t)), t);
     EXPECT_EQ(Util::Encrypt(std::string(16, 'a')).size(), 44u);  // 32 bytes: a full padding block
     EXPECT_EQ(Util::Base64Decode(Util::Encrypt(std::string(16, 'a'))).size(), 32u);
 }
@@ -85,15 +85,12 @@ TEST(UtilText, IsEmail) {
         const char* text;
         bool ok;
     } cases[] = {
-        {"a@b.cn", true},      {"  first.last@mail.example.com ", true},
-        {"a-b_c@x.io", true},  {"", false},
-        {"a@b", false},        {"a@b.c", false},
-        {"a@b.abcdef", false}, {"a.b-c@x.com", false},
-        {"a..b@x.com", false}, {"a@@b.com", false},
-        {"a@b..com", false},   {"a b@c.com", false},
+        {"a@b.cn", true},       {"  first.last@mail.example.com ", true}, {"a-b_c@x.io", true},
+        {"", false},            {"a@b", false},                           {"a@b.c", false},
+        {"a@b.abcdef", false},  {"a.b-c@x.com", false},                   {"a..b@x.com", false},
+        {"a@@b.com", false},    {"a@b..com", false},                      {"a b@c.com", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Util::IsEmail(c.text), c.ok) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(Util::IsEmail(c.text), c.ok) << c.text;
 }
 
 TEST(UtilText, SmallHelpers) {
