@@ -107,6 +107,7 @@ std::vector<int> SaveFile::GetIntList(std::string_view key) const {
     const std::string* text = std::get_if<std::string>(&e->value);
     if (!text) return {};
     return ParseList<int>(*text, key, [](const nlohmann::json& j) {
+        if (j.is_number_unsigned()) return j.get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()};
         if (!j.is_number_integer()) return false;
         const auto v = j.get<int64_t>();
         return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();

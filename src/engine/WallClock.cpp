@@ -177,8 +177,9 @@ int64_t WallClock::UnixMillisecondsFromLocal(const DateTime& local) {
     tm.tm_min = local.Minute;
     tm.tm_sec = local.Second;
     tm.tm_isdst = -1;  // let the zone rules decide summer time
+    tm.tm_wday = -1;   // mktime fills it in on success; -1 is also a valid time, so it cannot tell
     const std::time_t tt = std::mktime(&tm);
-    if (tt == static_cast<std::time_t>(-1)) {
+    if (tm.tm_wday == -1) {
         // Outside what the zone database covers: treat the value as UTC.
         return MsFromUtc(local);
     }
