@@ -19,9 +19,13 @@ StoreSlot<PreferenceStore>& Slot() {
 }
 }  // namespace
 
-PreferenceStore& PreferenceStore::Default() { return Slot().Get(ProfileFolder::Path() / FileName); }
+PreferenceStore& PreferenceStore::Default() {
+    return Slot().Get(ProfileFolder::Path(), FileName);
+}
 
-void PreferenceStore::CloseDefault() { Slot().Close(); }
+void PreferenceStore::CloseDefault() {
+    Slot().Close();
+}
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _kv(file) {}
 
@@ -29,11 +33,14 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     const auto e = _kv.Get(key);
     if (!e || e->type != IntType) return defaultValue;
     const int64_t* v = std::get_if<int64_t>(&e->value);
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return defaultValue;
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return defaultValue;
     return static_cast<int>(*v);
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { _kv.SetInteger(key, IntType, value); }
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    _kv.SetInteger(key, IntType, value);
+}
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     const auto e = _kv.Get(key);
@@ -43,7 +50,9 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
     return defaultValue;
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) { _kv.SetReal(key, FloatType, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    _kv.SetReal(key, FloatType, value);
+}
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const auto e = _kv.Get(key);
@@ -56,9 +65,17 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     _kv.SetText(key, StringType, value);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return _kv.HasKey(key); }
-void PreferenceStore::DeleteKey(std::string_view key) { _kv.DeleteKey(key); }
-void PreferenceStore::DeleteAll() { _kv.DeleteAll(); }
-void PreferenceStore::Flush() { _kv.Flush(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return _kv.HasKey(key);
+}
+void PreferenceStore::DeleteKey(std::string_view key) {
+    _kv.DeleteKey(key);
+}
+void PreferenceStore::DeleteAll() {
+    _kv.DeleteAll();
+}
+void PreferenceStore::Flush() {
+    _kv.Flush();
+}
 
 }  // namespace flasko

@@ -38,7 +38,9 @@ struct CipherCtxFree {
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
-std::string SystemMessage(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string SystemMessage(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
 
 bool WriteAll(int fd, const unsigned char* data, size_t size) {
     while (size > 0) {
@@ -61,21 +63,28 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-ProtectedStore& ProtectedStore::Default() { return Slot().Get(ProfileFolder::Path()); }
+ProtectedStore& ProtectedStore::Default() {
+    return Slot().Get(ProfileFolder::Path(), {});
+}
 
-void ProtectedStore::CloseDefault() { Slot().Close(); }
+void ProtectedStore::CloseDefault() {
+    Slot().Close();
+}
 
 ProtectedStore::ProtectedStore(const fs::path& folder) : _kv(folder / FileName) {
     LoadOrCreateKey(folder / KeyFileName);
 }
 
-ProtectedStore::~ProtectedStore() { OPENSSL_cleanse(_key.data(), _key.size()); }
+ProtectedStore::~ProtectedStore() {
+    OPENSSL_cleanse(_key.data(), _key.size());
+}
 
 void ProtectedStore::LoadOrCreateKey(const fs::path& keyFile) {
     const int fd = ::open(keyFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(_key.size());
+        bool ok =
+            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(_key.size());
         if (ok && (st.st_mode & 077) != 0) ::fchmod(fd, S_IRUSR | S_IWUSR);  // owner only, whatever made it
         if (ok) {
             size_t got = 0;
@@ -108,7 +117,8 @@ void ProtectedStore::LoadOrCreateKey(const fs::path& keyFile) {
     // half-written key, and if another process made a key first, its key wins.
     fs::path temp = keyFile;
     temp += ".tmp" + std::to_string(::getpid());
-    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int out =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (out < 0) throw StoreError(keyFile.filename().string() + ": cannot create: " + SystemMessage(errno));
     const bool written = WriteAll(out, _key.data(), _key.size()) && ::fsync(out) == 0;
     ::close(out);
@@ -131,7 +141,8 @@ Secret ProtectedStore::Get(std::string_view key) const {
     if (!e) return {};
     const std::string* blob = std::get_if<std::string>(&e->value);
     auto unreadable = [&] {
-        Log::Error("ProtectedStore: value of " + std::string(key) + " cannot be decrypted; reading it as empty");
+        Log::Error("ProtectedStore: value of " + std::string(key) +
+                   " cannot be decrypted; reading it as empty");
         return Secret();
     };
     if (e->type != CipherType || !blob || blob->size() < 1 + NonceSize + TagSize ||
@@ -173,7 +184,8 @@ void ProtectedStore::Set(std::string_view key, const Secret& value) {
     bytes[0] = FormatVersion;
     unsigned char* nonce = bytes + 1;
     unsigned char* cipher = nonce + NonceSize;
-    if (RAND_bytes(nonce, static_cast<int>(NonceSize)) != 1) throw StoreError("ProtectedStore: no random source");
+    if (RAND_bytes(nonce, static_cast<int>(NonceSize)) != 1)
+        throw StoreError("ProtectedStore: no random source");
 
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     int len = 0;
@@ -191,9 +203,17 @@ void ProtectedStore::Set(std::string_view key, const Secret& value) {
     _kv.SetBlob(key, CipherType, blob);
 }
 
-bool ProtectedStore::HasKey(std::string_view key) const { return _kv.HasKey(key); }
-void ProtectedStore::DeleteKey(std::string_view key) { _kv.DeleteKey(key); }
-void ProtectedStore::DeleteAll() { _kv.DeleteAll(); }
-void ProtectedStore::Flush() { _kv.Flush(); }
+bool ProtectedStore::HasKey(std::string_view key) const {
+    return _kv.HasKey(key);
+}
+void ProtectedStore::DeleteKey(std::string_view key) {
+    _kv.DeleteKey(key);
+}
+void ProtectedStore::DeleteAll() {
+    _kv.DeleteAll();
+}
+void ProtectedStore::Flush() {
+    _kv.Flush();
+}
 
 }  // namespace flasko

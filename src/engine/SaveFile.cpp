@@ -47,9 +47,13 @@ std::vector<T> ParseList(const std::string& text, std::string_view key, Accept a
 }
 }  // namespace
 
-SaveFile& SaveFile::Default() { return Slot().Get(ProfileFolder::Path() / FileName); }
+SaveFile& SaveFile::Default() {
+    return Slot().Get(ProfileFolder::Path(), FileName);
+}
 
-void SaveFile::CloseDefault() { Slot().Close(); }
+void SaveFile::CloseDefault() {
+    Slot().Close();
+}
 
 SaveFile::SaveFile(const std::filesystem::path& file) : _kv(file) {}
 
@@ -76,7 +80,9 @@ int64_t SaveFile::GetLong(std::string_view key, int64_t defaultValue) const {
     return v ? *v : defaultValue;
 }
 
-void SaveFile::SetLong(std::string_view key, int64_t value) { _kv.SetInteger(key, LongType, value); }
+void SaveFile::SetLong(std::string_view key, int64_t value) {
+    _kv.SetInteger(key, LongType, value);
+}
 
 int64_t SaveFile::GetEnumValue(std::string_view key, int64_t defaultValue) const {
     const auto e = _kv.Get(key);
@@ -85,7 +91,9 @@ int64_t SaveFile::GetEnumValue(std::string_view key, int64_t defaultValue) const
     return v ? *v : defaultValue;
 }
 
-void SaveFile::SetEnumValue(std::string_view key, int64_t value) { _kv.SetInteger(key, EnumType, value); }
+void SaveFile::SetEnumValue(std::string_view key, int64_t value) {
+    _kv.SetInteger(key, EnumType, value);
+}
 
 std::vector<bool> SaveFile::GetBoolList(std::string_view key) const {
     const auto e = _kv.Get(key);
@@ -97,7 +105,8 @@ std::vector<bool> SaveFile::GetBoolList(std::string_view key) const {
 
 void SaveFile::SetBoolList(std::string_view key, const std::vector<bool>& value) {
     nlohmann::json j = nlohmann::json::array();
-    for (const bool b : value) j.push_back(b);
+    for (const bool b : value)
+        j.push_back(b);
     _kv.SetText(key, BoolListType, j.dump());
 }
 
@@ -118,9 +127,17 @@ void SaveFile::SetIntList(std::string_view key, const std::vector<int>& value) {
     _kv.SetText(key, IntListType, nlohmann::json(value).dump());
 }
 
-bool SaveFile::HasKey(std::string_view key) const { return _kv.HasKey(key); }
-void SaveFile::DeleteKey(std::string_view key) { _kv.DeleteKey(key); }
-void SaveFile::DeleteAll() { _kv.DeleteAll(); }
-void SaveFile::Flush() { _kv.Flush(); }
+bool SaveFile::HasKey(std::string_view key) const {
+    return _kv.HasKey(key);
+}
+void SaveFile::DeleteKey(std::string_view key) {
+    _kv.DeleteKey(key);
+}
+void SaveFile::DeleteAll() {
+    _kv.DeleteAll();
+}
+void SaveFile::Flush() {
+    _kv.Flush();
+}
 
 }  // namespace flasko

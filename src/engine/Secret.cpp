@@ -4,7 +4,9 @@
 
 namespace flasko {
 
-Secret::Secret(Secret&& other) noexcept : _value(std::move(other._value)) { other.Wipe(); }
+Secret::Secret(Secret&& other) noexcept : _value(std::move(other._value)) {
+    other.Wipe();
+}
 
 Secret& Secret::operator=(const Secret& other) {
     if (this != &other) {
@@ -23,7 +25,9 @@ Secret& Secret::operator=(Secret&& other) noexcept {
     return *this;
 }
 
-Secret::~Secret() { Wipe(); }
+Secret::~Secret() {
+    Wipe();
+}
 
 void Secret::Wipe() {
     // The whole buffer, not only the current length: earlier longer values may linger in it.

@@ -20,7 +20,8 @@ struct SqliteKeyValue::Statements {
     sqlite3_stmt* keys = nullptr;
 
     ~Statements() {
-        for (sqlite3_stmt* s : {get, put, has, del, delAll, keys}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {get, put, has, del, delAll, keys})
+            sqlite3_finalize(s);
     }
 };
 
@@ -38,7 +39,9 @@ public:
     int code;
 };
 
-const char* NonNull(std::string_view text) { return text.data() ? text.data() : ""; }
+const char* NonNull(std::string_view text) {
+    return text.data() ? text.data() : "";
+}
 
 // Steps a statement that returns no rows, then readies it for the next use.
 int StepOnce(sqlite3_stmt* st) {
@@ -80,7 +83,8 @@ SqliteKeyValue::SqliteKeyValue(fs::path file) : _file(std::move(file)) {
 void SqliteKeyValue::MoveAside(const std::string& reason) {
     // Keep the damaged bytes for a look later; start over with an empty store.
     std::string suffix = ".unreadable";
-    for (int n = 1; fs::exists(WithSuffix(_file, suffix)); ++n) suffix = ".unreadable" + std::to_string(n);
+    for (int n = 1; fs::exists(WithSuffix(_file, suffix)); ++n)
+        suffix = ".unreadable" + std::to_string(n);
     std::error_code ec;
     fs::rename(_file, WithSuffix(_file, suffix), ec);
     if (ec) throw StoreError(_file.string() + ": unreadable and cannot be moved aside: " + ec.message());
@@ -93,7 +97,9 @@ void SqliteKeyValue::MoveAside(const std::string& reason) {
                _file.filename().string() + suffix + ", starting empty");
 }
 
-SqliteKeyValue::~SqliteKeyValue() { Close(); }
+SqliteKeyValue::~SqliteKeyValue() {
+    Close();
+}
 
 void SqliteKeyValue::Open() {
     std::error_code ec;

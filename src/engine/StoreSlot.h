@@ -3,17 +3,19 @@
 // the folder changes (--data-dir, tests). Main thread only, like the stores' callers.
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace flasko {
 
 template <class Store>
 class StoreSlot {
 public:
-    Store& Get(const std::filesystem::path& location) {
-        if (!_store || location != _location) {
+    // `folder` is the profile folder; the store is built from folder / fileName when needed.
+    Store& Get(const std::filesystem::path& folder, std::string_view fileName) {
+        if (!_store || folder != _location) {
             _store.reset();
-            _store = std::make_unique<Store>(location);
-            _location = location;
+            _store = std::make_unique<Store>(fileName.empty() ? folder : folder / fileName);
+            _location = folder;
         }
         return *_store;
     }

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int64_t MsPerDay = 86'400'000;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date (valid for any year).
 int64_t DaysFromCivil(int64_t y, int m, int d) {
@@ -38,7 +40,9 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 
 const int64_t DaysToEpochFromYearOne = -DaysFromCivil(1, 1, 1);
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -93,16 +97,18 @@ bool Expect(const std::string& text, size_t& pos, char c) {
 }  // namespace
 
 bool DateTime::IsValid() const {
-    return Year >= 1 && Year <= 9999 && Month >= 1 && Month <= 12 && Day >= 1 && Day <= DaysInMonth(Year, Month) &&
-           Hour >= 0 && Hour <= 23 && Minute >= 0 && Minute <= 59 && Second >= 0 && Second <= 59 &&
-           Millisecond >= 0 && Millisecond <= 999;
+    return Year >= 1 && Year <= 9999 && Month >= 1 && Month <= 12 && Day >= 1 &&
+           Day <= DaysInMonth(Year, Month) && Hour >= 0 && Hour <= 23 && Minute >= 0 && Minute <= 59 &&
+           Second >= 0 && Second <= 59 && Millisecond >= 0 && Millisecond <= 999;
 }
 
 bool DateTime::IsSameDay(const DateTime& other) const {
     return Year == other.Year && Month == other.Month && Day == other.Day;
 }
 
-int64_t DateTime::TotalMilliseconds() const { return MsFromUtc(*this) + DaysToEpochFromYearOne * MsPerDay; }
+int64_t DateTime::TotalMilliseconds() const {
+    return MsFromUtc(*this) + DaysToEpochFromYearOne * MsPerDay;
+}
 
 DateTime DateTime::FromTotalMilliseconds(int64_t milliseconds) {
     return UtcFromMs(milliseconds - DaysToEpochFromYearOne * MsPerDay);
@@ -114,20 +120,22 @@ DateTime DateTime::AddMilliseconds(int64_t milliseconds) const {
 
 std::string DateTime::ToString() const {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", Year, Month, Day, Hour, Minute, Second,
-                  Millisecond);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", Year, Month, Day, Hour, Minute,
+                  Second, Millisecond);
     return buf;
 }
 
 bool DateTime::Parse(const std::string& text, DateTime& out) {
     DateTime t;
     size_t pos = 0;
-    const bool ok = ReadNumber(text, pos, 4, t.Year) && Expect(text, pos, '-') && ReadNumber(text, pos, 2, t.Month) &&
-                    Expect(text, pos, '-') && ReadNumber(text, pos, 2, t.Day) && Expect(text, pos, ' ') &&
-                    ReadNumber(text, pos, 2, t.Hour) && Expect(text, pos, ':') &&
-                    ReadNumber(text, pos, 2, t.Minute) && Expect(text, pos, ':') && ReadNumber(text, pos, 2, t.Second);
+    const bool ok =
+        ReadNumber(text, pos, 4, t.Year) && Expect(text, pos, '-') && ReadNumber(text, pos, 2, t.Month) &&
+        Expect(text, pos, '-') && ReadNumber(text, pos, 2, t.Day) && Expect(text, pos, ' ') &&
+        ReadNumber(text, pos, 2, t.Hour) && Expect(text, pos, ':') && ReadNumber(text, pos, 2, t.Minute) &&
+        Expect(text, pos, ':') && ReadNumber(text, pos, 2, t.Second);
     if (!ok) return false;
-    if (pos < text.size() && !(Expect(text, pos, '.') && ReadNumber(text, pos, 3, t.Millisecond))) return false;
+    if (pos < text.size() && !(Expect(text, pos, '.') && ReadNumber(text, pos, 3, t.Millisecond)))
+        return false;
     if (pos != text.size() || !t.IsValid()) return false;
     out = t;
     return true;
@@ -144,11 +152,17 @@ int64_t WallClock::UnixMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t WallClock::UnixSeconds() { return FloorDiv(UnixMilliseconds(), 1000); }
+int64_t WallClock::UnixSeconds() {
+    return FloorDiv(UnixMilliseconds(), 1000);
+}
 
-DateTime WallClock::Now() { return LocalFromUnixMilliseconds(UnixMilliseconds()); }
+DateTime WallClock::Now() {
+    return LocalFromUnixMilliseconds(UnixMilliseconds());
+}
 
-DateTime WallClock::UtcNow() { return UtcFromMs(UnixMilliseconds()); }
+DateTime WallClock::UtcNow() {
+    return UtcFromMs(UnixMilliseconds());
+}
 
 DateTime WallClock::LocalFromUnixMilliseconds(int64_t unixMilliseconds) {
     const int64_t seconds = FloorDiv(unixMilliseconds, 1000);
@@ -166,7 +180,9 @@ DateTime WallClock::LocalFromUnixMilliseconds(int64_t unixMilliseconds) {
     return t;
 }
 
-DateTime WallClock::UtcFromUnixMilliseconds(int64_t unixMilliseconds) { return UtcFromMs(unixMilliseconds); }
+DateTime WallClock::UtcFromUnixMilliseconds(int64_t unixMilliseconds) {
+    return UtcFromMs(unixMilliseconds);
+}
 
 int64_t WallClock::UnixMillisecondsFromLocal(const DateTime& local) {
     std::tm tm{};
@@ -186,11 +202,17 @@ int64_t WallClock::UnixMillisecondsFromLocal(const DateTime& local) {
     return static_cast<int64_t>(tt) * 1000 + local.Millisecond;
 }
 
-int64_t WallClock::UnixMillisecondsFromUtc(const DateTime& utc) { return MsFromUtc(utc); }
+int64_t WallClock::UnixMillisecondsFromUtc(const DateTime& utc) {
+    return MsFromUtc(utc);
+}
 
-void WallClock::SetOverride(int64_t unixMilliseconds) { OverrideSlot().store(unixMilliseconds); }
+void WallClock::SetOverride(int64_t unixMilliseconds) {
+    OverrideSlot().store(unixMilliseconds);
+}
 
-void WallClock::SetOverrideLocal(const DateTime& local) { SetOverride(UnixMillisecondsFromLocal(local)); }
+void WallClock::SetOverrideLocal(const DateTime& local) {
+    SetOverride(UnixMillisecondsFromLocal(local));
+}
 
 void WallClock::AdvanceOverride(int64_t milliseconds) {
     auto& slot = OverrideSlot();
@@ -199,8 +221,12 @@ void WallClock::AdvanceOverride(int64_t milliseconds) {
     }
 }
 
-void WallClock::ClearOverride() { OverrideSlot().store(NoOverride); }
+void WallClock::ClearOverride() {
+    OverrideSlot().store(NoOverride);
+}
 
-bool WallClock::HasOverride() { return OverrideSlot().load() != NoOverride; }
+bool WallClock::HasOverride() {
+    return OverrideSlot().load() != NoOverride;
+}
 
 }  // namespace flasko

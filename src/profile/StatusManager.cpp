@@ -15,12 +15,22 @@ namespace flasko {
 
 namespace {
 
-PreferenceStore& Prefs() { return PreferenceStore::Default(); }
-SaveFile& Typed() { return SaveFile::Default(); }
-ProtectedStore& Protected() { return ProtectedStore::Default(); }
+PreferenceStore& Prefs() {
+    return PreferenceStore::Default();
+}
+SaveFile& Typed() {
+    return SaveFile::Default();
+}
+ProtectedStore& Protected() {
+    return ProtectedStore::Default();
+}
 
-bool GetFlag(std::string_view key, bool defaultValue) { return Prefs().GetInt(key, defaultValue ? 1 : 0) != 0; }
-void SetFlag(std::string_view key, bool value) { Prefs().SetInt(key, value ? 1 : 0); }
+bool GetFlag(std::string_view key, bool defaultValue) {
+    return Prefs().GetInt(key, defaultValue ? 1 : 0) != 0;
+}
+void SetFlag(std::string_view key, bool value) {
+    Prefs().SetInt(key, value ? 1 : 0);
+}
 
 constexpr std::string_view CredentialKeys[] = {"AccountToken", "AppleIdToken", "AppleAuthorizationCode"};
 bool IsCredentialKey(std::string_view key) {
@@ -34,33 +44,69 @@ std::string AccountUserIdKey(std::string_view accountTypeName) {
 }  // namespace
 
 // Each macro defines the getter and setter of one key; the key is the getter's name.
-#define FLASKO_INT_KEY(Name, Setter)                                                      \
-    int StatusManager::Name() { return Prefs().GetInt(#Name, StatusConfig::Name); }       \
-    void StatusManager::Setter(int value) { Prefs().SetInt(#Name, value); }
-#define FLASKO_FLAG_KEY(Name, Setter)                                                     \
-    bool StatusManager::Name() { return GetFlag(#Name, StatusConfig::Name); }             \
-    void StatusManager::Setter(bool value) { SetFlag(#Name, value); }
-#define FLASKO_TEXT_KEY(Name, Setter)                                                     \
-    std::string StatusManager::Name() { return Prefs().GetString(#Name, StatusConfig::Name); } \
-    void StatusManager::Setter(const std::string& value) { Prefs().SetString(#Name, value); }
-#define FLASKO_FLOAT_KEY(Name, Setter)                                                    \
-    float StatusManager::Name() { return Prefs().GetFloat(#Name, StatusConfig::Name); }   \
-    void StatusManager::Setter(float value) { Prefs().SetFloat(#Name, value); }
-#define FLASKO_DATE_KEY(Name, Setter)                                                     \
-    DateTime StatusManager::Name() { return Typed().GetDateTime(#Name, StatusConfig::Name); } \
-    void StatusManager::Setter(const DateTime& value) { Typed().SetDateTime(#Name, value); }
-#define FLASKO_LONG_KEY(Name, Setter)                                                     \
-    int64_t StatusManager::Name() { return Typed().GetLong(#Name, StatusConfig::Name); }  \
-    void StatusManager::Setter(int64_t value) { Typed().SetLong(#Name, value); }
-#define FLASKO_FLAGS_KEY(Name, Setter)                                                    \
-    std::vector<bool> StatusManager::Name() { return Typed().GetBoolList(#Name); }        \
-    void StatusManager::Setter(const std::vector<bool>& value) { Typed().SetBoolList(#Name, value); }
-#define FLASKO_INTS_KEY(Name, Setter)                                                     \
-    std::vector<int> StatusManager::Name() { return Typed().GetIntList(#Name); }          \
-    void StatusManager::Setter(const std::vector<int>& value) { Typed().SetIntList(#Name, value); }
-#define FLASKO_SECRET_KEY(Name, Setter)                                                   \
-    Secret StatusManager::Name() { return Protected().Get(#Name); }                       \
-    void StatusManager::Setter(const Secret& value) { Protected().Set(#Name, value); }
+#define FLASKO_INT_KEY(Name, Setter)                      \
+    int StatusManager::Name() {                           \
+        return Prefs().GetInt(#Name, StatusConfig::Name); \
+    }                                                     \
+    void StatusManager::Setter(int value) {               \
+        Prefs().SetInt(#Name, value);                     \
+    }
+#define FLASKO_FLAG_KEY(Name, Setter)              \
+    bool StatusManager::Name() {                   \
+        return GetFlag(#Name, StatusConfig::Name); \
+    }                                              \
+    void StatusManager::Setter(bool value) {       \
+        SetFlag(#Name, value);                     \
+    }
+#define FLASKO_TEXT_KEY(Name, Setter)                        \
+    std::string StatusManager::Name() {                      \
+        return Prefs().GetString(#Name, StatusConfig::Name); \
+    }                                                        \
+    void StatusManager::Setter(const std::string& value) {   \
+        Prefs().SetString(#Name, value);                     \
+    }
+#define FLASKO_FLOAT_KEY(Name, Setter)                      \
+    float StatusManager::Name() {                           \
+        return Prefs().GetFloat(#Name, StatusConfig::Name); \
+    }                                                       \
+    void StatusManager::Setter(float value) {               \
+        Prefs().SetFloat(#Name, value);                     \
+    }
+#define FLASKO_DATE_KEY(Name, Setter)                          \
+    DateTime StatusManager::Name() {                           \
+        return Typed().GetDateTime(#Name, StatusConfig::Name); \
+    }                                                          \
+    void StatusManager::Setter(const DateTime& value) {        \
+        Typed().SetDateTime(#Name, value);                     \
+    }
+#define FLASKO_LONG_KEY(Name, Setter)                      \
+    int64_t StatusManager::Name() {                        \
+        return Typed().GetLong(#Name, StatusConfig::Name); \
+    }                                                      \
+    void StatusManager::Setter(int64_t value) {            \
+        Typed().SetLong(#Name, value);                     \
+    }
+#define FLASKO_FLAGS_KEY(Name, Setter)                           \
+    std::vector<bool> StatusManager::Name() {                    \
+        return Typed().GetBoolList(#Name);                       \
+    }                                                            \
+    void StatusManager::Setter(const std::vector<bool>& value) { \
+        Typed().SetBoolList(#Name, value);                       \
+    }
+#define FLASKO_INTS_KEY(Name, Setter)                           \
+    std::vector<int> StatusManager::Name() {                    \
+        return Typed().GetIntList(#Name);                       \
+    }                                                           \
+    void StatusManager::Setter(const std::vector<int>& value) { \
+        Typed().SetIntList(#Name, value);                       \
+    }
+#define FLASKO_SECRET_KEY(Name, Setter)               \
+    Secret StatusManager::Name() {                    \
+        return Protected().Get(#Name);                \
+    }                                                 \
+    void StatusManager::Setter(const Secret& value) { \
+        Protected().Set(#Name, value);                \
+    }
 
 void StatusManager::Init() {}
 
@@ -92,7 +138,9 @@ LevelType StatusManager::LastLevelType() {
     // Only the values the game knows; anything else counts as never written.
     return v == LevelType::Normal || v == LevelType::Special ? v : StatusConfig::LastLevelType;
 }
-void StatusManager::SetLastLevelType(LevelType value) { Typed().SetEnum("LastLevelType", value); }
+void StatusManager::SetLastLevelType(LevelType value) {
+    Typed().SetEnum("LastLevelType", value);
+}
 
 // Counters of the current level play.
 FLASKO_INT_KEY(RestartCount, SetRestartCount)
@@ -132,7 +180,9 @@ FLASKO_FLAGS_KEY(UnlockTubeList, SetUnlockTubeList)
 FLASKO_FLAGS_KEY(UnlockBgList, SetUnlockBgList)
 FLASKO_FLAGS_KEY(UnlockPlugList, SetUnlockPlugList)
 
-int StatusManager::CurrentTubeIndex() { return StatusConfig::CurrentTubeIndex; }
+int StatusManager::CurrentTubeIndex() {
+    return StatusConfig::CurrentTubeIndex;
+}
 void StatusManager::SetCurrentTubeIndex(int) {}
 
 // Consent and ads.
@@ -157,7 +207,9 @@ std::string StatusManager::AccountUserId(std::string_view accountTypeName) {
 void StatusManager::SetAccountUserId(std::string_view accountTypeName, const std::string& userId) {
     Prefs().SetString(AccountUserIdKey(accountTypeName), userId);
 }
-void StatusManager::CleanAccountUserId(std::string_view accountTypeName) { SetAccountUserId(accountTypeName, ""); }
+void StatusManager::CleanAccountUserId(std::string_view accountTypeName) {
+    SetAccountUserId(accountTypeName, "");
+}
 bool StatusManager::IsNullAccountUserId(std::string_view accountTypeName) {
     return AccountUserId(accountTypeName).empty();
 }
@@ -214,9 +266,13 @@ void StatusManager::SetPlayerPrefsString(std::string_view key, std::string_view 
     Prefs().SetString(key, value);
 }
 
-bool StatusManager::GetPlayerPrefsBool(std::string_view key, bool defaultValue) { return GetFlag(key, defaultValue); }
+bool StatusManager::GetPlayerPrefsBool(std::string_view key, bool defaultValue) {
+    return GetFlag(key, defaultValue);
+}
 
-void StatusManager::SetPlayerPrefsBool(std::string_view key, bool value) { SetFlag(key, value); }
+void StatusManager::SetPlayerPrefsBool(std::string_view key, bool value) {
+    SetFlag(key, value);
+}
 
 std::string StatusManager::KeyForDay(std::string_view key, const DateTime& day) {
     char digits[32];
@@ -257,7 +313,8 @@ int StatusManager::GetCompletePanelOpenCount() {
     // In 64 bits: values written by other tools must not overflow the sum.
     const int64_t levels = int64_t{HighestLevelIndex()} + HighestSpecialLevelIndex();
     const int64_t count = std::max<int64_t>(levels, CompletePanelShowCount());
-    return static_cast<int>(std::clamp<int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace flasko

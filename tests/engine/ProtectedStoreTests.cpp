@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/ProfileFixture.h"
 #include "engine/ProtectedStore.h"
 #include "engine/Secret.h"
 #include "engine/SqliteKeyValue.h"
 #include "engine/TextFormat.h"
-#include "engine/ProfileFixture.h"
 
 using namespace flasko;
 using flasko::testing::CloseDefaultStores;
@@ -106,7 +106,8 @@ TEST_F(ProtectedStoreTest, TamperedValuesReadEmptyWithoutLeakingAnything) {
     EXPECT_TRUE(again.Get("AppleAuthorizationCode").Empty()) << "a value is bound to its key";
     EXPECT_EQ(again.Get("AppleIdToken").Reveal(), "apple-" + token);
     ASSERT_EQ(log.lines.size(), 2u);
-    for (const auto& line : log.lines) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    for (const auto& line : log.lines)
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
 TEST_F(ProtectedStoreTest, ADamagedKeyIsReplacedAndOldSecretsReadEmpty) {
@@ -123,5 +124,6 @@ TEST_F(ProtectedStoreTest, ADamagedKeyIsReplacedAndOldSecretsReadEmpty) {
     CloseDefaultStores();
     EXPECT_EQ(ProtectedStore::Default().Get("AccountToken").Reveal(), "new-" + token);
     EXPECT_TRUE(std::filesystem::exists(folder / "Protected.key.unreadable"));
-    for (const auto& line : log.lines) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    for (const auto& line : log.lines)
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
 }

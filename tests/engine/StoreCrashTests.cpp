@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/PreferenceStore.h"
+#include "engine/ProfileFixture.h"
 #include "engine/ProtectedStore.h"
 #include "engine/SaveFile.h"
-#include "engine/ProfileFixture.h"
 
 using namespace flasko;
 
@@ -25,8 +25,12 @@ namespace {
 class StoreCrashTest : public flasko::testing::ProfileFixture {};
 
 // Spans several database pages, so a torn write would show.
-std::string Payload(int64_t i) { return std::to_string(i) + ":" + std::string(6000 + (i % 7) * 1000, 'a' + i % 26); }
-std::vector<int> List(int64_t i) { return std::vector<int>(static_cast<size_t>(i % 50 + 1), static_cast<int>(i)); }
+std::string Payload(int64_t i) {
+    return std::to_string(i) + ":" + std::string(6000 + (i % 7) * 1000, 'a' + i % 26);
+}
+std::vector<int> List(int64_t i) {
+    return std::vector<int>(static_cast<size_t>(i % 50 + 1), static_cast<int>(i));
+}
 
 // The child: writes round after round and reports each finished round on the pipe.
 [[noreturn]] void Writer(const std::filesystem::path& folder, int ackFd) {
@@ -75,7 +79,8 @@ TEST_F(StoreCrashTest, KilledWriterLeavesTheLastCommittedValues) {
         int64_t seen = 0;
         while (seen < roundsBeforeKill) {
             int64_t i = 0;
-            ASSERT_EQ(::read(fds[0], &i, sizeof i), static_cast<ssize_t>(sizeof i)) << "the writer died by itself";
+            ASSERT_EQ(::read(fds[0], &i, sizeof i), static_cast<ssize_t>(sizeof i))
+                << "the writer died by itself";
             if (first == 0) first = i;
             acked = i;
             ++seen;
@@ -86,7 +91,8 @@ TEST_F(StoreCrashTest, KilledWriterLeavesTheLastCommittedValues) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        for (int64_t i = 0; ::read(fds[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i);) acked = i;
+        for (int64_t i = 0; ::read(fds[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i);)
+            acked = i;
         ::close(fds[0]);
 
         // Every value is from the last acknowledged round or the one in flight, and whole.

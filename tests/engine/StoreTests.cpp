@@ -7,9 +7,9 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/ProfileFixture.h"
 #include "engine/SaveFile.h"
 #include "engine/SqliteKeyValue.h"
-#include "engine/ProfileFixture.h"
 
 using namespace flasko;
 using flasko::testing::CloseDefaultStores;
