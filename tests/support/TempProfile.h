@@ -18,7 +18,6 @@ public:
     ~TempProfile() {
         SqliteManager::DestroyInstance();
         ProfileFolder::SetOverride({});
-        GameConfig::Init();
     }
 };
 
