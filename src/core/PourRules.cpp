@@ -24,6 +24,13 @@ int PourRules::UniformColor(const TubeData& t) {
     return first;
 }
 
+TapCheck PourRules::CheckTap(const TubeData& t, bool isComplete, bool isLocked) {
+    if (isComplete) return TapCheck::Complete;
+    if (isLocked) return TapCheck::Locked;
+    if (t.HasUnmoveableCover) return TapCheck::Covered;
+    return TapCheck::Accepted;
+}
+
 PourCheck PourRules::CheckMove(const TubeData& from, const TubeData& to) {
     if (IsEmpty(from)) return PourCheck::SourceEmpty;
     if (to.InType > 0 && TopColor(from) != to.InType) return PourCheck::InTypeRefused;

@@ -22,6 +22,14 @@ enum class PourCheck {
     TopMismatch,    // I's top colour differs from O's
 };
 
+// Why a tap on a tube does not reach the controller, in the order the view checks.
+enum class TapCheck {
+    Accepted,
+    Complete,  // a completed tube takes no part any more
+    Locked,    // the view shakes the lock icon instead
+    Covered,   // covered for the whole level
+};
+
 // What a lock tube does with a lock-state message.
 enum class LockReaction { None, Unlock, Lock };
 
@@ -39,7 +47,9 @@ public:
     // The single colour the tube holds, or 0 (empty or mixed).
     static int UniformColor(const TubeData& t);
 
-    // --- selection and pours ---
+    // --- taps, selection and pours ---
+    // A complete, locked or covered tube is never a source or a destination.
+    static TapCheck CheckTap(const TubeData& t, bool isComplete, bool isLocked);
     static bool CanLift(const TubeData& t) { return !IsEmpty(t); }
     static PourCheck CheckMove(const TubeData& from, const TubeData& to);
     static bool CanMove(const TubeData& from, const TubeData& to) {
@@ -52,6 +62,11 @@ public:
     static int ApplyPour(TubeData& from, TubeData& to, int count);
     // CheckMove, then the pour itself; returns the layers moved (0 when refused).
     static int Pour(TubeData& from, TubeData& to);
+    // The first-level tutorial's hint: room left, and empty or the same top colour. It leaves
+    // the in-type out on purpose, so it is a hint, not the rule.
+    static bool LooksPourable(const TubeData& from, const TubeData& to) {
+        return !IsFull(to) && (IsEmpty(to) || TopColor(to) == TopColor(from));
+    }
 
     // --- completion ---
     // Holds one colour c, every layer of c on the board, and its complete-type allows c.

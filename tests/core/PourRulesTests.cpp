@@ -95,6 +95,24 @@ TEST(PourRules, CheckMoveFollowsItsOrder) {
     }
 }
 
+TEST(PourRules, TapsOnCompleteLockedOrCoveredTubesDoNotCount) {
+    TubeData covered = Tube({1});
+    covered.HasUnmoveableCover = true;
+    EXPECT_EQ(PourRules::CheckTap(Tube({1}), false, false), TapCheck::Accepted);
+    EXPECT_EQ(PourRules::CheckTap(Tube({}), false, false), TapCheck::Accepted);  // lifting is decided later
+    EXPECT_EQ(PourRules::CheckTap(covered, true, true), TapCheck::Complete);
+    EXPECT_EQ(PourRules::CheckTap(covered, false, true), TapCheck::Locked);
+    EXPECT_EQ(PourRules::CheckTap(covered, false, false), TapCheck::Covered);
+}
+
+TEST(PourRules, TheTutorialHintIgnoresTheInType) {
+    EXPECT_TRUE(PourRules::LooksPourable(Tube({1}), WithInType(Tube({}), 2)));
+    EXPECT_FALSE(PourRules::CanMove(Tube({1}), WithInType(Tube({}), 2)));
+    EXPECT_TRUE(PourRules::LooksPourable(Tube({1}), Tube({1})));
+    EXPECT_FALSE(PourRules::LooksPourable(Tube({1}), Tube({2})));
+    EXPECT_FALSE(PourRules::LooksPourable(Tube({1}), Tube({1, 1, 1, 1})));
+}
+
 TEST(PourRules, PourMovesTheTopRunAsFarAsThereIsRoom) {
     struct Case {
         std::vector<int> from, to;
