@@ -6,7 +6,8 @@
 // Encodings: ints, flags (stored 1/0, any non-zero reads true) and texts live in the preference
 // store; date-times (local clock time), longs, the level type and lists live in the typed save
 // file; the three credentials live in the protected store, encrypted, and come back as Secret.
-// All calls are made on the main thread.
+// All calls are made on the main thread. A store the disk cannot read or write throws StoreError
+// (a damaged file is kept aside and replaced by an empty one instead, so the game still starts).
 #include <cstdint>
 #include <optional>
 #include <string>
