@@ -1,10 +1,10 @@
 #include "profile/LanguageManager.h"
 
 #include <optional>
-#include <stdexcept>
 
+#include "core/PackagedDataError.h"
 #include "engine/BrioLog.h"
-#include "profile/LanguageTemplateLoader.h"
+#include "profile/TemplateManager.h"
 
 namespace flasko {
 
@@ -90,7 +90,14 @@ void LanguageManager::SetTestConfig(bool useTestConfig, SystemLanguage language)
 
 void LanguageManager::Init() {
     const SystemLanguage language = _useTestConfig ? _testLanguage : SystemLocale::Current();
-    Init(language, LanguageTemplateLoader::Load());
+    const auto& table = TemplateManager::Instance().GetLanguageTemplate();
+    if (table.empty())
+        BrioLog::Log(*this, "Language", "The language table is empty: every text shows its key");
+    std::vector<LanguageTemplate> rows;
+    rows.reserve(table.size());
+    for (const auto& [id, row] : table)
+        rows.push_back(row);
+    Init(language, rows);
 }
 
 void LanguageManager::Init(SystemLanguage language, const std::vector<LanguageTemplate>& rows) {
@@ -193,7 +200,7 @@ LanguageManager::TextTable LanguageManager::BuildTextTable(const std::vector<Lan
         const std::string& cell = Cell(row, column);
         std::string text = cell.empty() ? row.id : Unescape(cell);
         if (!table.emplace(row.id, std::move(text)).second) {
-            throw std::runtime_error("LanguageTemplate repeats the id " + row.id);
+            throw PackagedDataError("Template/LanguageTemplate", "duplicate id \"" + row.id + "\"");
         }
     }
     return table;

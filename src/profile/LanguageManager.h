@@ -24,8 +24,8 @@ public:
     // Developer builds: show `language` instead of the device's. Takes effect at Init().
     void SetTestConfig(bool useTestConfig, SystemLanguage language);
 
-    // Builds the text table from the packaged language rows for the system language.
-    // Throws when the packaged table is missing or defective.
+    // Builds the text table for the system language from the language rows that
+    // TemplateManager loaded (it initialises first at start-up).
     void Init();
     // The same from given rows in a given language (tests, tools).
     void Init(SystemLanguage language, const std::vector<LanguageTemplate>& rows);
@@ -51,7 +51,7 @@ public:
     static const std::string& Cell(const LanguageTemplate& row, LanguageColumn column);
 
     // Key to text for one language, in row order; an empty cell maps the key to itself (not to
-    // the English text). Texts have their escapes resolved.
+    // the English text). Texts have their escapes resolved. A repeated id throws PackagedDataError.
     static TextTable BuildTextTable(const std::vector<LanguageTemplate>& rows, SystemLanguage language);
 
     // Resolves \n, \t, \r, \\, \", \', \a, \b, \f, \v, \e, \xHH and \uHHHH (surrogate pairs

@@ -8,7 +8,7 @@
 #include "engine/SystemLanguage.h"
 #include "profile/GLanguageKey.h"
 #include "profile/LanguageManager.h"
-#include "profile/LanguageTemplateLoader.h"
+#include "profile/TemplateManager.h"
 
 using namespace flasko;
 
@@ -23,6 +23,7 @@ class LanguageManagerTest : public ::testing::Test {
 protected:
     void TearDown() override {
         LanguageManager::DestroyInstance();
+        TemplateManager::DestroyInstance();
         SystemLocale::ClearOverride();
     }
     LanguageManager& Manager() { return LanguageManager::Instance(); }
@@ -123,9 +124,10 @@ TEST_F(LanguageManagerTest, RepeatedIdIsADefectivePackage) {
 }
 
 TEST_F(LanguageManagerTest, InitReadsThePackagedTableInTheSystemLanguage) {
-    const std::vector<LanguageTemplate> rows = LanguageTemplateLoader::Load();
-    ASSERT_FALSE(rows.empty());
-    const LanguageTemplate& first = rows.front();
+    TemplateManager::Instance().Init();
+    const auto& table = TemplateManager::Instance().GetLanguageTemplate();
+    ASSERT_FALSE(table.empty());
+    const LanguageTemplate& first = table.begin()->second;
 
     ASSERT_TRUE(SystemLocale::SetOverride("ru_RU.UTF-8"));
     Manager().Init();
@@ -169,32 +171,4 @@ TEST(LanguageManagerUnescape, ResolvesEscapes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, LanguageManager::Unescape(c.text)) << c.text;
-}
-
-TEST(LanguageTemplateLoader, FollowsTheTableLoadingRules) {
-    const std::string header = "id|en|cn|pt|fr|de|sp|ru|jp\r\ntypes\r\nnotes\r\n";
-
-    EXPECT_TRUE(LanguageTemplateLoader::Parse("").empty());
-    EXPECT_TRUE(LanguageTemplateLoader::Parse(header + "\r\n").empty()) << "header only";
-
-    const std::string text = header +
-                             "a|A|a_cn|a_pt|a_fr|a_de|a_sp|a_ru|a_jp|extra column\r\n"
-                             "\r\n"
-                             "\r\r\n"
-                             "// comment|x|x|x|x|x|x|x|x\r\n"
-                             "## note|x|x|x|x|x|x|x|x\r\n"
-                             "|x|x|x|x|x|x|x|x\r\n"
-                             "b|B||||||||\r\n"
-                             "\r\n";
-    const std::vector<LanguageTemplate> rows = LanguageTemplateLoader::Parse(text);
-    ASSERT_EQ(2u, rows.size());
-    EXPECT_EQ("a", rows[0].id);
-    EXPECT_EQ("A", rows[0].en);
-    EXPECT_EQ("a_jp", rows[0].jp);
-    EXPECT_EQ("b", rows[1].id);
-    EXPECT_EQ("", rows[1].jp) << "the dropped last character keeps the line ending out of the last cell";
-
-    EXPECT_THROW(LanguageTemplateLoader::Parse(header + "short|row\r\n\r\n"), std::runtime_error);
-    EXPECT_THROW(LanguageTemplateLoader::Parse(header + "a|||||||||\r\na|||||||||\r\n\r\n"),
-                 std::runtime_error);
 }

@@ -12,7 +12,7 @@
 #include "engine/TextFormat.h"
 #include "profile/GLanguageKey.h"
 #include "profile/LanguageManager.h"
-#include "profile/LanguageTemplateLoader.h"
+#include "profile/TemplateManager.h"
 
 using namespace flasko;
 
@@ -23,8 +23,10 @@ constexpr std::array<LanguageColumn, 8> kColumns = {
     LanguageColumn::de, LanguageColumn::sp, LanguageColumn::ru, LanguageColumn::jp};
 constexpr std::array<const char*, 8> kColumnNames = {"en", "cn", "pt", "fr", "de", "sp", "ru", "jp"};
 
+constexpr std::string_view kResource = "Template/LanguageTemplate";
+
 std::string FileText() {
-    return Resources::LoadText(LanguageTemplateLoader::ResourcePath);
+    return Resources::LoadText(kResource);
 }
 
 bool IsValidUtf8(std::string_view s) {
@@ -54,8 +56,8 @@ std::set<std::string> Placeholders(std::string_view text) {
 
 std::unordered_map<std::string, LanguageTemplate> RowsById() {
     std::unordered_map<std::string, LanguageTemplate> byId;
-    for (LanguageTemplate& row : LanguageTemplateLoader::Load())
-        byId.emplace(row.id, std::move(row));
+    for (const auto& [id, row] : TemplateManager::LoadTable<LanguageTemplate>())
+        byId.emplace(id, row);
     return byId;
 }
 
@@ -63,7 +65,7 @@ std::unordered_map<std::string, LanguageTemplate> RowsById() {
 
 TEST(LanguageTemplateFile, IsWellFormedForTheLoader) {
     const std::string text = FileText();
-    ASSERT_FALSE(text.empty()) << "missing " << LanguageTemplateLoader::ResourcePath;
+    ASSERT_FALSE(text.empty()) << "missing " << kResource;
     EXPECT_TRUE(IsValidUtf8(text));
     EXPECT_TRUE(text.starts_with("id|en|cn|pt|fr|de|sp|ru|jp\r\n"));
     EXPECT_TRUE(text.ends_with("\r\n\r\n")) << "the loader drops the last character of the file";
@@ -88,7 +90,7 @@ TEST(LanguageTemplateFile, IsWellFormedForTheLoader) {
         start = end + 2;
     }
 
-    EXPECT_NO_THROW(LanguageTemplateLoader::Load());
+    EXPECT_NO_THROW(TemplateManager::LoadTable<LanguageTemplate>());
 }
 
 TEST(LanguageTemplateFile, EveryKeyIsTranslatedInEveryColumn) {
