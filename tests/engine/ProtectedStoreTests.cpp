@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 #include "engine/ProtectedStore.h"
 #include "engine/Secret.h"
 #include "engine/SqliteKeyValue.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/PreferenceStore.h"
-#include "engine/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 #include "engine/ProtectedStore.h"
 #include "engine/SaveFile.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "engine/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 #include "engine/SaveFile.h"
 #include "engine/SqliteKeyValue.h"
 

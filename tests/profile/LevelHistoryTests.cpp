@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/PackagedDataError.h"
-#include "engine/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 #include "profile/ExtraTubeManager.h"
 #include "profile/GameConfig.h"
 #include "profile/SpecialLevelManager.h"

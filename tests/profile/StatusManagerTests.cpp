@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "engine/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 #include "engine/ProtectedStore.h"
 #include "engine/SaveFile.h"
 #include "profile/StatusConfig.h"

@@ -4,6 +4,7 @@
 #include "engine/ProfileFolder.h"
 #include "profile/GameConfig.h"
 #include "profile/SqliteManager.h"
+#include "support/ProfileFixture.h"
 #include "support/TestFolders.h"
 
 namespace flasko::test {
@@ -11,12 +12,14 @@ namespace flasko::test {
 class TempProfile : public TempFolder {
 public:
     explicit TempProfile(bool openDatabase = true) {
+        testing::CloseDefaultStores();
         ProfileFolder::SetOverride(Path());
         GameConfig::Init();
         if (openDatabase) SqliteManager::Instance().Init();
     }
     ~TempProfile() {
         SqliteManager::DestroyInstance();
+        testing::CloseDefaultStores();
         ProfileFolder::SetOverride({});
     }
 };

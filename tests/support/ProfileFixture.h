@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "engine/ProtectedStore.h"
 #include "engine/SaveFile.h"
 #include "engine/WallClock.h"
+#include "support/TestFolders.h"
 
 namespace flasko::testing {
 
@@ -27,19 +28,15 @@ inline void CloseDefaultStores() {
 class ProfileFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("flasko-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                  std::to_string(std::random_device{}()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        _temp = std::make_unique<test::TempFolder>();
+        folder = _temp->Path();
         CloseDefaultStores();
         ProfileFolder::SetOverride(folder);
     }
     void TearDown() override {
         CloseDefaultStores();
         WallClock::ClearOverride();
-        std::filesystem::remove_all(folder);
+        _temp.reset();
     }
 
     // Every byte of every file in the profile folder, one string per file.
@@ -61,6 +58,9 @@ protected:
     }
 
     std::filesystem::path folder;
+
+private:
+    std::unique_ptr<test::TempFolder> _temp;
 };
 
 }  // namespace flasko::testing
