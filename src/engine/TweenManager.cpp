@@ -129,11 +129,6 @@ TweenNode* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
     return node->alive && node->generation == generation ? node : nullptr;
 }
 
-TweenNode* TweenManager::ResolveRoot(uint32_t slot, uint32_t generation) const {
-    TweenNode* node = Resolve(slot, generation);
-    return node && !node->parent ? node : nullptr;
-}
-
 Tween TweenManager::HandleOf(const TweenNode& node) const {
     return Tween(const_cast<TweenManager*>(this), node.slot, node.generation);
 }
@@ -329,11 +324,18 @@ bool TweenManager::MoveSequence(TweenNode& seq, int64_t fromLoop, double fromPos
             if (loop == toLoop && toPos <= 0 && !seq.complete) return true;
         }
     }
-    // Going back (controls only): within the loop, or from that loop's start.
-    if (toLoop == fromLoop) return Segment(seq, head(fromLoop, fromPos), head(toLoop, toPos), mode, run);
-    if (!ResetChildren(seq, run)) return false;
-    seq.entryPending = true;
-    return Segment(seq, 0, head(toLoop, toPos), mode, run);
+    // Going back (a control, or a yoyo parent playing it backwards): within the loop, or from
+    // that loop's start.
+    if (toLoop == fromLoop) {
+        if (!Segment(seq, head(fromLoop, fromPos), head(toLoop, toPos), mode, run)) return false;
+    } else {
+        if (!ResetChildren(seq, run)) return false;
+        seq.entryPending = true;
+        if (!Segment(seq, 0, head(toLoop, toPos), mode, run)) return false;
+    }
+    // Back at the very start: what sits at time 0 runs again when it plays forward.
+    if (toLoop == 0 && toPos <= 0) seq.entryPending = true;
+    return true;
 }
 
 bool TweenManager::Segment(TweenNode& seq, double from, double to, Mode mode, const Run& run) {
@@ -484,7 +486,11 @@ bool TweenManager::ApplyOp(TweenNode& n, Op op, bool flag, double seconds) {
 
 bool TweenManager::HandleOp(uint32_t slot, uint32_t generation, Op op, bool flag, double seconds) {
     OpScope scope(*this);
-    TweenNode* node = ResolveRoot(slot, generation);
+    TweenNode* node = Resolve(slot, generation);
+    if (node && node->parent) {
+        Log::Warning("Tween: a tween inside a sequence is controlled through its sequence");
+        return false;
+    }
     return node && ApplyOp(*node, op, flag, seconds);
 }
 

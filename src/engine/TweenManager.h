@@ -111,7 +111,6 @@ private:
     Tween CreateTween(std::unique_ptr<TweenValue> value, float duration);
     uint32_t Allocate();
     TweenNode* Resolve(uint32_t slot, uint32_t generation) const;
-    TweenNode* ResolveRoot(uint32_t slot, uint32_t generation) const;
     Tween HandleOf(const TweenNode& node) const;
 
     // Sequence building; `at` NaN appends at the end.
