@@ -23,8 +23,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -35,7 +39,8 @@ constexpr float kFrame = 1.0f / 60;
 // Runs `frames` of warm-up, then measures frames and the allocations made while measuring.
 template <class Frame>
 void Measure(benchmark::State& state, Frame frame) {
-    for (int i = 0; i < 120; ++i) frame();
+    for (int i = 0; i < 120; ++i)
+        frame();
     const long long before = g_allocations.load();
     long long frames = 0;
     for (auto _ : state) {
@@ -87,9 +92,15 @@ void BM_Scheduler1000WaitingRoutines(benchmark::State& state) {
     bool open = true;
     for (int i = 0; i < 1000; ++i) {
         switch (i % 3) {
-            case 0: scheduler.Start(Routine().WaitUntil([&open] { return !open; })); break;
-            case 1: scheduler.Start(Routine().WaitSeconds(1e6f)); break;
-            default: scheduler.Start(Routine().Repeat([] { return Wait::Frames(1); })); break;
+            case 0:
+                scheduler.Start(Routine().WaitUntil([&open] { return !open; }));
+                break;
+            case 1:
+                scheduler.Start(Routine().WaitSeconds(1e6f));
+                break;
+            default:
+                scheduler.Start(Routine().Repeat([] { return Wait::Frames(1); }));
+                break;
         }
     }
     Measure(state, [&] {

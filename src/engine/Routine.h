@@ -22,14 +22,14 @@ class Wait {
 public:
     enum class Kind { None, Frames, Seconds, UnscaledSeconds, Until, While, EndOfFrame, Break };
 
-    static Wait None() { return Wait(Kind::None); }                      // go on at once
-    static Wait Frames(int count);                                       // that many frame updates (at least 1)
-    static Wait Seconds(float seconds);                                  // game (scaled) time
-    static Wait UnscaledSeconds(float seconds);                          // real time, ignores time scale
-    static Wait Until(std::function<bool()> predicate);                  // checked once per frame update
+    static Wait None() { return Wait(Kind::None); }      // go on at once
+    static Wait Frames(int count);                       // that many frame updates (at least 1)
+    static Wait Seconds(float seconds);                  // game (scaled) time
+    static Wait UnscaledSeconds(float seconds);          // real time, ignores time scale
+    static Wait Until(std::function<bool()> predicate);  // checked once per frame update
     static Wait While(std::function<bool()> predicate);
-    static Wait EndOfFrame() { return Wait(Kind::EndOfFrame); }          // after the frame is drawn
-    static Wait Break() { return Wait(Kind::Break); }                    // leaves a Repeat
+    static Wait EndOfFrame() { return Wait(Kind::EndOfFrame); }  // after the frame is drawn
+    static Wait Break() { return Wait(Kind::Break); }            // leaves a Repeat
 
     Kind GetKind() const { return _kind; }
     int FrameCount() const { return _frames; }

@@ -45,7 +45,9 @@ void ScheduleHandle::Stop() const {
     }
 }
 
-bool ScheduleHandle::IsRunning() const { return _scheduler && _scheduler->Find(_id) != nullptr; }
+bool ScheduleHandle::IsRunning() const {
+    return _scheduler && _scheduler->Find(_id) != nullptr;
+}
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
@@ -75,7 +77,8 @@ uint64_t Scheduler::Add(std::vector<Routine::Step> steps, const void* owner) {
     return _jobs.back()->id;
 }
 
-ScheduleHandle Scheduler::Delay(float seconds, std::function<void()> action, const void* owner, bool unscaled) {
+ScheduleHandle Scheduler::Delay(float seconds, std::function<void()> action, const void* owner,
+                                bool unscaled) {
     Routine routine;
     if (unscaled) {
         routine.WaitUnscaledSeconds(seconds);
@@ -96,17 +99,26 @@ ScheduleHandle Scheduler::Start(Routine routine, const void* owner) {
 bool Scheduler::BeginWait(Job& job, const Wait& wait) {
     switch (wait.GetKind()) {
         case Wait::Kind::None:
-        case Wait::Kind::Break: return false;
-        case Wait::Kind::Frames: job.untilFrame = _frame + static_cast<uint64_t>(wait.FrameCount()); break;
-        case Wait::Kind::Seconds: job.due = _time + wait.SecondsCount(); break;
-        case Wait::Kind::UnscaledSeconds: job.due = _unscaledTime + wait.SecondsCount(); break;
+        case Wait::Kind::Break:
+            return false;
+        case Wait::Kind::Frames:
+            job.untilFrame = _frame + static_cast<uint64_t>(wait.FrameCount());
+            break;
+        case Wait::Kind::Seconds:
+            job.due = _time + wait.SecondsCount();
+            break;
+        case Wait::Kind::UnscaledSeconds:
+            job.due = _unscaledTime + wait.SecondsCount();
+            break;
         case Wait::Kind::Until:
             if (!wait.Predicate() || wait.Predicate()()) return false;
             break;
         case Wait::Kind::While:
             if (!wait.Predicate() || !wait.Predicate()()) return false;
             break;
-        case Wait::Kind::EndOfFrame: job.endOfFrameMark = _endOfFrames; break;
+        case Wait::Kind::EndOfFrame:
+            job.endOfFrameMark = _endOfFrames;
+            break;
     }
     job.wait = &wait;
     return true;
@@ -153,12 +165,18 @@ bool Scheduler::Satisfied(const Job& job, Phase phase) const {
     }
     if (phase != Phase::Update) return false;
     switch (wait.GetKind()) {
-        case Wait::Kind::Frames: return _frame >= job.untilFrame;
-        case Wait::Kind::Seconds: return _time >= job.due - kEps;
-        case Wait::Kind::UnscaledSeconds: return _unscaledTime >= job.due - kEps;
-        case Wait::Kind::Until: return wait.Predicate()();
-        case Wait::Kind::While: return !wait.Predicate()();
-        default: return true;
+        case Wait::Kind::Frames:
+            return _frame >= job.untilFrame;
+        case Wait::Kind::Seconds:
+            return _time >= job.due - kEps;
+        case Wait::Kind::UnscaledSeconds:
+            return _unscaledTime >= job.due - kEps;
+        case Wait::Kind::Until:
+            return wait.Predicate()();
+        case Wait::Kind::While:
+            return !wait.Predicate()();
+        default:
+            return true;
     }
 }
 
@@ -220,13 +238,15 @@ int Scheduler::StopAll() {
 
 int Scheduler::RunningCount() const {
     int count = 0;
-    for (const auto& job : _jobs) count += job->alive ? 1 : 0;
+    for (const auto& job : _jobs)
+        count += job->alive ? 1 : 0;
     return count;
 }
 
 int Scheduler::RunningCount(const void* owner) const {
     int count = 0;
-    for (const auto& job : _jobs) count += job->alive && job->owner == owner ? 1 : 0;
+    for (const auto& job : _jobs)
+        count += job->alive && job->owner == owner ? 1 : 0;
     return count;
 }
 

@@ -17,7 +17,8 @@ const std::string kNoId;
 bool TimingOpen(const TweenNode* node, const char* what) {
     if (!node) return false;
     if (node->touched || node->parent) {
-        Log::Warning(std::string("Tween: ") + what + " has no effect once a tween has started or is in a sequence");
+        Log::Warning(std::string("Tween: ") + what +
+                     " has no effect once a tween has started or is in a sequence");
         return false;
     }
     return true;
@@ -25,7 +26,9 @@ bool TimingOpen(const TweenNode* node, const char* what) {
 
 }  // namespace
 
-TweenNode* Tween::Node() const { return _manager ? _manager->Resolve(_slot, _generation) : nullptr; }
+TweenNode* Tween::Node() const {
+    return _manager ? _manager->Resolve(_slot, _generation) : nullptr;
+}
 
 Tween& Tween::SetId(std::string id) {
     if (TweenNode* n = Node()) n->id = std::move(id);
@@ -127,7 +130,9 @@ void Tween::Goto(float seconds, bool andPlay) const {
     if (_manager) _manager->HandleOp(_slot, _generation, TweenManager::Op::Goto, andPlay, seconds);
 }
 
-bool Tween::IsActive() const { return Node() != nullptr; }
+bool Tween::IsActive() const {
+    return Node() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     TweenNode* n = Node();
@@ -170,7 +175,8 @@ const std::string& Tween::Id() const {
 }
 
 Sequence& Sequence::Append(const Tween& tween) {
-    if (_manager) _manager->AddToSequence(_slot, _generation, std::numeric_limits<double>::quiet_NaN(), tween, false);
+    if (_manager)
+        _manager->AddToSequence(_slot, _generation, std::numeric_limits<double>::quiet_NaN(), tween, false);
     return *this;
 }
 
@@ -195,9 +201,9 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 }
 
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> callback) {
-    if (_manager) _manager->AddCallback(_slot, _generation, atSeconds > 0 ? atSeconds : 0.0, std::move(callback));
+    if (_manager)
+        _manager->AddCallback(_slot, _generation, atSeconds > 0 ? atSeconds : 0.0, std::move(callback));
     return *this;
 }
-
 
 }  // namespace flasko

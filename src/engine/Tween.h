@@ -32,11 +32,11 @@ public:
     Tween& SetTarget(const void* target);  // the object animated, for "every tween of this object"
     Tween& SetEase(Ease ease, float overshoot = DefaultOvershoot);
     // Timing settings apply only before the tween has started and while it is not in a sequence.
-    Tween& SetDelay(float seconds);      // before the first loop only
+    Tween& SetDelay(float seconds);                                 // before the first loop only
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: for ever
     Tween& SetRelative(bool relative = true);  // the end value is an offset from the start value
-    Tween& SetUpdate(bool unscaled);     // run on unscaled time (not slowed or stopped by time scale)
-    Tween& SetAutoKill(bool autoKill);   // false: a completed tween stays and can be rewound
+    Tween& SetUpdate(bool unscaled);           // run on unscaled time (not slowed or stopped by time scale)
+    Tween& SetAutoKill(bool autoKill);         // false: a completed tween stays and can be rewound
     Tween& OnStart(std::function<void()> callback);
     Tween& OnUpdate(std::function<void()> callback);
     Tween& OnStepComplete(std::function<void()> callback);
@@ -51,13 +51,13 @@ public:
     // nothing happened (stale, already complete, or looping for ever).
     bool Complete(bool withCallbacks = false) const;
     void Kill(bool complete = false) const;
-    void Rewind(bool includeDelay = true) const;   // back to the start, paused
-    void Restart(bool includeDelay = true) const;  // back to the start, playing
+    void Rewind(bool includeDelay = true) const;           // back to the start, paused
+    void Restart(bool includeDelay = true) const;          // back to the start, playing
     void Goto(float seconds, bool andPlay = false) const;  // seconds into the loops, delay excluded
 
     // Queries.
-    bool IsActive() const;    // alive: not killed
-    bool IsPlaying() const;   // alive, not paused and not complete
+    bool IsActive() const;   // alive: not killed
+    bool IsPlaying() const;  // alive, not paused and not complete
     bool IsComplete() const;
     bool IsInSequence() const;
     float Duration(bool includeLoops = true) const;  // without the delay; infinite for endless loops
@@ -87,24 +87,57 @@ class Sequence : public Tween {
 public:
     Sequence() = default;
 
-    Sequence& Append(const Tween& tween);                // at the current end
-    Sequence& Join(const Tween& tween);                  // with the tween or interval placed last
+    Sequence& Append(const Tween& tween);  // at the current end
+    Sequence& Join(const Tween& tween);    // with the tween or interval placed last
     Sequence& Insert(float atSeconds, const Tween& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> callback);
     Sequence& InsertCallback(float atSeconds, std::function<void()> callback);
 
-    Sequence& SetId(std::string id) { Tween::SetId(std::move(id)); return *this; }
-    Sequence& SetTarget(const void* target) { Tween::SetTarget(target); return *this; }
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
-    Sequence& SetUpdate(bool unscaled) { Tween::SetUpdate(unscaled); return *this; }
-    Sequence& SetAutoKill(bool autoKill) { Tween::SetAutoKill(autoKill); return *this; }
-    Sequence& OnStart(std::function<void()> cb) { Tween::OnStart(std::move(cb)); return *this; }
-    Sequence& OnUpdate(std::function<void()> cb) { Tween::OnUpdate(std::move(cb)); return *this; }
-    Sequence& OnStepComplete(std::function<void()> cb) { Tween::OnStepComplete(std::move(cb)); return *this; }
-    Sequence& OnComplete(std::function<void()> cb) { Tween::OnComplete(std::move(cb)); return *this; }
-    Sequence& OnKill(std::function<void()> cb) { Tween::OnKill(std::move(cb)); return *this; }
+    Sequence& SetId(std::string id) {
+        Tween::SetId(std::move(id));
+        return *this;
+    }
+    Sequence& SetTarget(const void* target) {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
+    Sequence& SetUpdate(bool unscaled) {
+        Tween::SetUpdate(unscaled);
+        return *this;
+    }
+    Sequence& SetAutoKill(bool autoKill) {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
+    Sequence& OnStart(std::function<void()> cb) {
+        Tween::OnStart(std::move(cb));
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> cb) {
+        Tween::OnUpdate(std::move(cb));
+        return *this;
+    }
+    Sequence& OnStepComplete(std::function<void()> cb) {
+        Tween::OnStepComplete(std::move(cb));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> cb) {
+        Tween::OnComplete(std::move(cb));
+        return *this;
+    }
+    Sequence& OnKill(std::function<void()> cb) {
+        Tween::OnKill(std::move(cb));
+        return *this;
+    }
 
 private:
     friend class TweenManager;

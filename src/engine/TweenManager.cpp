@@ -13,7 +13,9 @@ namespace {
 // Stepped frames rarely add up to a duration exactly; this much short of an end still reaches it.
 constexpr double kEps = 1e-5;
 
-double Sanitize(float seconds) { return seconds > 0 ? static_cast<double>(seconds) : 0.0; }
+double Sanitize(float seconds) {
+    return seconds > 0 ? static_cast<double>(seconds) : 0.0;
+}
 
 // Runs a callback that may replace or clear itself, or kill its tween, while it runs.
 void Invoke(std::function<void()>& callback) {
@@ -46,7 +48,8 @@ class TweenManager::OpScope {
 public:
     explicit OpScope(TweenManager& manager) : _manager(manager) {
         ++_manager._depth;
-        while (_manager._scratch.size() <= static_cast<size_t>(_manager._depth)) _manager._scratch.emplace_back();
+        while (_manager._scratch.size() <= static_cast<size_t>(_manager._depth))
+            _manager._scratch.emplace_back();
     }
     ~OpScope() {
         if (--_manager._depth == 0 && _manager._dirty) _manager.Compact();
@@ -79,7 +82,6 @@ uint32_t TweenManager::Allocate() {
     return _nodes.back()->slot;
 }
 
-
 Tween TweenManager::CreateTween(std::unique_ptr<TweenValue> value, float duration) {
     const uint32_t slot = Allocate();
     TweenNode& node = *_nodes[slot];
@@ -109,8 +111,8 @@ Sequence TweenManager::NewSequence() {
 Tween TweenManager::Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter,
                           const ShakeOptions& options) {
     uint64_t seed = options.seed ? *options.seed : _seed++;
-    auto value = std::make_unique<PathTweenValue>(std::move(getter), std::move(setter), ShakePath(options, seed),
-                                                  options.snapping);
+    auto value = std::make_unique<PathTweenValue>(std::move(getter), std::move(setter),
+                                                  ShakePath(options, seed), options.snapping);
     Tween tween = CreateTween(std::move(value), options.duration);
     return tween.SetEase(Ease::Linear);
 }
@@ -135,7 +137,8 @@ Tween TweenManager::HandleOf(const TweenNode& node) const {
 
 // ---- building sequences ----
 
-bool TweenManager::AddToSequence(uint32_t seqSlot, uint32_t seqGen, double at, const Tween& tween, bool join) {
+bool TweenManager::AddToSequence(uint32_t seqSlot, uint32_t seqGen, double at, const Tween& tween,
+                                 bool join) {
     TweenNode* seq = Resolve(seqSlot, seqGen);
     if (!seq || !seq->isSequence) return false;
     if (seq->touched || seq->parent) {
@@ -277,7 +280,8 @@ bool TweenManager::MoveTo(TweenNode& n, int64_t loop, double pos, bool complete,
     if (n.isSequence) {
         if (!MoveSequence(n, fromLoop, fromPos, mode, run)) return false;
     } else if (n.value) {
-        const double progress = n.duration > 0 ? n.position / n.duration : (n.complete || n.loop > 0 ? 1.0 : 0.0);
+        const double progress =
+            n.duration > 0 ? n.position / n.duration : (n.complete || n.loop > 0 ? 1.0 : 0.0);
         const bool backward = n.loopType == LoopType::Yoyo && n.loop % 2 == 1;
         const auto t = static_cast<float>(backward ? 1.0 - progress : progress);
         n.value->Apply(EaseValue(n.ease, t, n.overshoot));
@@ -473,13 +477,26 @@ void TweenManager::DoGoto(TweenNode& n, double seconds, bool andPlay) {
 bool TweenManager::ApplyOp(TweenNode& n, Op op, bool flag, double seconds) {
     if (!n.alive || n.parent) return false;
     switch (op) {
-        case Op::Kill: DoKill(n, flag); return true;
-        case Op::Complete: return DoComplete(n, flag);
-        case Op::Play: n.playing = true; return true;
-        case Op::Pause: n.playing = false; return true;
-        case Op::Rewind: DoRewind(n, flag, false); return true;
-        case Op::Restart: DoRewind(n, flag, true); return true;
-        case Op::Goto: DoGoto(n, seconds, flag); return true;
+        case Op::Kill:
+            DoKill(n, flag);
+            return true;
+        case Op::Complete:
+            return DoComplete(n, flag);
+        case Op::Play:
+            n.playing = true;
+            return true;
+        case Op::Pause:
+            n.playing = false;
+            return true;
+        case Op::Rewind:
+            DoRewind(n, flag, false);
+            return true;
+        case Op::Restart:
+            DoRewind(n, flag, true);
+            return true;
+        case Op::Goto:
+            DoGoto(n, seconds, flag);
+            return true;
     }
     return false;
 }
@@ -515,12 +532,18 @@ int TweenManager::ForEachMatch(std::string_view id, const void* target, bool all
     return count;
 }
 
-int TweenManager::Kill(std::string_view id, bool complete) { return ForEachMatch(id, nullptr, false, Op::Kill, complete, 0); }
+int TweenManager::Kill(std::string_view id, bool complete) {
+    return ForEachMatch(id, nullptr, false, Op::Kill, complete, 0);
+}
 int TweenManager::Complete(std::string_view id, bool withCallbacks) {
     return ForEachMatch(id, nullptr, false, Op::Complete, withCallbacks, 0);
 }
-int TweenManager::Play(std::string_view id) { return ForEachMatch(id, nullptr, false, Op::Play, false, 0); }
-int TweenManager::Pause(std::string_view id) { return ForEachMatch(id, nullptr, false, Op::Pause, false, 0); }
+int TweenManager::Play(std::string_view id) {
+    return ForEachMatch(id, nullptr, false, Op::Play, false, 0);
+}
+int TweenManager::Pause(std::string_view id) {
+    return ForEachMatch(id, nullptr, false, Op::Pause, false, 0);
+}
 int TweenManager::Rewind(std::string_view id, bool includeDelay) {
     return ForEachMatch(id, nullptr, false, Op::Rewind, includeDelay, 0);
 }
@@ -547,7 +570,9 @@ int TweenManager::RewindTarget(const void* target, bool includeDelay) {
     return target ? ForEachMatch({}, target, false, Op::Rewind, includeDelay, 0) : 0;
 }
 
-int TweenManager::KillAll(bool complete) { return ForEachMatch({}, nullptr, true, Op::Kill, complete, 0); }
+int TweenManager::KillAll(bool complete) {
+    return ForEachMatch({}, nullptr, true, Op::Kill, complete, 0);
+}
 
 // ---- queries ----
 
@@ -591,7 +616,8 @@ Tween TweenManager::FirstById(std::string_view id) const {
 
 int TweenManager::ActiveCount() const {
     int count = 0;
-    for (uint32_t slot : _active) count += Matches(*_nodes[slot], {}, nullptr, true) ? 1 : 0;
+    for (uint32_t slot : _active)
+        count += Matches(*_nodes[slot], {}, nullptr, true) ? 1 : 0;
     return count;
 }
 

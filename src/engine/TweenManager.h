@@ -45,15 +45,15 @@ public:
     // starts from the given value and writes it at once, so the first drawn frame shows it.
     template <class T>
     Tween To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
-        return CreateTween(std::make_unique<TypedTweenValue<T>>(std::move(getter), std::move(setter), end,
-                                                                std::nullopt),
-                           duration);
+        return CreateTween(
+            std::make_unique<TypedTweenValue<T>>(std::move(getter), std::move(setter), end, std::nullopt),
+            duration);
     }
     template <class T>
     Tween FromTo(std::function<T()> getter, std::function<void(T)> setter, T from, T end, float duration) {
         if (setter) setter(from);
-        return CreateTween(std::make_unique<TypedTweenValue<T>>(std::move(getter), std::move(setter), end, from),
-                           duration);
+        return CreateTween(
+            std::make_unique<TypedTweenValue<T>>(std::move(getter), std::move(setter), end, from), duration);
     }
     // A tween of any other value; `apply` gets the eased fraction (0 = start, 1 = end).
     Tween Custom(std::unique_ptr<TweenValue> value, float duration);
@@ -87,13 +87,13 @@ public:
     int KillAll(bool complete = false);
 
     // Queries on top-level tweens.
-    bool IsTweening(std::string_view id) const;           // any alive tween with the id
-    bool IsPlaying(std::string_view id) const;            // any of them playing
+    bool IsTweening(std::string_view id) const;  // any alive tween with the id
+    bool IsPlaying(std::string_view id) const;   // any of them playing
     bool IsTweeningTarget(const void* target) const;
     std::vector<Tween> TweensById(std::string_view id) const;  // in creation order
-    Tween FirstById(std::string_view id) const;           // empty handle when none
-    int ActiveCount() const;                              // alive top-level tweens
-    int PlayingCount() const;                             // of those, playing
+    Tween FirstById(std::string_view id) const;                // empty handle when none
+    int ActiveCount() const;                                   // alive top-level tweens
+    int PlayingCount() const;                                  // of those, playing
 
     void SetDefaultEase(Ease ease) { _defaultEase = ease; }
     Ease DefaultEase() const { return _defaultEase; }
@@ -115,7 +115,8 @@ private:
 
     // Sequence building; `at` NaN appends at the end.
     bool AddToSequence(uint32_t seqSlot, uint32_t seqGen, double at, const Tween& tween, bool join);
-    bool AddCallback(uint32_t seqSlot, uint32_t seqGen, std::optional<double> at, std::function<void()> callback);
+    bool AddCallback(uint32_t seqSlot, uint32_t seqGen, std::optional<double> at,
+                     std::function<void()> callback);
     bool AddInterval(uint32_t seqSlot, uint32_t seqGen, double seconds);
 
     void Step(TweenNode& node, double dt);
@@ -141,8 +142,8 @@ private:
 
     std::vector<std::unique_ptr<TweenNode>> _nodes;  // slots; addresses stay put
     std::vector<uint32_t> _free;
-    std::vector<uint32_t> _active;                   // top-level tweens in creation order
-    std::deque<std::vector<TweenNode*>> _scratch;    // per nesting depth, for id operations
+    std::vector<uint32_t> _active;                 // top-level tweens in creation order
+    std::deque<std::vector<TweenNode*>> _scratch;  // per nesting depth, for id operations
     int _depth = 0;
     bool _dirty = false;
     Ease _defaultEase = Ease::OutQuad;

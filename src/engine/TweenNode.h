@@ -17,8 +17,8 @@ struct TweenNode;
 
 // One entry of a sequence's timeline: a nested tween or a callback.
 struct SequenceItem {
-    double at = 0;       // where it starts (a nested tween's own delay already added)
-    double length = 0;   // duration × loops of a nested tween; 0 for a callback
+    double at = 0;      // where it starts (a nested tween's own delay already added)
+    double length = 0;  // duration × loops of a nested tween; 0 for a callback
     TweenNode* child = nullptr;
     std::function<void()> callback;
 };
@@ -65,7 +65,8 @@ struct TweenNode {
 
     TweenNode* Root() {
         TweenNode* n = this;
-        while (n->parent) n = n->parent;
+        while (n->parent)
+            n = n->parent;
         return n;
     }
     double Elapsed() const { return static_cast<double>(loop) * duration + position; }

@@ -28,7 +28,9 @@ private:
     uint64_t _state;
 };
 
-int LegCount(float duration, int vibrato) { return std::max(2, static_cast<int>(vibrato * duration)); }
+int LegCount(float duration, int vibrato) {
+    return std::max(2, static_cast<int>(vibrato * duration));
+}
 
 }  // namespace
 
@@ -72,7 +74,9 @@ PathTweenValue::PathTweenValue(std::function<Vec3()> getter, std::function<void(
                                std::vector<Vec3> path, bool snapping)
     : _getter(std::move(getter)), _setter(std::move(setter)), _path(std::move(path)), _snapping(snapping) {}
 
-void PathTweenValue::Capture(bool) { _rest = _getter ? _getter() : Vec3{}; }
+void PathTweenValue::Capture(bool) {
+    _rest = _getter ? _getter() : Vec3{};
+}
 
 void PathTweenValue::Apply(float e) {
     if (!_setter) return;

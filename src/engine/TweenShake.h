@@ -12,19 +12,19 @@ namespace flasko {
 
 struct ShakeOptions {
     float duration = 1;
-    Vec3 strength{1, 1, 0};   // largest offset on each axis
-    int vibrato = 10;         // legs per second
-    float randomness = 90;    // degrees: 0 swings straight back and forth, 180 is anywhere
-    bool snapping = false;    // whole units only
-    bool fadeOut = true;      // the swings shrink to nothing by the end
+    Vec3 strength{1, 1, 0};        // largest offset on each axis
+    int vibrato = 10;              // legs per second
+    float randomness = 90;         // degrees: 0 swings straight back and forth, 180 is anywhere
+    bool snapping = false;         // whole units only
+    bool fadeOut = true;           // the swings shrink to nothing by the end
     std::optional<uint64_t> seed;  // none: the manager's next seed
 };
 
 struct PunchOptions {
     float duration = 1;
-    Vec3 punch{1, 0, 0};  // the first swing: direction and size
-    int vibrato = 10;     // legs per second
-    float elasticity = 1; // 0..1: how far it swings back past the rest point (0: not at all)
+    Vec3 punch{1, 0, 0};   // the first swing: direction and size
+    int vibrato = 10;      // legs per second
+    float elasticity = 1;  // 0..1: how far it swings back past the rest point (0: not at all)
     bool snapping = false;
 };
 

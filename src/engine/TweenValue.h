@@ -18,10 +18,18 @@ public:
     virtual void Apply(float e) = 0;
 };
 
-inline float TweenAdd(float a, float b) { return a + b; }
-inline Vec2 TweenAdd(Vec2 a, Vec2 b) { return a + b; }
-inline Vec3 TweenAdd(Vec3 a, Vec3 b) { return a + b; }
-inline Color TweenAdd(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline float TweenAdd(float a, float b) {
+    return a + b;
+}
+inline Vec2 TweenAdd(Vec2 a, Vec2 b) {
+    return a + b;
+}
+inline Vec3 TweenAdd(Vec3 a, Vec3 b) {
+    return a + b;
+}
+inline Color TweenAdd(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 
 template <class T>
 class TypedTweenValue final : public TweenValue {

@@ -11,18 +11,23 @@ public:
         return TweenManager::Instance().To<T>(std::move(getter), std::move(setter), end, duration);
     }
     template <class T>
-    static Tween FromTo(std::function<T()> getter, std::function<void(T)> setter, T from, T end, float duration) {
+    static Tween FromTo(std::function<T()> getter, std::function<void(T)> setter, T from, T end,
+                        float duration) {
         return TweenManager::Instance().FromTo<T>(std::move(getter), std::move(setter), from, end, duration);
     }
     static Sequence NewSequence() { return TweenManager::Instance().NewSequence(); }
-    static Tween Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, const ShakeOptions& o) {
+    static Tween Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter,
+                       const ShakeOptions& o) {
         return TweenManager::Instance().Shake(std::move(getter), std::move(setter), o);
     }
-    static Tween Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, const PunchOptions& o) {
+    static Tween Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter,
+                       const PunchOptions& o) {
         return TweenManager::Instance().Punch(std::move(getter), std::move(setter), o);
     }
 
-    static int Kill(std::string_view id, bool complete = false) { return TweenManager::Instance().Kill(id, complete); }
+    static int Kill(std::string_view id, bool complete = false) {
+        return TweenManager::Instance().Kill(id, complete);
+    }
     static int Complete(std::string_view id, bool withCallbacks = false) {
         return TweenManager::Instance().Complete(id, withCallbacks);
     }
@@ -37,7 +42,9 @@ public:
         return TweenManager::Instance().CompleteTarget(target, withCallbacks);
     }
     static bool IsTweening(std::string_view id) { return TweenManager::Instance().IsTweening(id); }
-    static std::vector<Tween> TweensById(std::string_view id) { return TweenManager::Instance().TweensById(id); }
+    static std::vector<Tween> TweensById(std::string_view id) {
+        return TweenManager::Instance().TweensById(id);
+    }
     static Tween FirstById(std::string_view id) { return TweenManager::Instance().FirstById(id); }
 };
 

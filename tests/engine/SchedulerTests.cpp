@@ -47,8 +47,10 @@ TEST_F(SchedulerTest, DelaysRunOnGameOrRealTime) {
         SCOPED_TRACE(c.name);
         Scheduler local;
         int ranAt = -1;
-        local.Delay(0.5f, [&] { ranAt = static_cast<int>(local.FrameCount()); }, nullptr, c.unscaled);
-        for (int i = 0; i < 90; ++i) local.Update(c.timeScale / 60, 1.0f / 60);
+        local.Delay(
+            0.5f, [&] { ranAt = static_cast<int>(local.FrameCount()); }, nullptr, c.unscaled);
+        for (int i = 0; i < 90; ++i)
+            local.Update(c.timeScale / 60, 1.0f / 60);
         EXPECT_EQ(ranAt, c.framesUntilRun);
     }
 }
@@ -91,7 +93,8 @@ TEST_F(SchedulerTest, StoppingByHandleOwnerOrScope) {
     byHandle.Stop();
     EXPECT_FALSE(byHandle.IsRunning());
     EXPECT_EQ(scheduler.StopOwner(&owner), 2);
-    for (int i = 0; i < 3; ++i) Frame(0.1f);
+    for (int i = 0; i < 3; ++i)
+        Frame(0.1f);
     EXPECT_EQ(trace, std::vector<std::string>{"kept"});
     EXPECT_EQ(scheduler.RunningCount(), 0);
 }
@@ -104,7 +107,8 @@ TEST_F(SchedulerTest, FrameWaits) {
                         .WaitFrames(3)
                         .Then([&] { trace.push_back("frame " + std::to_string(scheduler.FrameCount())); }));
     EXPECT_EQ(trace, std::vector<std::string>{"now"});  // up to the first wait at once
-    for (int i = 0; i < 5; ++i) Frame();
+    for (int i = 0; i < 5; ++i)
+        Frame();
     EXPECT_EQ(trace, (std::vector<std::string>{"now", "frame 1", "frame 4"}));
 }
 
@@ -123,7 +127,8 @@ TEST_F(SchedulerTest, EndOfFrameWaitsResumeAfterTheFrameAndChainOverFrames) {
     scheduler.EndOfFrame();
     EXPECT_EQ(log.size(), 2u);  // the same frame, once it is drawn
     Frame();
-    EXPECT_EQ(log, (std::vector<std::pair<std::string, uint64_t>>{{"alignment", 1}, {"scale", 1}, {"spacing", 2}}));
+    EXPECT_EQ(
+        log, (std::vector<std::pair<std::string, uint64_t>>{{"alignment", 1}, {"scale", 1}, {"spacing", 2}}));
 }
 
 TEST_F(SchedulerTest, WaitUntilGoesOnAtOnceWhenAlreadyTrueAndChecksOncePerFrameOtherwise) {
@@ -139,7 +144,8 @@ TEST_F(SchedulerTest, WaitUntilGoesOnAtOnceWhenAlreadyTrueAndChecksOncePerFrameO
                         })
                         .Then(Note("next level")));
     EXPECT_EQ(trace, std::vector<std::string>{"gift done"});
-    for (int i = 0; i < 3; ++i) Frame();
+    for (int i = 0; i < 3; ++i)
+        Frame();
     EXPECT_EQ(checks, 4);  // once when reached, once per frame
     rateOpen = false;
     Frame();
@@ -160,7 +166,8 @@ TEST_F(SchedulerTest, RepeatRunsAStepListWithTimedGaps) {
                             return Wait::Seconds(1.0f * static_cast<float>(layers[next++]) + 0.9f);
                         })
                         .Then([&] { done = true; }));
-    for (int i = 0; i < 600 && !done; ++i) Frame(0.1f);
+    for (int i = 0; i < 600 && !done; ++i)
+        Frame(0.1f);
     ASSERT_EQ(pouredAt.size(), 3u);
     EXPECT_NEAR(pouredAt[0], 1.0, 1e-6);
     EXPECT_NEAR(pouredAt[1], 2.9, 1e-6);
@@ -204,9 +211,8 @@ TEST_F(SchedulerTest, ARoutineStoppedInsideItsOwnStepEndsThere) {
 TEST_F(SchedulerTest, TheFrameDriverRunsTimersBeforeTweens) {
     TweenManager tweens;
     float x = 0;
-    scheduler.Start(Routine().WaitFrames(1).Then([&] {
-        tweens.To<float>([&] { return x; }, [&](float v) { x = v; }, 1, 1).SetEase(Ease::Linear);
-    }));
+    scheduler.Start(Routine().WaitFrames(1).Then(
+        [&] { tweens.To<float>([&] { return x; }, [&](float v) { x = v; }, 1, 1).SetEase(Ease::Linear); }));
     EXPECT_TRUE(!FrameDriver::IsIdle(scheduler, tweens));
     FrameDriver::Update(scheduler, tweens, 0.5f, 0.5f);
     EXPECT_FLOAT_EQ(x, 0.5f);  // started by the routine and moved in the same frame

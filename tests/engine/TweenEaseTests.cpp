@@ -8,12 +8,14 @@ using namespace flasko;
 
 namespace {
 
-const std::vector<Ease> kAll = {Ease::Linear,    Ease::InQuad,   Ease::OutQuad,   Ease::InOutQuad,
-                                Ease::InCubic,   Ease::OutCubic, Ease::InOutCubic, Ease::InQuint,
-                                Ease::OutQuint,  Ease::InOutQuint, Ease::InExpo,  Ease::OutExpo,
-                                Ease::InOutExpo, Ease::InBack,   Ease::OutBack,   Ease::InOutBack};
+const std::vector<Ease> kAll = {Ease::Linear,    Ease::InQuad,     Ease::OutQuad,    Ease::InOutQuad,
+                                Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic, Ease::InQuint,
+                                Ease::OutQuint,  Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,
+                                Ease::InOutExpo, Ease::InBack,     Ease::OutBack,    Ease::InOutBack};
 
-bool IsBack(Ease e) { return e == Ease::InBack || e == Ease::OutBack || e == Ease::InOutBack; }
+bool IsBack(Ease e) {
+    return e == Ease::InBack || e == Ease::OutBack || e == Ease::InOutBack;
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ TEST(TweenEase, NonBackCurvesRiseMonotonicallyAndInOutCurvesAreSymmetric) {
     }
     for (Ease e : {Ease::InOutQuad, Ease::InOutCubic, Ease::InOutQuint, Ease::InOutExpo, Ease::InOutBack}) {
         SCOPED_TRACE(std::string(EaseName(e)));
-        for (float t : {0.1f, 0.3f, 0.45f}) EXPECT_NEAR(EaseValue(e, t) + EaseValue(e, 1 - t), 1.0f, 1e-5f);
+        for (float t : {0.1f, 0.3f, 0.45f})
+            EXPECT_NEAR(EaseValue(e, t) + EaseValue(e, 1 - t), 1.0f, 1e-5f);
     }
 }
 
@@ -78,6 +81,7 @@ TEST(TweenEase, BackOvershootsByTheGivenAmount) {
     EXPECT_GT(EaseValue(Ease::OutBack, 0.8f, 3.0f), EaseValue(Ease::OutBack, 0.8f));
     // The standard overshoot peaks about 10 % past the end.
     float peak = 0;
-    for (int i = 0; i <= 1000; ++i) peak = std::max(peak, EaseValue(Ease::OutBack, i / 1000.0f));
+    for (int i = 0; i <= 1000; ++i)
+        peak = std::max(peak, EaseValue(Ease::OutBack, i / 1000.0f));
     EXPECT_NEAR(peak, 1.1f, 0.005f);
 }

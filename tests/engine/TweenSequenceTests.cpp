@@ -34,13 +34,17 @@ TEST_F(SequenceTest, PlacementOfAppendJoinInsertAndIntervals) {
         {"append, append", [](Sequence& s, Tween a, Tween b) { s.Append(a).Append(b); }, 1.5, 0, 1, 1, 0.5},
         {"append, join", [](Sequence& s, Tween a, Tween b) { s.Append(a).Join(b); }, 1, 0, 1, 0, 0.5},
         {"interval between",
-         [](Sequence& s, Tween a, Tween b) { s.Append(a).AppendInterval(0.5f).Append(b); }, 2, 0, 1, 1.5, 0.5},
+         [](Sequence& s, Tween a, Tween b) { s.Append(a).AppendInterval(0.5f).Append(b); }, 2, 0, 1, 1.5,
+         0.5},
         {"join runs with the interval placed last",
          [](Sequence& s, Tween a, Tween b) { s.Append(a).AppendInterval(0.5f).Join(b); }, 1.5, 0, 1, 1, 0.5},
-        {"insert past the end", [](Sequence& s, Tween a, Tween b) { s.Append(a).Insert(2, b); }, 2.5, 0, 1, 2, 0.5},
-        {"insert inside", [](Sequence& s, Tween a, Tween b) { s.Append(a).Insert(0.25f, b); }, 1, 0, 1, 0.25, 0.5},
+        {"insert past the end", [](Sequence& s, Tween a, Tween b) { s.Append(a).Insert(2, b); }, 2.5, 0, 1, 2,
+         0.5},
+        {"insert inside", [](Sequence& s, Tween a, Tween b) { s.Append(a).Insert(0.25f, b); }, 1, 0, 1, 0.25,
+         0.5},
         {"a nested tween's delay is part of its place",
-         [](Sequence& s, Tween a, Tween b) { s.Append(a.SetDelay(0.25f)).Append(b); }, 1.75, 0.25, 1, 1.25, 0.5},
+         [](Sequence& s, Tween a, Tween b) { s.Append(a.SetDelay(0.25f)).Append(b); }, 1.75, 0.25, 1, 1.25,
+         0.5},
         {"join after a delayed tween starts with it, not after its delay",
          [](Sequence& s, Tween a, Tween b) { s.Append(a.SetDelay(0.5f)).Join(b); }, 1.5, 0.5, 1, 0, 0.5},
         {"interval first", [](Sequence& s, Tween a, Tween b) { s.AppendInterval(0.25f).Append(a).Join(b); },
@@ -108,7 +112,10 @@ TEST_F(SequenceTest, NestedSequencesPlayInsideTheirParent) {
     Sequence inner = tm.NewSequence();
     inner.Append(MoveX(1, 1)).Append(Move(y, 1, 1)).OnComplete(Note("inner complete"));
     Sequence outer = tm.NewSequence();
-    outer.AppendInterval(0.5f).Append(inner).AppendCallback(Note("after inner")).OnComplete(Note("outer complete"));
+    outer.AppendInterval(0.5f)
+        .Append(inner)
+        .AppendCallback(Note("after inner"))
+        .OnComplete(Note("outer complete"));
     EXPECT_FLOAT_EQ(outer.Duration(), 2.5f);
     EXPECT_TRUE(inner.IsInSequence());
     Step(1);
@@ -131,8 +138,8 @@ TEST_F(SequenceTest, RestartLoopsPutTheContentsBackEachLoop) {
     EXPECT_FLOAT_EQ(x, 5);  // second loop, halfway, from the same start as the first
     Step(0.5f, 3);
     EXPECT_EQ(x, 10);
-    EXPECT_EQ(trace, (std::vector<std::string>{"loop start", "x complete", "step", "loop start", "x complete", "step",
-                                               "loop start", "x complete", "step", "complete"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"loop start", "x complete", "step", "loop start", "x complete",
+                                               "step", "loop start", "x complete", "step", "complete"}));
 }
 
 TEST_F(SequenceTest, ANestedSequenceRunsItsCallbacksAgainInEachLoopOfItsParent) {
@@ -149,7 +156,8 @@ TEST_F(SequenceTest, TheGiftBoxShakeRepeatsFromTheSameAnglesEveryLoop) {
     // Rotate to 5, -5, 5, -5, 0 degrees, 0.1 s each, pause 0.2 s, for ever.
     float angle = 0;
     Sequence s = tm.NewSequence();
-    for (float to : {5.0f, -5.0f, 5.0f, -5.0f, 0.0f}) s.Append(Move(angle, to, 0.1f));
+    for (float to : {5.0f, -5.0f, 5.0f, -5.0f, 0.0f})
+        s.Append(Move(angle, to, 0.1f));
     s.AppendInterval(0.2f).SetLoops(-1).SetId("gift3");
     EXPECT_FLOAT_EQ(s.Duration(false), 0.7f);
     for (int loop = 0; loop < 4; ++loop) {
@@ -180,7 +188,10 @@ TEST_F(SequenceTest, EndlessSequencesDoNotDriftWithRelativeTweens) {
     // The tutorial hand: up 20 and back four times, a pause, for ever.
     float handY = -385;
     Sequence s = tm.NewSequence();
-    s.Append(Move(handY, 20, 0.1f).SetRelative().SetLoops(8, LoopType::Yoyo)).AppendInterval(1).SetLoops(-1).SetId("handAni");
+    s.Append(Move(handY, 20, 0.1f).SetRelative().SetLoops(8, LoopType::Yoyo))
+        .AppendInterval(1)
+        .SetLoops(-1)
+        .SetId("handAni");
     Step(0.05f);
     EXPECT_FLOAT_EQ(handY, -375);
     Step(0.1f, 18 * 5);  // five whole loops of 1.8 s later: the same place, no drift
@@ -200,15 +211,26 @@ TEST_F(SequenceTest, CompleteWithOrWithoutTheCallbacksInside) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"complete before it starts", 0, [](TweenManager& m) { m.Complete("s"); },
-         {"a update", "a complete", "b update", "b complete", "s update", "s complete", "s kill", "a kill", "b kill"}},
-        {"complete with callbacks before it starts", 0, [](TweenManager& m) { m.Complete("s", true); },
-         {"s start", "a start", "a update", "a complete", "cb", "b start", "b update", "b complete", "s update",
-          "s complete", "s kill", "a kill", "b kill"}},
-        {"complete halfway", 0.5f, [](TweenManager& m) { m.Complete("s"); },
-         {"a update", "a complete", "b update", "b complete", "s update", "s complete", "s kill", "a kill", "b kill"}},
-        {"kill completing", 0.5f, [](TweenManager& m) { m.Kill("s", true); },
-         {"a update", "a complete", "b update", "b complete", "s update", "s complete", "s kill", "a kill", "b kill"}},
+        {"complete before it starts",
+         0,
+         [](TweenManager& m) { m.Complete("s"); },
+         {"a update", "a complete", "b update", "b complete", "s update", "s complete", "s kill", "a kill",
+          "b kill"}},
+        {"complete with callbacks before it starts",
+         0,
+         [](TweenManager& m) { m.Complete("s", true); },
+         {"s start", "a start", "a update", "a complete", "cb", "b start", "b update", "b complete",
+          "s update", "s complete", "s kill", "a kill", "b kill"}},
+        {"complete halfway",
+         0.5f,
+         [](TweenManager& m) { m.Complete("s"); },
+         {"a update", "a complete", "b update", "b complete", "s update", "s complete", "s kill", "a kill",
+          "b kill"}},
+        {"kill completing",
+         0.5f,
+         [](TweenManager& m) { m.Kill("s", true); },
+         {"a update", "a complete", "b update", "b complete", "s update", "s complete", "s kill", "a kill",
+          "b kill"}},
         {"kill", 0.5f, [](TweenManager& m) { m.Kill("s"); }, {"s kill", "a kill", "b kill"}},
     };
     for (const auto& c : cases) {
@@ -217,7 +239,8 @@ TEST_F(SequenceTest, CompleteWithOrWithoutTheCallbacksInside) {
         std::vector<std::string> log;
         auto note = [&log](const char* s) { return [&log, s] { log.push_back(s); }; };
         float a = 0, b = 0;
-        auto make = [&](float& v, const char* start, const char* update, const char* complete, const char* kill) {
+        auto make = [&](float& v, const char* start, const char* update, const char* complete,
+                        const char* kill) {
             return local.To<float>([&v] { return v; }, [&v](float n) { v = n; }, 1, 1)
                 .OnStart(note(start))
                 .OnUpdate(note(update))
@@ -264,7 +287,10 @@ TEST_F(SequenceTest, ForcedEndOfAPourSkipsTheStepsInsideButRunsItsOwnEnd) {
             holderOnBoard = true;
             soundPlaying = false;
         })
-        .AppendCallback([&] { pullInIndexList.erase(std::remove(pullInIndexList.begin(), pullInIndexList.end(), 2), pullInIndexList.end()); })
+        .AppendCallback([&] {
+            pullInIndexList.erase(std::remove(pullInIndexList.begin(), pullInIndexList.end(), 2),
+                                  pullInIndexList.end());
+        })
         .Append(Move(holderX, 0, 0.2f))
         .Join(Move(angle, 0, 0.2f))
         .OnUpdate([&] { ++redraws; })
@@ -275,10 +301,10 @@ TEST_F(SequenceTest, ForcedEndOfAPourSkipsTheStepsInsideButRunsItsOwnEnd) {
     const int redrawsBefore = redraws;
 
     EXPECT_EQ(tm.Complete("pull anim3"), 1);
-    EXPECT_FALSE(soundPlaying);    // the sound step never ran
-    EXPECT_FALSE(holderOnBoard);   // nor the end-of-pour step: the controller puts the views right
+    EXPECT_FALSE(soundPlaying);   // the sound step never ran
+    EXPECT_FALSE(holderOnBoard);  // nor the end-of-pour step: the controller puts the views right
     EXPECT_EQ(pullInIndexList, std::vector<int>{2});
-    EXPECT_EQ(pourEnds, 1);        // its own completion ran
+    EXPECT_EQ(pourEnds, 1);  // its own completion ran
     EXPECT_EQ(redraws, redrawsBefore + 1);
     EXPECT_EQ(holderX, 0);
     EXPECT_EQ(angle, 0);
@@ -313,7 +339,8 @@ TEST_F(SequenceTest, BallMoveKilledWithoutCompletingStaysWhereItIs) {
     reversal.SetId("BallMove");
     for (int i = 0; i < 3; ++i) {
         const float to = bands[2 - i];
-        reversal.Join(Move(bands[i], to, 0.1f).SetId("BallMove").OnComplete([&, i] { reparented.push_back(i); }));
+        reversal.Join(
+            Move(bands[i], to, 0.1f).SetId("BallMove").OnComplete([&, i] { reparented.push_back(i); }));
     }
     reversal.OnComplete(Note("rebuilt"));
     Step(0.05f);
@@ -332,11 +359,12 @@ TEST_F(SequenceTest, ALaterFillKillsTheEarlierFillAndTakesItsId) {
     auto fill = [&](float target, float moveTime, float time, int& ends) {
         Sequence s = tm.NewSequence();
         s.SetId("PullInAnimTempId3");
-        s.AppendInterval(moveTime)
-            .Append(Move(amount, target, time).OnStart([this, s]() mutable {
-                tm.Kill("PullInAnim3");
-                s.SetId("PullInAnim3");
-            }).OnComplete([&ends] { ++ends; }));
+        s.AppendInterval(moveTime).Append(Move(amount, target, time)
+                                              .OnStart([this, s]() mutable {
+                                                  tm.Kill("PullInAnim3");
+                                                  s.SetId("PullInAnim3");
+                                              })
+                                              .OnComplete([&ends] { ++ends; }));
         return s;
     };
     Sequence first = fill(0.25f, 0.5f, 1, firstEnds);
@@ -506,7 +534,8 @@ TEST_F(SequenceTest, ASequenceKilledBeforeItRunsGivesBackEachSlotOnce) {
     s.Append(MoveX(1, 1)).Append(MoveX(2, 1));  // made after the sequence, so listed after it
     s.Kill();
     std::vector<float> values(6, 0.0f);
-    for (float& v : values) Move(v, 10, 1);
+    for (float& v : values)
+        Move(v, 10, 1);
     Step(0.5f);
     EXPECT_EQ(values, std::vector<float>(6, 5.0f));
     EXPECT_EQ(tm.ActiveCount(), 6);

@@ -16,11 +16,14 @@ std::vector<Vec3> Play(Make make, Vec3 rest, float duration, float dt = 0.01f) {
     TweenManager tm;
     Vec3 pos = rest;
     std::vector<Vec3> seen;
-    make(tm, [&] { return pos; }, [&](Vec3 v) {
-        pos = v;
-        seen.push_back(v);
-    });
-    for (float t = 0; t < duration + 2 * dt; t += dt) tm.Update(dt, dt);
+    make(
+        tm, [&] { return pos; },
+        [&](Vec3 v) {
+            pos = v;
+            seen.push_back(v);
+        });
+    for (float t = 0; t < duration + 2 * dt; t += dt)
+        tm.Update(dt, dt);
     return seen;
 }
 
@@ -66,8 +69,10 @@ TEST(TweenShake, TheSameSeedGivesTheSameShakeAndFadeOutShrinksIt) {
     o.randomness = 0;  // straight back and forth at full size
     const auto steady = ShakePath(o, 42);
     for (size_t i = 0; i + 1 < steady.size(); ++i) {
-        EXPECT_NEAR(steady[i].XY().Length(), std::hypot(10.0f, 10.0f) * 0.70710678f, 4.0f);
-        if (i > 0) EXPECT_NEAR((steady[i] + steady[i - 1]).XY().Length(), 0, 1e-3f);
+        EXPECT_NEAR(steady[i].XY().Length(), 10.0f, 1e-3f);
+        if (i > 0) {
+            EXPECT_NEAR((steady[i] + steady[i - 1]).XY().Length(), 0, 1e-3f);
+        }
     }
 }
 
@@ -100,7 +105,8 @@ TEST(TweenShake, PunchSwingsOutFirstAndElasticityDecidesTheSwingBack) {
         o.vibrato = 10;
         o.elasticity = c.elasticity;
         const Vec3 rest{100, 0, 0};
-        auto seen = Play([&](TweenManager& tm, auto get, auto set) { tm.Punch(get, set, o); }, rest, o.duration);
+        auto seen =
+            Play([&](TweenManager& tm, auto get, auto set) { tm.Punch(get, set, o); }, rest, o.duration);
         float most = 0, least = 0;
         for (const Vec3& v : seen) {
             most = std::max(most, v.x - rest.x);

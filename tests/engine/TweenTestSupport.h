@@ -24,7 +24,9 @@ protected:
         return [this](float v) { x = v; };
     }
     // A linear tween of x, so values are easy to predict.
-    Tween MoveX(float to, float duration) { return tm.To<float>(GetX(), SetX(), to, duration).SetEase(Ease::Linear); }
+    Tween MoveX(float to, float duration) {
+        return tm.To<float>(GetX(), SetX(), to, duration).SetEase(Ease::Linear);
+    }
     Tween Move(float& value, float to, float duration) {
         return tm.To<float>([&value] { return value; }, [&value](float v) { value = v; }, to, duration)
             .SetEase(Ease::Linear);

@@ -76,7 +76,12 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
         {"yoyo", 2, LoopType::Yoyo, Ease::Linear, {{0.5, 5}, {1.25, 7.5f}, {1.75, 2.5f}}, 2},
         // Going back plays the curve mirrored in time: a quarter into the way back is OutQuad(0.75).
         {"yoyo eased", 2, LoopType::Yoyo, Ease::OutQuad, {{0.25, 4.375f}, {1.25, 9.375f}}, 2},
-        {"endless yoyo", -1, LoopType::Yoyo, Ease::Linear, {{0.5, 5}, {1.5, 5}, {2.25, 2.5f}, {7.75, 2.5f}}, -1},
+        {"endless yoyo",
+         -1,
+         LoopType::Yoyo,
+         Ease::Linear,
+         {{0.5, 5}, {1.5, 5}, {2.25, 2.5f}, {7.75, 2.5f}},
+         -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,12 +132,28 @@ TEST_F(TweenTest, CallbackOrderAndCounts) {
     const std::vector<std::string> none;
     const Case cases[] = {
         {"two loops, frame per loop",
-         0.5f, 2, 0, {0.5f, 0.5f},
+         0.5f,
+         2,
+         0,
+         {0.5f, 0.5f},
          {{"start", "update", "step"}, {"start", "update", "step", "update", "step", "complete", "kill"}}},
-        {"two loops in one big step", 0.5f, 2, 0, {2.0f}, {{"start", "update", "step", "step", "complete", "kill"}}},
-        {"no duration ends in the first step", 0, 1, 0, {0.1f}, {{"start", "update", "step", "complete", "kill"}}},
+        {"two loops in one big step",
+         0.5f,
+         2,
+         0,
+         {2.0f},
+         {{"start", "update", "step", "step", "complete", "kill"}}},
+        {"no duration ends in the first step",
+         0,
+         1,
+         0,
+         {0.1f},
+         {{"start", "update", "step", "complete", "kill"}}},
         {"delay then start with no time left",
-         0.5f, 1, 0.5f, {0.25f, 0.25f, 0.5f},
+         0.5f,
+         1,
+         0.5f,
+         {0.25f, 0.25f, 0.5f},
          {{}, {"start", "update"}, {"start", "update", "update", "step", "complete", "kill"}}},
     };
     for (const auto& c : cases) {
@@ -198,7 +219,8 @@ TEST_F(TweenTest, KillingItselfFromAnyCallbackStopsItThere) {
                 .OnStepComplete(note("step"))
                 .OnComplete(note("complete"))
                 .OnKill([&] { log.push_back("kill"); });
-        for (int i = 0; i < 4; ++i) local.Update(1, 1);
+        for (int i = 0; i < 4; ++i)
+            local.Update(1, 1);
         EXPECT_EQ(log, c.expected);
         EXPECT_FALSE(t.IsActive());
         EXPECT_EQ(local.ActiveCount(), 0);
@@ -214,12 +236,26 @@ TEST_F(TweenTest, KillWithOrWithoutCompletingByHandleIdOrTarget) {
         std::vector<std::string> expectedTrace;
     };
     const Case cases[] = {
-        {"handle, stay", [](TweenManager&, Tween& t) { t.Kill(); return 1; }, 5, {"kill"}},
-        {"handle, complete", [](TweenManager&, Tween& t) { t.Kill(true); return 1; }, 10, {"complete", "kill"}},
+        {"handle, stay",
+         [](TweenManager&, Tween& t) {
+             t.Kill();
+             return 1;
+         },
+         5,
+         {"kill"}},
+        {"handle, complete",
+         [](TweenManager&, Tween& t) {
+             t.Kill(true);
+             return 1;
+         },
+         10,
+         {"complete", "kill"}},
         {"id, stay", [](TweenManager& m, Tween&) { return m.Kill("x"); }, 5, {"kill"}},
         {"id, complete", [](TweenManager& m, Tween&) { return m.Kill("x", true); }, 10, {"complete", "kill"}},
         {"target, complete",
-         [&](TweenManager& m, Tween&) { return m.KillTarget(&targetObject, true); }, 10, {"complete", "kill"}},
+         [&](TweenManager& m, Tween&) { return m.KillTarget(&targetObject, true); },
+         10,
+         {"complete", "kill"}},
         {"complete by id", [](TweenManager& m, Tween&) { return m.Complete("x"); }, 10, {"complete", "kill"}},
     };
     for (const auto& c : cases) {
@@ -295,7 +331,8 @@ TEST_F(TweenTest, PauseAndPlay) {
 }
 
 TEST_F(TweenTest, RewindRestartAndGoto) {
-    Tween t = MoveX(10, 1).SetDelay(0.5f).SetAutoKill(false).OnStart(Note("start")).OnComplete(Note("complete"));
+    Tween t =
+        MoveX(10, 1).SetDelay(0.5f).SetAutoKill(false).OnStart(Note("start")).OnComplete(Note("complete"));
     x = 2;
     Step(1);  // 0.5 s into the tween
     EXPECT_FLOAT_EQ(x, 6);
@@ -385,7 +422,7 @@ TEST_F(TweenTest, TimingSettingsAreFixedOnceATweenRuns) {
 }
 
 TEST_F(TweenTest, SixtyFramesOfASixtiethAddUpToOneSecond) {
-    Tween t = MoveX(10, 1).OnComplete(Note("complete"));
+    MoveX(10, 1).OnComplete(Note("complete"));
     Step(1.0f / 60, 59);
     EXPECT_TRUE(trace.empty());
     Step(1.0f / 60);
