@@ -12,9 +12,26 @@
 //   sequence's playhead reaches it, and a callback runs when the playhead passes its time.
 //   Several items reached in one step are processed in timeline order.
 //
+// Controls, by handle, id or target:
+// - Complete jumps to the end of the last loop (an endless tween has none: nothing happens),
+//   skipping any delay and reading the start value first if the tween had not started. OnUpdate
+//   and OnComplete run, for the tween and for each tween inside it that reaches its end on the
+//   way. Without `withCallbacks`, the callbacks placed inside a sequence and every OnStart and
+//   OnStepComplete are skipped; with it, everything runs as if the rest had played in one step.
+//   A completed tween is then killed unless its auto-kill is off.
+// - Kill stops a tween where it is and drops it with everything it holds; OnKill runs, the
+//   sequence's first. With `complete`, Complete (without inside callbacks) comes first.
+// - Play and Pause resume and hold; a complete tween stays complete until rewound.
+// - Rewind puts the start values back and pauses (OnUpdate runs); Restart does the same and
+//   plays. With `includeDelay` the delay is waited again. OnStart runs once in a tween's life.
+// - Goto places it that many seconds into its loops without running callbacks placed inside a
+//   sequence; it stays paused unless `andPlay`. Reaching the end completes it.
 // Id and target operations act on the top-level tweens that match, in creation order, and
 // return how many they acted on. Callbacks may create, control and kill tweens (themselves
-// included) at any time; a tween killed from a callback stops at once.
+// included) at any time; a tween killed or moved from a callback stops its step at once.
+//
+// Tweens ease OutQuad unless told otherwise (SetDefaultEase changes that); a sequence's own time
+// is linear and each tween in it keeps its own ease.
 #include <cstdint>
 #include <deque>
 #include <functional>
