@@ -29,7 +29,7 @@ public:
     static Wait Until(std::function<bool()> predicate);  // checked once per frame update
     static Wait While(std::function<bool()> predicate);
     static Wait EndOfFrame() { return Wait(Kind::EndOfFrame); }  // after the frame is drawn
-    static Wait Break() { return Wait(Kind::Break); }            // leaves a Repeat
+    static Wait Break() { return Wait(Kind::Break); }            // leaves a Repeat (elsewhere: None)
 
     Kind GetKind() const { return _kind; }
     int FrameCount() const { return _frames; }
