@@ -25,7 +25,8 @@ constexpr const char* kTubeSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" w
 // A data folder with one sprite and the build's fonts, for as long as the benchmark runs.
 struct BenchData {
     std::filesystem::path previous = Resources::Root();
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("flasko-bench-" + std::to_string(::getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("flasko-bench-" + std::to_string(::getpid()));
     BenchData() {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "sprites");
@@ -68,15 +69,19 @@ void BM_TexturedQuads(benchmark::State& state) {
     }
     std::array<Vertex, 4> v{};
     const std::array<int, 6> idx{0, 1, 2, 0, 2, 3};
-    const std::array<Vec2, 4> corners{Vec2{-47.5f, -107}, Vec2{47.5f, -107}, Vec2{47.5f, 107}, Vec2{-47.5f, 107}};
+    const std::array<Vec2, 4> corners{Vec2{-47.5f, -107}, Vec2{47.5f, -107}, Vec2{47.5f, 107},
+                                      Vec2{-47.5f, 107}};
     const std::array<Vec2, 4> uv{Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
     float turn = 0;
     for (auto _ : state) {
         device->BeginFrame(Color::FromHex(0x1B2A49));
         for (int i = 0; i < count; ++i) {
-            const Vec2 centre{60 + static_cast<float>((i * 97) % 960), 120 + static_cast<float>((i * 61) % 1680)};
-            const Affine2 m = Affine2::Translation(centre) * Affine2::Rotation(spin * (turn + static_cast<float>(i)));
-            for (size_t k = 0; k < 4; ++k) v[k] = {m.Apply(corners[k]), Color(1, 1, 1, 0.9f), uv[k]};
+            const Vec2 centre{60 + static_cast<float>((i * 97) % 960),
+                              120 + static_cast<float>((i * 61) % 1680)};
+            const Affine2 m =
+                Affine2::Translation(centre) * Affine2::Rotation(spin * (turn + static_cast<float>(i)));
+            for (size_t k = 0; k < 4; ++k)
+                v[k] = {m.Apply(corners[k]), Color(1, 1, 1, 0.9f), uv[k]};
             device->DrawGeometry(tube, v, idx);
         }
         device->EndFrame();
@@ -102,7 +107,8 @@ void BM_CachedTextLookups(benchmark::State& state) {
         device->Text(texts[i]);
     }
     for (auto _ : state) {
-        for (const TextRequest& r : texts) benchmark::DoNotOptimize(device->Text(r));
+        for (const TextRequest& r : texts)
+            benchmark::DoNotOptimize(device->Text(r));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
 }

@@ -23,7 +23,9 @@ bool& MixerTaken() {
     return taken;
 }
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 class SdlAudio;
 
@@ -111,13 +113,15 @@ SdlAudio::SdlAudio(const AudioOptions& options) {
             Mix_ReserveChannels(0);
         }
     }
-    for (int i = 0; i < options.initialSources; ++i) AddSource();
+    for (int i = 0; i < options.initialSources; ++i)
+        AddSource();
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) Mix_HaltChannel(-1);
     sources_.clear();
-    for (auto& [name, chunk] : clips_) Mix_FreeChunk(chunk);
+    for (auto& [name, chunk] : clips_)
+        Mix_FreeChunk(chunk);
     clips_.clear();
     if (open_) {
         Mix_AllocateChannels(0);
@@ -155,7 +159,8 @@ Mix_Chunk* SdlAudio::Chunk(std::string_view name) {
         const auto bytes = Resources::ReadFile(base + ext);
         if (!bytes) continue;
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-        if (!chunk) Log::Error(Format("Audio: {0}{1} cannot be read: {2}", base, ext, std::string(Mix_GetError())));
+        if (!chunk)
+            Log::Error(Format("Audio: {0}{1} cannot be read: {2}", base, ext, std::string(Mix_GetError())));
         break;
     }
     if (!chunk) {
@@ -188,7 +193,8 @@ void SdlAudio::PlayOnce(std::string_view name, float volume) {
             best = i;
             break;
         }
-        if (best < 0 || oneShotStarted_[static_cast<size_t>(i)] < oneShotStarted_[static_cast<size_t>(best)]) best = i;
+        if (best < 0 || oneShotStarted_[static_cast<size_t>(i)] < oneShotStarted_[static_cast<size_t>(best)])
+            best = i;
     }
     const int channel = sourceChannels_ + best;
     Mix_HaltChannel(channel);
@@ -238,7 +244,8 @@ void SdlAudio::ReturnSource(AudioSource* source) {
 }
 
 int SdlAudio::FreeSourceCount() const {
-    return static_cast<int>(std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return !s->taken; }));
+    return static_cast<int>(
+        std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return !s->taken; }));
 }
 
 void SdlSource::SetClip(std::string_view name) {
@@ -276,6 +283,8 @@ bool SdlSource::IsPlaying() const {
 
 }  // namespace
 
-std::unique_ptr<Audio> CreateSdlAudio(const AudioOptions& options) { return std::make_unique<SdlAudio>(options); }
+std::unique_ptr<Audio> CreateSdlAudio(const AudioOptions& options) {
+    return std::make_unique<SdlAudio>(options);
+}
 
 }  // namespace flasko

@@ -7,11 +7,15 @@ namespace flasko {
 
 namespace {
 
-float Dot(Vec2 p, Vec2 q) { return p.x * q.x + p.y * q.y; }
+float Dot(Vec2 p, Vec2 q) {
+    return p.x * q.x + p.y * q.y;
+}
 
 }  // namespace
 
-Affine2 Affine2::Translation(Vec2 offset) { return {1, 0, 0, 1, offset.x, offset.y}; }
+Affine2 Affine2::Translation(Vec2 offset) {
+    return {1, 0, 0, 1, offset.x, offset.y};
+}
 
 Affine2 Affine2::Rotation(float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
@@ -22,11 +26,13 @@ Affine2 Affine2::Rotation(float radians, Vec2 pivot) {
     return Translation(pivot) * Rotation(radians) * Translation(Vec2{} - pivot);
 }
 
-Affine2 Affine2::Scale(Vec2 factors) { return {factors.x, 0, 0, factors.y, 0, 0}; }
+Affine2 Affine2::Scale(Vec2 factors) {
+    return {factors.x, 0, 0, factors.y, 0, 0};
+}
 
 Affine2 Affine2::operator*(const Affine2& n) const {
-    return {a * n.a + c * n.b,         b * n.a + d * n.b,         a * n.c + c * n.d,
-            b * n.c + d * n.d,         a * n.tx + c * n.ty + tx,  b * n.tx + d * n.ty + ty};
+    return {a * n.a + c * n.b, b * n.a + d * n.b,        a * n.c + c * n.d,
+            b * n.c + d * n.d, a * n.tx + c * n.ty + tx, b * n.tx + d * n.ty + ty};
 }
 
 std::optional<Affine2> Affine2::Inverse() const {
@@ -36,15 +42,19 @@ std::optional<Affine2> Affine2::Inverse() const {
     return Affine2{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-float DegreesToRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+float DegreesToRadians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
 
 void TransformPoints(std::span<Vec2> points, const Affine2& m) {
-    for (Vec2& p : points) p = m.Apply(p);
+    for (Vec2& p : points)
+        p = m.Apply(p);
 }
 
 void TransformPoints(std::span<const Vec2> in, const Affine2& m, std::span<Vec2> out) {
     if (out.size() < in.size()) return;
-    for (size_t i = 0; i < in.size(); ++i) out[i] = m.Apply(in[i]);
+    for (size_t i = 0; i < in.size(); ++i)
+        out[i] = m.Apply(in[i]);
 }
 
 void RotatePoints(std::span<Vec2> points, Vec2 pivot, float radians) {

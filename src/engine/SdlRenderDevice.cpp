@@ -26,13 +26,18 @@ namespace {
 
 constexpr int kMaxSoftwareSide = 16384;
 
-std::string SdlError() { return std::string(SDL_GetError()); }
+std::string SdlError() {
+    return std::string(SDL_GetError());
+}
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
+    SdlTexture(SDL_Texture* texture, int width, int height)
+        : texture_(texture), width_(width), height_(height) {}
     ~SdlTexture() override { SDL_DestroyTexture(texture_); }
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
@@ -102,7 +107,8 @@ public:
     const Texture* Sprite(std::string_view name, int pixelWidth, int pixelHeight) override;
     std::optional<Vec2> SpriteSize(std::string_view name) override;
     const Texture* Text(const TextRequest& request) override;
-    void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                      std::span<const int> indices) override;
     void SetClip(std::optional<RectI> clip) override;
     void ReleaseUnused() override;
     void MinimizeWindow() override;
@@ -171,14 +177,15 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
             return false;
         }
         videoStarted_ = true;
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, SDL_WINDOW_RESIZABLE);
         if (!window_) {
             Log::Error(Format("Render: cannot open a window: {0}", SdlError()));
             return false;
         }
         const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
         if (!renderer_) {
             Log::Warning(Format("Render: no GPU renderer ({0}); drawing in software", SdlError()));
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
@@ -189,7 +196,8 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
         }
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0) {
         maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -272,8 +280,8 @@ std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
     const int pitch = image.width * 4;
     int rc = 0;
     if (surface_) {
-        rc = SDL_ConvertPixels(image.width, image.height, surface_->format->format, surface_->pixels, surface_->pitch,
-                               SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
+        rc = SDL_ConvertPixels(image.width, image.height, surface_->format->format, surface_->pixels,
+                               surface_->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
     } else {
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         SDL_SetRenderTarget(renderer_, target_);
@@ -314,7 +322,8 @@ SpriteSource& SdlRenderDevice::Source(std::string_view name) {
             // The size must be stated so sprites rasterise at exact pixel sizes and lay out alike.
             source.size = SvgDocument::IntrinsicSize(source.svg);
             if (!source.size) {
-                Log::Error(Format("Render: sprite {0}.svg has no <svg> root with a width/height or viewBox", base));
+                Log::Error(
+                    Format("Render: sprite {0}.svg has no <svg> root with a width/height or viewBox", base));
                 source.kind = SpriteSource::Kind::Missing;
             }
         } else if (auto png = Resources::ReadFile(base + ".png")) {
@@ -325,7 +334,8 @@ SpriteSource& SdlRenderDevice::Source(std::string_view name) {
                 source.kind = SpriteSource::Kind::Png;
                 source.size = Vec2(static_cast<float>(source.png->w), static_cast<float>(source.png->h));
             } else {
-                Log::Error(Format("Render: sprite {0}.png cannot be read: {1}", base, std::string(IMG_GetError())));
+                Log::Error(
+                    Format("Render: sprite {0}.png cannot be read: {1}", base, std::string(IMG_GetError())));
             }
         } else {
             Log::Warning(Format("Render: no sprite {0} (.svg or .png)", base));
@@ -342,13 +352,15 @@ std::optional<Vec2> SdlRenderDevice::SpriteSize(std::string_view name) {
     return source.size;
 }
 
-SurfacePtr SdlRenderDevice::RasteriseSprite(SpriteSource& source, std::string_view name, int width, int height) {
+SurfacePtr SdlRenderDevice::RasteriseSprite(SpriteSource& source, std::string_view name, int width,
+                                            int height) {
     if (source.kind == SpriteSource::Kind::Png) {
         if (width == source.png->w && height == source.png->h) {
             return SurfacePtr(SDL_DuplicateSurface(source.png.get()));
         }
         SurfacePtr scaled = CreateArgbSurface(width, height);
-        if (scaled && SDL_SoftStretchLinear(source.png.get(), nullptr, scaled.get(), nullptr) != 0) scaled.reset();
+        if (scaled && SDL_SoftStretchLinear(source.png.get(), nullptr, scaled.get(), nullptr) != 0)
+            scaled.reset();
         return scaled;
     }
     // Rasterise at exactly the requested size (stretching as an image rect does).
@@ -357,7 +369,8 @@ SurfacePtr SdlRenderDevice::RasteriseSprite(SpriteSource& source, std::string_vi
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     SurfacePtr surface = ToArgb(SurfacePtr(IMG_LoadSizedSVG_RW(rw, width, height)));
     SDL_RWclose(rw);
-    if (!surface) Log::Error(Format("Render: sprite {0} did not rasterise: {1}", name, std::string(IMG_GetError())));
+    if (!surface)
+        Log::Error(Format("Render: sprite {0} did not rasterise: {1}", name, std::string(IMG_GetError())));
     return surface;
 }
 
@@ -397,8 +410,8 @@ const Texture* SdlRenderDevice::Sprite(std::string_view name, int pixelWidth, in
     CachedTexture entry;
     entry.lastUsed = generation_;
     if (w > maxTextureSide_ || h > maxTextureSide_) {
-        ReportOnce(reportedTooLarge_, Format("Render: sprite {0} at {1} x {2} exceeds the texture limit {3}", name, w, h,
-                                             maxTextureSide_));
+        ReportOnce(reportedTooLarge_, Format("Render: sprite {0} at {1} x {2} exceeds the texture limit {3}",
+                                             name, w, h, maxTextureSide_));
     } else {
         entry.texture = MakeTexture(RasteriseSprite(source, name, w, h));
     }
@@ -427,14 +440,15 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
     vertexScratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        vertexScratch_[i] = SDL_Vertex{SDL_FPoint{v.position.x, v.position.y},
-                                       SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b),
-                                                 Channel(v.color.a)},
-                                       SDL_FPoint{v.uv.x, v.uv.y}};
+        vertexScratch_[i] = SDL_Vertex{
+            SDL_FPoint{v.position.x, v.position.y},
+            SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+            SDL_FPoint{v.uv.x, v.uv.y}};
     }
     SDL_Texture* handle = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
-    const int rc = SDL_RenderGeometry(renderer_, handle, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
-                                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    const int rc =
+        SDL_RenderGeometry(renderer_, handle, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
+                           indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ReportOnce(reportedGeometry_, Format("Render: geometry not drawn: {0}", SdlError()));
 }
 

@@ -7,7 +7,9 @@ namespace flasko {
 
 namespace {
 
-Uint32* Row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
+Uint32* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
 const Uint32* Row(const SDL_Surface* s, int y) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
 }
@@ -31,7 +33,8 @@ void FillTransparent(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b) {
     const Uint32 value = (Uint32{r} << 16) | (Uint32{g} << 8) | b;
     for (int y = 0; y < surface->h; ++y) {
         Uint32* row = Row(surface, y);
-        for (int x = 0; x < surface->w; ++x) row[x] = value;
+        for (int x = 0; x < surface->w; ++x)
+            row[x] = value;
     }
 }
 
@@ -53,7 +56,7 @@ void BlendOver(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {
                 continue;
             }
             // out = s + d * (1 - sa), then back to straight alpha.
-            const Uint32 dw = da * (255 - sa);  // destination weight, 0..255*255
+            const Uint32 dw = da * (255 - sa);   // destination weight, 0..255*255
             const Uint32 oa255 = sa * 255 + dw;  // output alpha, scaled by 255
             auto channel = [&](int shift) {
                 const Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
@@ -69,7 +72,8 @@ void BleedTransparentEdges(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const int w = surface->w, h = surface->h;
     std::vector<Uint32> copy(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) std::copy(Row(surface, y), Row(surface, y) + w, copy.begin() + static_cast<ptrdiff_t>(y) * w);
+    for (int y = 0; y < h; ++y)
+        std::copy(Row(surface, y), Row(surface, y) + w, copy.begin() + static_cast<ptrdiff_t>(y) * w);
     for (int y = 0; y < h; ++y) {
         Uint32* row = Row(surface, y);
         for (int x = 0; x < w; ++x) {

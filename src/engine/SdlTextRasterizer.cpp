@@ -13,13 +13,18 @@ namespace {
 
 const char* FontFile(int face) {
     switch (face) {
-        case 0: return "fonts/DejaVuSans.ttf";
-        case 1: return "fonts/DejaVuSans-Bold.ttf";
-        default: return "fonts/DroidSansFallbackFull.ttf";
+        case 0:
+            return "fonts/DejaVuSans.ttf";
+        case 1:
+            return "fonts/DejaVuSans-Bold.ttf";
+        default:
+            return "fonts/DroidSansFallbackFull.ttf";
     }
 }
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 }  // namespace
 
@@ -30,7 +35,8 @@ public:
     bool HasGlyph(int font, char32_t cp) const override {
         TTF_Font* f = owner_.RunFont(font, request_, 0);
         if (!f) return false;
-        if (font == TextLayout::kFallbackFont && f == owner_.RunFont(TextLayout::kMainFont, request_, 0)) return false;
+        if (font == TextLayout::kFallbackFont && f == owner_.RunFont(TextLayout::kMainFont, request_, 0))
+            return false;
         return TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
     }
 
@@ -58,7 +64,9 @@ SdlTextRasterizer::~SdlTextRasterizer() {
     if (ready_) TTF_Quit();
 }
 
-void SdlTextRasterizer::CloseFonts() { fonts_.clear(); }
+void SdlTextRasterizer::CloseFonts() {
+    fonts_.clear();
+}
 
 TTF_Font* SdlTextRasterizer::Font(Face face, int pixelSize, int outline, bool bold) {
     const auto key = std::make_tuple(face, pixelSize, outline, bold);
@@ -129,7 +137,8 @@ SurfacePtr SdlTextRasterizer::Render(const TextRequest& request) {
 
     SurfacePtr canvas = CreateArgbSurface(width, height);
     if (!canvas) {
-        Log::Error(Format("Text: cannot allocate {0} x {1}: {2}", width, height, std::string(SDL_GetError())));
+        Log::Error(
+            Format("Text: cannot allocate {0} x {1}: {2}", width, height, std::string(SDL_GetError())));
         return nullptr;
     }
     const Color fill = outline > 0 ? request.color.WithAlpha(1) : Color::White();
@@ -151,11 +160,16 @@ SurfacePtr SdlTextRasterizer::Render(const TextRequest& request) {
             switch (request.align) {
                 case TextAlign::UpperCenter:
                 case TextAlign::MiddleCenter:
-                case TextAlign::LowerCenter: x0 = (blockWidth - line.width) / 2; break;
+                case TextAlign::LowerCenter:
+                    x0 = (blockWidth - line.width) / 2;
+                    break;
                 case TextAlign::UpperRight:
                 case TextAlign::MiddleRight:
-                case TextAlign::LowerRight: x0 = blockWidth - line.width; break;
-                default: break;
+                case TextAlign::LowerRight:
+                    x0 = blockWidth - line.width;
+                    break;
+                default:
+                    break;
             }
             const int baseline = outline + static_cast<int>(i) * lineHeight + ascent;
             for (const TextRun& run : line.runs) {
@@ -164,7 +178,8 @@ SurfacePtr SdlTextRasterizer::Render(const TextRequest& request) {
                 const int y = baseline - TTF_FontAscent(f);
                 if (pass == 0) {
                     TTF_Font* of = RunFont(run.font, request, outline);
-                    SurfacePtr glyphs = ToArgb(SurfacePtr(TTF_RenderUTF8_Blended(of, run.utf8.c_str(), outlineColor)));
+                    SurfacePtr glyphs =
+                        ToArgb(SurfacePtr(TTF_RenderUTF8_Blended(of, run.utf8.c_str(), outlineColor)));
                     if (!glyphs) continue;
                     if (outlineAlpha != 255) {
                         SDL_LockSurface(glyphs.get());
@@ -181,7 +196,8 @@ SurfacePtr SdlTextRasterizer::Render(const TextRequest& request) {
                     TTF_SizeUTF8(f, run.utf8.c_str(), &w, &h);
                     BlendOver(canvas.get(), glyphs.get(), x - (glyphs->w - w) / 2, y - (glyphs->h - h) / 2);
                 } else {
-                    SurfacePtr glyphs = ToArgb(SurfacePtr(TTF_RenderUTF8_Blended(f, run.utf8.c_str(), fillColor)));
+                    SurfacePtr glyphs =
+                        ToArgb(SurfacePtr(TTF_RenderUTF8_Blended(f, run.utf8.c_str(), fillColor)));
                     if (!glyphs) continue;
                     BlendOver(canvas.get(), glyphs.get(), x, y);
                 }

@@ -15,13 +15,15 @@ struct Attribute {
 };
 
 struct RootTag {
-    size_t begin = 0;        // at '<'
-    size_t end = 0;          // one past '>'
+    size_t begin = 0;  // at '<'
+    size_t end = 0;    // one past '>'
     bool selfClosing = false;
     std::vector<Attribute> attributes;
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Finds "<svg" outside comments, declarations and processing instructions.
 std::optional<RootTag> FindRoot(std::string_view s) {
@@ -46,7 +48,8 @@ std::optional<RootTag> FindRoot(std::string_view s) {
         tag.begin = i;
         size_t p = i + 4;
         while (p < s.size()) {
-            while (p < s.size() && IsSpace(s[p])) ++p;
+            while (p < s.size() && IsSpace(s[p]))
+                ++p;
             if (p >= s.size()) return std::nullopt;
             if (s[p] == '>') {
                 tag.end = p + 1;
@@ -58,12 +61,15 @@ std::optional<RootTag> FindRoot(std::string_view s) {
                 return tag;
             }
             const size_t nameBegin = p;
-            while (p < s.size() && !IsSpace(s[p]) && s[p] != '=' && s[p] != '>' && s[p] != '/') ++p;
+            while (p < s.size() && !IsSpace(s[p]) && s[p] != '=' && s[p] != '>' && s[p] != '/')
+                ++p;
             const std::string_view name = s.substr(nameBegin, p - nameBegin);
-            while (p < s.size() && IsSpace(s[p])) ++p;
+            while (p < s.size() && IsSpace(s[p]))
+                ++p;
             if (p >= s.size() || s[p] != '=') return std::nullopt;
             ++p;
-            while (p < s.size() && IsSpace(s[p])) ++p;
+            while (p < s.size() && IsSpace(s[p]))
+                ++p;
             if (p >= s.size() || (s[p] != '"' && s[p] != '\'')) return std::nullopt;
             const char quote = s[p++];
             const size_t close = s.find(quote, p);
@@ -87,7 +93,8 @@ std::optional<std::string_view> Find(const RootTag& tag, std::string_view name) 
 // every locale. Advances `v` past it.
 std::optional<float> TakeNumber(std::string_view& v) {
     size_t i = 0;
-    while (i < v.size() && IsSpace(v[i])) ++i;
+    while (i < v.size() && IsSpace(v[i]))
+        ++i;
     double sign = 1;
     if (i < v.size() && (v[i] == '+' || v[i] == '-')) sign = v[i++] == '-' ? -1 : 1;
     double value = 0;
@@ -130,8 +137,10 @@ std::optional<float> ParseLength(std::string_view v) {
     const auto number = TakeNumber(v);
     if (!number) return std::nullopt;
     std::string_view unit = v;
-    while (!unit.empty() && IsSpace(unit.front())) unit.remove_prefix(1);
-    while (!unit.empty() && IsSpace(unit.back())) unit.remove_suffix(1);
+    while (!unit.empty() && IsSpace(unit.front()))
+        unit.remove_prefix(1);
+    while (!unit.empty() && IsSpace(unit.back()))
+        unit.remove_suffix(1);
     float scale = 0;
     if (unit.empty() || unit == "px") {
         scale = 1;
@@ -160,7 +169,8 @@ struct ViewBox {
 std::optional<ViewBox> ParseViewBox(std::string_view v) {
     float values[4];
     for (int k = 0; k < 4; ++k) {
-        while (!v.empty() && (IsSpace(v.front()) || (k > 0 && v.front() == ','))) v.remove_prefix(1);
+        while (!v.empty() && (IsSpace(v.front()) || (k > 0 && v.front() == ',')))
+            v.remove_prefix(1);
         const auto number = TakeNumber(v);
         if (!number) return std::nullopt;
         values[k] = *number;
@@ -187,7 +197,8 @@ std::string Number(float v) {
     if (frac != 0) {
         std::string digits = std::to_string(frac);
         digits.insert(0, 3 - digits.size(), '0');
-        while (digits.back() == '0') digits.pop_back();
+        while (digits.back() == '0')
+            digits.pop_back();
         text += '.' + digits;
     }
     return text;

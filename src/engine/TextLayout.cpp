@@ -14,7 +14,9 @@ struct Item {
     int font;
 };
 
-bool IsSpace(char32_t c) { return c == U' ' || c == 0x3000 || c == 0xA0; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == 0x3000 || c == 0xA0;
+}
 
 // Marks that belong to the character before them, so they stay in its run.
 bool IsAttached(char32_t c) {
@@ -25,7 +27,8 @@ bool IsAttached(char32_t c) {
 // Characters that must not start a line (closing marks, small kana, prolonged sound mark).
 bool NoLineStart(char32_t c) {
     static constexpr std::u32string_view kSet =
-        U"、。，．：；！？）」』】〕〉》〙〗〟｝］〜ー・…‥ゝゞ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+        U"、。，．：；！？）」』】〕〉》〙〗〟｝］〜ー・…‥ゝゞ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮ"
+        U"ヵヶ"
         U",.!?:;)]}%";
     return kSet.find(c) != std::u32string_view::npos;
 }
@@ -55,7 +58,8 @@ public:
         size_t p = 0;
         while (true) {
             size_t q = p;
-            while (q < items_.size() && items_[q].cp != U'\n') ++q;
+            while (q < items_.size() && items_[q].cp != U'\n')
+                ++q;
             LayParagraph(p, q, lines);
             if (q >= items_.size()) break;
             p = q + 1;
@@ -86,7 +90,8 @@ private:
 
     // Drops trailing spaces from [begin, end).
     size_t TrimEnd(size_t begin, size_t end) const {
-        while (end > begin && IsSpace(items_[end - 1].cp)) --end;
+        while (end > begin && IsSpace(items_[end - 1].cp))
+            --end;
         return end;
     }
 
@@ -97,7 +102,8 @@ private:
         int x = 0;
         while (i < end) {
             size_t j = i + 1;
-            while (j < end && items_[j].font == items_[i].font) ++j;
+            while (j < end && items_[j].font == items_[i].font)
+                ++j;
             TextRun run;
             run.font = items_[i].font;
             run.utf8 = text_.substr(items_[i].begin, items_[j - 1].end - items_[i].begin);
@@ -117,9 +123,11 @@ private:
         size_t i = begin;
         while (i < end) {
             size_t j = i + 1;
-            while (j < end && items_[j].font == items_[i].font) ++j;
-            width += metrics_.Width(items_[i].font,
-                                    std::string_view(text_).substr(items_[i].begin, items_[j - 1].end - items_[i].begin));
+            while (j < end && items_[j].font == items_[i].font)
+                ++j;
+            width += metrics_.Width(
+                items_[i].font,
+                std::string_view(text_).substr(items_[i].begin, items_[j - 1].end - items_[i].begin));
             i = j;
         }
         return width;
@@ -135,8 +143,10 @@ private:
                 // One word (or one CJK run without a break) wider than the block: split it, keeping
                 // marks with their character and at least one character on the line.
                 size_t cut = std::max(i - 1, start + 1);
-                while (cut > start + 1 && cut < stop && IsAttached(items_[cut].cp)) --cut;
-                while (cut < stop && IsAttached(items_[cut].cp)) ++cut;
+                while (cut > start + 1 && cut < stop && IsAttached(items_[cut].cp))
+                    --cut;
+                while (cut < stop && IsAttached(items_[cut].cp))
+                    ++cut;
                 return cut;
             }
             if (i < stop && BreakBefore(items_[i - 1], items_[i])) lastBreak = i;
@@ -154,7 +164,8 @@ private:
             const size_t stop = Fit(start, end);
             lines.push_back(Build(start, stop));
             start = stop;
-            while (start < end && IsSpace(items_[start].cp)) ++start;  // a wrapped line starts with a word
+            while (start < end && IsSpace(items_[start].cp))
+                ++start;  // a wrapped line starts with a word
         }
     }
 
@@ -244,15 +255,15 @@ std::string TextLayout::Normalize(std::string_view utf8) {
 }
 
 bool TextLayout::BreaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x2FDF) ||   // CJK radicals
-           (c >= 0x3000 && c <= 0x303F) ||   // CJK punctuation
-           (c >= 0x3040 && c <= 0x30FF) ||   // kana
-           (c >= 0x31F0 && c <= 0x31FF) ||   // kana extensions
-           (c >= 0x3400 && c <= 0x4DBF) ||   // CJK extension A
-           (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
-           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
-           (c >= 0xFF00 && c <= 0xFFEF) ||   // full- and half-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);   // supplementary ideographs
+    return (c >= 0x2E80 && c <= 0x2FDF) ||  // CJK radicals
+           (c >= 0x3000 && c <= 0x303F) ||  // CJK punctuation
+           (c >= 0x3040 && c <= 0x30FF) ||  // kana
+           (c >= 0x31F0 && c <= 0x31FF) ||  // kana extensions
+           (c >= 0x3400 && c <= 0x4DBF) ||  // CJK extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||  // CJK unified ideographs
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // full- and half-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 std::vector<TextLine> TextLayout::Lay(std::string_view utf8, int wrapWidth, const TextMetrics& metrics) {

@@ -21,7 +21,8 @@ struct CapturedLog {
     ~CapturedLog() { Log::SetSink(std::move(previous)); }
     int Count(std::string_view part) const {
         int n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
+        for (const auto& l : lines)
+            n += l.find(part) != std::string::npos;
         return n;
     }
 };

@@ -17,7 +17,9 @@ std::vector<Vec2> Square(float x, float y, float side) {
     return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
 }
 
-std::vector<Vec2> Reversed(std::vector<Vec2> p) { return {p.rbegin(), p.rend()}; }
+std::vector<Vec2> Reversed(std::vector<Vec2> p) {
+    return {p.rbegin(), p.rend()};
+}
 
 // A regular polygon around `centre`, counter-clockwise.
 std::vector<Vec2> Regular(int n, Vec2 centre, float radius, float phase) {
@@ -38,7 +40,8 @@ bool InsideConvex(const std::vector<Vec2>& poly, Vec2 p) {
     return true;
 }
 
-float Clip(const std::vector<Vec2>& subject, const std::vector<Vec2>& clip, std::vector<Vec2>* result = nullptr) {
+float Clip(const std::vector<Vec2>& subject, const std::vector<Vec2>& clip,
+           std::vector<Vec2>* result = nullptr) {
     std::vector<Vec2> out(subject.size() + clip.size()), scratch(out.size());
     const size_t n = ClipConvex(subject, clip, out, scratch);
     out.resize(n);
@@ -101,11 +104,10 @@ TEST(Geometry, HalfPlaneAtLevels) {
         size_t points;
     };
     const Case cases[] = {
-        {-1, 0, 0},     // below the bottom: nothing
-        {0, 0, 0},      // exactly at the bottom: a line, not a polygon
-        {0.25f, 0.25f, 4},
-        {0.999f, 0.999f, 4},
-        {1, 1, 4},      // at the top edge: the square itself, no doubled corners
+        {-1, 0, 0},  // below the bottom: nothing
+        {0, 0, 0},   // exactly at the bottom: a line, not a polygon
+        {0.25f, 0.25f, 4}, {0.999f, 0.999f, 4},
+        {1, 1, 4},  // at the top edge: the square itself, no doubled corners
         {3, 1, 4},
     };
     const auto square = Square(0, 0, 1);
@@ -129,12 +131,14 @@ TEST(Geometry, HalfPlaneThroughVerticesMakesNoDuplicates) {
 TEST(Geometry, TiltedTubeKeepsLevelLiquid) {
     // A 2 x 6 tube tilted by 60 degrees about its bottom-left corner; liquid up to y = 1.
     std::vector<Vec2> tube = Square(0, 0, 1);
-    for (Vec2& p : tube) p = {p.x * 2, p.y * 6};
+    for (Vec2& p : tube)
+        p = {p.x * 2, p.y * 6};
     RotatePoints(tube, {0, 0}, DegreesToRadians(60));
     std::array<Vec2, 5> out{};
     const size_t n = ClipByHalfPlane(tube, {0, 1}, {0, -1}, out);
     ASSERT_GE(n, 3u);
-    for (size_t i = 0; i < n; ++i) EXPECT_LE(out[i].y, 1 + 1e-5);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_LE(out[i].y, 1 + 1e-5);
     // The bottom edge runs at 60 degrees up from the corner: the wet part is the triangle between
     // the corner, where the bottom edge meets y = 1, and where the left wall meets y = 1.
     const float bottomX = 1 / std::tan(DegreesToRadians(60));
@@ -190,7 +194,8 @@ TEST(Geometry, SmallBuffersWriteNothingPastTheirEnd) {
     std::array<Vec2, 6> storage;
     storage.fill(sentinel);
     // Cutting one corner off a square needs 5 points; offer 4 of the 6.
-    const size_t n = ClipByHalfPlane(Square(0, 0, 1), {0.8f, 0.8f}, {-1, -1}, std::span<Vec2>(storage).first(4));
+    const size_t n =
+        ClipByHalfPlane(Square(0, 0, 1), {0.8f, 0.8f}, {-1, -1}, std::span<Vec2>(storage).first(4));
     EXPECT_EQ(n, 0u);
     EXPECT_EQ(storage[4], sentinel);
     EXPECT_EQ(storage[5], sentinel);
@@ -219,7 +224,8 @@ TEST(Geometry, TriangulateConvexFans) {
     std::array<int, 12> idx{};
     EXPECT_EQ(TriangulateConvex(2, 0, idx), 0u);
     ASSERT_EQ(TriangulateConvex(5, 10, idx), 9u);
-    EXPECT_EQ((std::vector<int>(idx.begin(), idx.begin() + 9)), (std::vector<int>{10, 11, 12, 10, 12, 13, 10, 13, 14}));
+    EXPECT_EQ((std::vector<int>(idx.begin(), idx.begin() + 9)),
+              (std::vector<int>{10, 11, 12, 10, 12, 13, 10, 13, 14}));
     EXPECT_EQ(TriangulateConvex(6, 0, std::span<int>(idx).first(11)), 0u);
 
     // The fan covers the polygon exactly.

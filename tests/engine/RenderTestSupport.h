@@ -26,7 +26,8 @@ inline constexpr const char* kWhiteSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#fff"/></svg>)";
 
 // A glass tube: rounded bottom, a rim, a soft highlight.
-inline constexpr const char* kTubeSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="190" height="428" viewBox="0 0 190 428">
+inline constexpr const char* kTubeSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="190" height="428" viewBox="0 0 190 428">
   <defs>
     <linearGradient id="glass" x1="0" y1="0" x2="1" y2="0">
       <stop offset="0" stop-color="#ffffff" stop-opacity="0.35"/>

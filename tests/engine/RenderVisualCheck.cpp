@@ -47,7 +47,8 @@ float LevelForArea(std::span<const Vec2> poly, float area) {
 void FillPolygon(RenderDevice& device, std::span<const Vec2> poly, Color color) {
     std::array<Vertex, 32> v{};
     std::array<int, 96> idx{};
-    for (size_t i = 0; i < poly.size(); ++i) v[i] = {poly[i], color, {}};
+    for (size_t i = 0; i < poly.size(); ++i)
+        v[i] = {poly[i], color, {}};
     const size_t n = TriangulateConvex(poly.size(), 0, idx);
     device.DrawGeometry(nullptr, std::span(v).first(poly.size()), std::span(idx).first(n));
 }
@@ -69,7 +70,8 @@ void DrawTube(RenderDevice& device, Vec2 place, float degrees, const std::vector
         if (band.count) FillPolygon(device, band.View(), bands[k]);
         lower = upper;
     }
-    const Texture* glass = device.Sprite("test_tube", static_cast<int>(190 * scale), static_cast<int>(428 * scale));
+    const Texture* glass =
+        device.Sprite("test_tube", static_cast<int>(190 * scale), static_cast<int>(428 * scale));
     ASSERT_TRUE(glass);
     const Vec2 centre = toScene.Apply({95, 214});
     DrawQuad(device, glass, centre, {190 * scale, 428 * scale}, Color::White(), degrees);
@@ -96,13 +98,13 @@ TEST(RenderVisualCheck, SceneToPng) {
     device->BeginFrame(Color::FromHex(0x1B2A49));
     // A vertical gradient behind everything: per-vertex colours on flat geometry.
     const Color top = Color::FromHex(0x2C3E70), bottom = Color::FromHex(0x12192E);
-    const std::array<Vertex, 4> bg{Vertex{{0, 0}, top, {}}, Vertex{{540, 0}, top, {}}, Vertex{{540, 1060}, bottom, {}},
-                                   Vertex{{0, 1060}, bottom, {}}};
+    const std::array<Vertex, 4> bg{Vertex{{0, 0}, top, {}}, Vertex{{540, 0}, top, {}},
+                                   Vertex{{540, 1060}, bottom, {}}, Vertex{{0, 1060}, bottom, {}}};
     const std::array<int, 6> quad{0, 1, 2, 0, 2, 3};
     device->DrawGeometry(nullptr, bg, quad);
 
-    const std::vector<Color> liquid{Color::FromHex(0xE84A5F), Color::FromHex(0x2A9DF4), Color::FromHex(0xF7B638),
-                                    Color::FromHex(0x3DDC84)};
+    const std::vector<Color> liquid{Color::FromHex(0xE84A5F), Color::FromHex(0x2A9DF4),
+                                    Color::FromHex(0xF7B638), Color::FromHex(0x3DDC84)};
     DrawTube(*device, {95, 90}, 0, liquid, 0.6f);
     DrawTube(*device, {265, 90}, 35, {liquid[1], liquid[1], liquid[2]}, 0.6f);
     DrawTube(*device, {300, 300}, -70, {liquid[3], liquid[0]}, 0.6f);
@@ -110,7 +112,8 @@ TEST(RenderVisualCheck, SceneToPng) {
     // Stars: own size, scaled up, tinted and half transparent, and turned.
     DrawQuad(*device, device->Sprite("test_star", 0, 0), {70, 540}, {100, 100}, Color::White());
     DrawQuad(*device, device->Sprite("test_star", 160, 160), {200, 540}, {160, 160}, Color::White(), 15);
-    DrawQuad(*device, device->Sprite("test_star", 100, 100), {330, 540}, {100, 100}, Color(0.4f, 0.8f, 1, 0.5f));
+    DrawQuad(*device, device->Sprite("test_star", 100, 100), {330, 540}, {100, 100},
+             Color(0.4f, 0.8f, 1, 0.5f));
     // Split sprites on tilted quads, stretched.
     for (int i = 0; i < 5; ++i) {
         DrawQuad(*device, device->Sprite("test_split", 80, 40), {420 + 20.0f * i, 500 + 18.0f * i}, {80, 40},

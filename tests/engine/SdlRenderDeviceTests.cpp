@@ -52,12 +52,15 @@ protected:
         return image ? *image : FrameImage{};
     }
     // Opaque pixel bounds (x0, y0, x1, y1) inside a rectangle of a frame, or all -1 when none.
-    static std::array<int, 4> InkBounds(const FrameImage& f, Color background, int x0, int y0, int x1, int y1) {
+    static std::array<int, 4> InkBounds(const FrameImage& f, Color background, int x0, int y0, int x1,
+                                        int y1) {
         std::array<int, 4> b{-1, -1, -1, -1};
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const Color c = f.At(x, y);
-                if (std::fabs(c.r - background.r) + std::fabs(c.g - background.g) + std::fabs(c.b - background.b) < 0.2f)
+                if (std::fabs(c.r - background.r) + std::fabs(c.g - background.g) +
+                        std::fabs(c.b - background.b) <
+                    0.2f)
                     continue;
                 if (b[0] < 0 || x < b[0]) b[0] = x;
                 if (b[1] < 0 || y < b[1]) b[1] = y;
@@ -219,10 +222,12 @@ TEST_F(SdlRenderDeviceTest, ClippedPolygonInATiltedTube) {
     std::array<Vec2, 4> tube{Vec2{-20, -50}, Vec2{20, -50}, Vec2{20, 50}, Vec2{-20, 50}};
     TransformPoints(tube, Affine2::Translation({100, 60}) * Affine2::Rotation(DegreesToRadians(30)));
     PolygonBuffer<8> liquid;
-    liquid.count = ClipByHalfPlane(tube, {0, 70}, {0, 1}, liquid.Storage());  // keep y >= 70 (below on screen)
+    liquid.count =
+        ClipByHalfPlane(tube, {0, 70}, {0, 1}, liquid.Storage());  // keep y >= 70 (below on screen)
     ASSERT_GE(liquid.count, 3u);
     std::array<Vertex, 8> v{};
-    for (size_t i = 0; i < liquid.count; ++i) v[i] = {liquid.points[i], kRed, {}};
+    for (size_t i = 0; i < liquid.count; ++i)
+        v[i] = {liquid.points[i], kRed, {}};
     std::array<int, 18> idx{};
     const size_t n = TriangulateConvex(liquid.count, 0, idx);
     device->BeginFrame(kBlue);
@@ -236,7 +241,8 @@ TEST_F(SdlRenderDeviceTest, ClippedPolygonInATiltedTube) {
 
 TEST_F(SdlRenderDeviceTest, BadGeometryIsRefusedAndReportedOnce) {
     CapturedLog log;
-    const std::array<Vertex, 3> v{Vertex{{0, 0}, kRed, {}}, Vertex{{50, 0}, kRed, {}}, Vertex{{0, 50}, kRed, {}}};
+    const std::array<Vertex, 3> v{Vertex{{0, 0}, kRed, {}}, Vertex{{50, 0}, kRed, {}},
+                                  Vertex{{0, 50}, kRed, {}}};
     const std::array<int, 3> outOfRange{0, 1, 7};
     device->BeginFrame(kBlue);
     device->DrawGeometry(nullptr, v, outOfRange);
@@ -336,9 +342,10 @@ TEST_F(SdlRenderDeviceTest, TextAlignsLinesAndDrawsOutlines) {
     const auto rightShort = InkBounds(f, bg, 0, 0, w, h / 2);
     ASSERT_GE(leftShort[0], 0);
     ASSERT_GE(rightShort[0], 0);
-    EXPECT_LT(leftShort[2], w / 3);        // short line hugs the left edge...
+    EXPECT_LT(leftShort[2], w / 3);       // short line hugs the left edge...
     EXPECT_GT(rightShort[0], 2 * w / 3);  // ...or the right one
-    ExpectColorNear(f.At(rightShort[0] + 1, (rightShort[1] + rightShort[3]) / 2), Color::White(), 0.35f, "glyph");
+    ExpectColorNear(f.At(rightShort[0] + 1, (rightShort[1] + rightShort[3]) / 2), Color::White(), 0.35f,
+                    "glyph");
 
     // An outlined red text holds red glyphs and a black outline; tinting is not needed.
     TextRequest o;

@@ -26,7 +26,8 @@ bool LoadWav(const std::string& path, Loaded& out) {
     if (!SDL_LoadWAV(path.c_str(), &out.spec, &buffer, &length)) return false;
     const auto* pcm = reinterpret_cast<const int16_t*>(buffer);
     if (out.spec.format == AUDIO_S16LSB) {
-        for (Uint32 i = 0; i < length / 2; ++i) out.samples.push_back(pcm[i] / 32768.0f);
+        for (Uint32 i = 0; i < length / 2; ++i)
+            out.samples.push_back(pcm[i] / 32768.0f);
     }
     SDL_FreeWAV(buffer);
     return true;
@@ -40,8 +41,9 @@ TEST(SoundClips, EveryClipIsCleanAndSized) {
         float minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {"btn_click3", 0.03f, 0.15f}, {"tube_complete", 0.4f, 1.5f}, {"win", 1.0f, 2.5f}, {"coin", 0.2f, 1.0f},
-        {"box_get", 0.4f, 1.2f},      {"award", 0.6f, 2.0f},         {"pour", 0.9f, 1.1f},
+        {"btn_click3", 0.03f, 0.15f}, {"tube_complete", 0.4f, 1.5f}, {"win", 1.0f, 2.5f},
+        {"coin", 0.2f, 1.0f},         {"box_get", 0.4f, 1.2f},       {"award", 0.6f, 2.0f},
+        {"pour", 0.9f, 1.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

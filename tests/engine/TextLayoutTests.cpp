@@ -18,7 +18,8 @@ public:
     }
     int Width(int, std::string_view utf8) const override {
         int w = 0;
-        for (char32_t cp : TextLayout::Decode(utf8)) w += TextLayout::BreaksAnywhere(cp) ? 20 : 10;
+        for (char32_t cp : TextLayout::Decode(utf8))
+            w += TextLayout::BreaksAnywhere(cp) ? 20 : 10;
         return w;
     }
 };
@@ -28,7 +29,8 @@ std::vector<std::string> LineTexts(std::string_view text, int wrap) {
     std::vector<std::string> out;
     for (const TextLine& line : TextLayout::Lay(text, wrap, metrics)) {
         std::string s;
-        for (const TextRun& run : line.runs) s += run.utf8;
+        for (const TextRun& run : line.runs)
+            s += run.utf8;
         out.push_back(s);
     }
     return out;
@@ -97,8 +99,8 @@ TEST(TextLayout, RunsFollowTheFontThatHasTheGlyphs) {
 TEST(TextLayout, NormalizeRepairsInput) {
     EXPECT_EQ(TextLayout::Normalize("a\tb\x01"), "a b");
     EXPECT_EQ(TextLayout::Normalize("x\xff\xc3(y"), "x\xEF\xBF\xBD\xEF\xBF\xBD(y");  // bad bytes
-    EXPECT_EQ(TextLayout::Normalize("\xC0\xAF"), "\xEF\xBF\xBD");                      // overlong
-    EXPECT_EQ(TextLayout::Normalize("\xED\xA0\x80"), "\xEF\xBF\xBD");                  // surrogate
-    EXPECT_EQ(TextLayout::Normalize("\xE4\xBD"), "\xEF\xBF\xBD");                      // cut short
+    EXPECT_EQ(TextLayout::Normalize("\xC0\xAF"), "\xEF\xBF\xBD");                    // overlong
+    EXPECT_EQ(TextLayout::Normalize("\xED\xA0\x80"), "\xEF\xBF\xBD");                // surrogate
+    EXPECT_EQ(TextLayout::Normalize("\xE4\xBD"), "\xEF\xBF\xBD");                    // cut short
     EXPECT_EQ(TextLayout::Normalize("日本\xF0\x9F\x8D\xB5"), "日本\xF0\x9F\x8D\xB5");
 }

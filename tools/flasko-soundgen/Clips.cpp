@@ -17,7 +17,8 @@ constexpr Partial kBell[] = {{1, 1, 0.55f}, {2, 0.35f, 0.25f}, {3, 0.15f, 0.15f}
 constexpr Partial kSparkle[] = {{1, 1, 0.045f}, {2, 0.2f, 0.02f}};
 constexpr Partial kSoftBody[] = {{1, 1, 0.3f}, {2, 0.2f, 0.15f}};
 
-void AddNoiseBurst(Buffer& b, Rng& rng, float start, float length, float centre, float q, float amp, float decay) {
+void AddNoiseBurst(Buffer& b, Rng& rng, float start, float length, float centre, float q, float amp,
+                   float decay) {
     Biquad f;
     f.SetBandpass(centre, q);
     const size_t begin = ToSample(start), n = ToSample(length);
@@ -99,7 +100,8 @@ Buffer Coin() {
     AddHeld(b, second, kSquareish);
     Rng rng(11);
     for (int i = 0; i < 8; ++i) {
-        AddStruck(b, rng.Range(0.08f, 0.4f), rng.Range(3000, 6500), rng.Range(0.08f, 0.16f), kSparkle, 0.001f);
+        AddStruck(b, rng.Range(0.08f, 0.4f), rng.Range(3000, 6500), rng.Range(0.08f, 0.16f), kSparkle,
+                  0.001f);
     }
     Finish(b, 0.6f, 0.001f, 0.08f);
     return b;
@@ -167,14 +169,16 @@ Buffer Pour() {
     size_t c = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        while (c + 1 < std::size(cycles) && t >= cycleStart + cycles[c]) cycleStart += cycles[c++];
+        while (c + 1 < std::size(cycles) && t >= cycleStart + cycles[c])
+            cycleStart += cycles[c++];
         const float phase = (t - cycleStart) / cycles[c];
         const float glug = 0.25f + 0.75f * std::pow(std::sin(std::numbers::pi_v<float> * phase), 1.5f);
         b[i] = glug * (0.7f * body.Process(rng.Bipolar()) + 0.15f * trickle.Process(rng.Bipolar()));
     }
     cycleStart = 0;
     for (float len : cycles) {
-        AddGlide(b, cycleStart + 0.4f * len, 0.07f, rng.Range(260, 340), rng.Range(700, 900), 0.35f, 0.003f, 0.025f);
+        AddGlide(b, cycleStart + 0.4f * len, 0.07f, rng.Range(260, 340), rng.Range(700, 900), 0.35f, 0.003f,
+                 0.025f);
         cycleStart += len;
     }
     for (int i = 0; i < 10; ++i) {
@@ -208,6 +212,8 @@ constexpr ClipRecipe kClips[] = {
 
 }  // namespace
 
-std::span<const ClipRecipe> AllClips() { return kClips; }
+std::span<const ClipRecipe> AllClips() {
+    return kClips;
+}
 
 }  // namespace flasko::soundgen

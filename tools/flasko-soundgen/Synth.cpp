@@ -18,9 +18,13 @@ float RaisedCosine(float x) {  // 0 at x <= 0, 1 at x >= 1
 
 }  // namespace
 
-size_t ToSample(float seconds) { return static_cast<size_t>(std::lround(std::max(seconds, 0.0f) * kRate)); }
+size_t ToSample(float seconds) {
+    return static_cast<size_t>(std::lround(std::max(seconds, 0.0f) * kRate));
+}
 
-Buffer Silence(float seconds) { return Buffer(ToSample(seconds), 0.0f); }
+Buffer Silence(float seconds) {
+    return Buffer(ToSample(seconds), 0.0f);
+}
 
 float Rng::Uniform() {
     state_ ^= state_ << 13;
@@ -29,10 +33,12 @@ float Rng::Uniform() {
     return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
 }
 
-float Rng::Bipolar() { return Uniform() * 2 - 1; }
+float Rng::Bipolar() {
+    return Uniform() * 2 - 1;
+}
 
-void AddStruck(Buffer& out, float start, float freq, float amp, std::span<const Partial> partials, float attack,
-               float detune, float length) {
+void AddStruck(Buffer& out, float start, float freq, float amp, std::span<const Partial> partials,
+               float attack, float detune, float length) {
     const size_t begin = ToSample(start);
     const size_t end = length > 0 ? std::min(out.size(), begin + ToSample(length)) : out.size();
     for (const Partial& p : partials) {
@@ -61,7 +67,8 @@ void AddHeld(Buffer& out, const HeldNote& n, std::span<const float> partialAmps)
         const float remaining = n.duration - t;
         float env = RaisedCosine(t / n.attack) * RaisedCosine(remaining / n.release);
         if (n.decay > 0) env *= std::exp(-t / n.decay);
-        const double f = n.freq * (1 + n.vibratoDepth * std::sin(kTwoPi * n.vibratoHz * t) * RaisedCosine(t / 0.25f));
+        const double f =
+            n.freq * (1 + n.vibratoDepth * std::sin(kTwoPi * n.vibratoHz * t) * RaisedCosine(t / 0.25f));
         phase += kTwoPi * f / kRate;
         double s = 0;
         for (size_t k = 0; k < partialAmps.size(); ++k) {
@@ -72,7 +79,8 @@ void AddHeld(Buffer& out, const HeldNote& n, std::span<const float> partialAmps)
     }
 }
 
-void AddGlide(Buffer& out, float start, float length, float f0, float f1, float amp, float attack, float decay) {
+void AddGlide(Buffer& out, float start, float length, float f0, float f1, float amp, float attack,
+              float decay) {
     const size_t begin = ToSample(start);
     const size_t end = std::min(out.size(), begin + ToSample(length));
     double phase = 0;
@@ -81,7 +89,8 @@ void AddGlide(Buffer& out, float start, float length, float f0, float f1, float 
         const double f = f0 * std::pow(static_cast<double>(f1) / f0, t / length);
         phase += kTwoPi * f / kRate;
         // Fade the last 15% so a glide cut by its length ends at zero too.
-        const float env = RaisedCosine(t / attack) * std::exp(-t / decay) * RaisedCosine((length - t) / (0.15f * length));
+        const float env =
+            RaisedCosine(t / attack) * std::exp(-t / decay) * RaisedCosine((length - t) / (0.15f * length));
         out[i] += amp * env * static_cast<float>(std::sin(phase));
     }
 }
@@ -121,14 +130,17 @@ float Biquad::Process(float x) {
 void RemoveDc(Buffer& b) {
     if (b.empty()) return;
     double sum = 0;
-    for (float s : b) sum += s;
+    for (float s : b)
+        sum += s;
     const float mean = static_cast<float>(sum / static_cast<double>(b.size()));
-    for (float& s : b) s -= mean;
+    for (float& s : b)
+        s -= mean;
 }
 
 float Peak(std::span<const float> b) {
     float peak = 0;
-    for (float s : b) peak = std::max(peak, std::fabs(s));
+    for (float s : b)
+        peak = std::max(peak, std::fabs(s));
     return peak;
 }
 
@@ -136,13 +148,16 @@ void Normalize(Buffer& b, float peak) {
     const float current = Peak(b);
     if (current <= 0) return;
     const float gain = peak / current;
-    for (float& s : b) s *= gain;
+    for (float& s : b)
+        s *= gain;
 }
 
 void FadeEnds(Buffer& b, float fadeIn, float fadeOut) {
     const size_t in = std::min(b.size(), ToSample(fadeIn)), out = std::min(b.size(), ToSample(fadeOut));
-    for (size_t i = 0; i < in; ++i) b[i] *= RaisedCosine(static_cast<float>(i) / static_cast<float>(in));
-    for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= RaisedCosine(static_cast<float>(i) / static_cast<float>(out));
+    for (size_t i = 0; i < in; ++i)
+        b[i] *= RaisedCosine(static_cast<float>(i) / static_cast<float>(in));
+    for (size_t i = 0; i < out; ++i)
+        b[b.size() - 1 - i] *= RaisedCosine(static_cast<float>(i) / static_cast<float>(out));
 }
 
 }  // namespace flasko::soundgen

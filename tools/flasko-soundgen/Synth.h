@@ -48,7 +48,8 @@ void AddHeld(Buffer& out, const HeldNote& note, std::span<const float> partialAm
 
 // A sine that glides exponentially from f0 to f1 over its length with an attack and exponential
 // decay: bubbles, pops and ticks.
-void AddGlide(Buffer& out, float start, float length, float f0, float f1, float amp, float attack, float decay);
+void AddGlide(Buffer& out, float start, float length, float f0, float f1, float amp, float attack,
+              float decay);
 
 // RBJ biquad.
 class Biquad {

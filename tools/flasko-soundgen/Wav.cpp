@@ -18,10 +18,13 @@ void Put32(std::vector<uint8_t>& o, uint32_t v) {
     Put16(o, static_cast<uint16_t>(v & 0xFFFF));
     Put16(o, static_cast<uint16_t>(v >> 16));
 }
-void PutTag(std::vector<uint8_t>& o, const char* tag) { o.insert(o.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& o, const char* tag) {
+    o.insert(o.end(), tag, tag + 4);
+}
 
 uint32_t Get32(const std::string& d, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) | static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
+    return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
 }
@@ -131,8 +134,8 @@ ClipStats Analyse(const Buffer& s, int rate) {
     st.last = std::fabs(s.back());
     const size_t n = std::min(s.size(), static_cast<size_t>(rate / 500));
     for (size_t i = 1; i < n; ++i) {
-        st.edgeStep = std::max({st.edgeStep, std::fabs(s[i] - s[i - 1]),
-                                std::fabs(s[s.size() - i] - s[s.size() - 1 - i])});
+        st.edgeStep = std::max(
+            {st.edgeStep, std::fabs(s[i] - s[i - 1]), std::fabs(s[s.size() - i] - s[s.size() - 1 - i])});
     }
     st.zeroCrossRate = static_cast<float>(crossings) / st.seconds;
     return st;
@@ -155,7 +158,8 @@ std::vector<float> OctaveSpectrum(const Buffer& samples) {
         energy.push_back(static_cast<float>(sum));
     }
     const float loudest = *std::max_element(energy.begin(), energy.end());
-    for (float& e : energy) e = e > 0 && loudest > 0 ? 10 * std::log10(e / loudest) : -120.0f;
+    for (float& e : energy)
+        e = e > 0 && loudest > 0 ? 10 * std::log10(e / loudest) : -120.0f;
     return energy;
 }
 
@@ -165,7 +169,8 @@ std::vector<float> Envelope(const Buffer& samples, int rate, float sliceSeconds)
     for (size_t i = 0; i < samples.size(); i += slice) {
         double sq = 0;
         const size_t end = std::min(samples.size(), i + slice);
-        for (size_t k = i; k < end; ++k) sq += static_cast<double>(samples[k]) * samples[k];
+        for (size_t k = i; k < end; ++k)
+            sq += static_cast<double>(samples[k]) * samples[k];
         const double rms = std::sqrt(sq / static_cast<double>(end - i));
         out.push_back(rms > 0 ? static_cast<float>(20 * std::log10(rms)) : -120.0f);
     }

@@ -20,13 +20,13 @@ std::optional<WavInfo> ReadWav(const std::filesystem::path& path, std::string& e
 
 struct ClipStats {
     float seconds = 0;
-    float peak = 0;          // largest |sample|
+    float peak = 0;  // largest |sample|
     float rms = 0;
-    float dc = 0;            // mean
+    float dc = 0;               // mean
     float first = 0, last = 0;  // |sample| at each end: a clip should start and stop at silence
     float edgeStep = 0;         // largest sample-to-sample step in the first and last 2 ms (a click)
-    int clipped = 0;         // samples at full scale
-    float zeroCrossRate = 0; // crossings per second: a rough brightness
+    int clipped = 0;            // samples at full scale
+    float zeroCrossRate = 0;    // crossings per second: a rough brightness
 };
 ClipStats Analyse(const Buffer& samples, int rate);
 

@@ -15,17 +15,22 @@ using namespace flasko::soundgen;
 
 namespace {
 
-float Db(float v) { return v > 0 ? 20 * std::log10(v) : -120.0f; }
+float Db(float v) {
+    return v > 0 ? 20 * std::log10(v) : -120.0f;
+}
 
 void PrintStats(const std::string& name, const WavInfo& wav) {
     const ClipStats s = Analyse(wav.samples, wav.rate);
     std::printf("%s: %d Hz, %d bit, %d channel(s)\n", name.c_str(), wav.rate, wav.bits, wav.channels);
-    std::printf("  %.3f s  peak %.1f dBFS  rms %.1f dBFS  dc %+.5f  ends %.4f/%.4f  edge step %.4f  clipped %d\n",
-                s.seconds, Db(s.peak), Db(s.rms), s.dc, s.first, s.last, s.edgeStep, s.clipped);
+    std::printf(
+        "  %.3f s  peak %.1f dBFS  rms %.1f dBFS  dc %+.5f  ends %.4f/%.4f  edge step %.4f  clipped %d\n",
+        s.seconds, Db(s.peak), Db(s.rms), s.dc, s.first, s.last, s.edgeStep, s.clipped);
     std::printf("  octaves 125 Hz..16 kHz (dB):");
-    for (float e : OctaveSpectrum(wav.samples)) std::printf(" %.0f", e);
+    for (float e : OctaveSpectrum(wav.samples))
+        std::printf(" %.0f", e);
     std::printf("\n  loudness per 50 ms (dBFS):");
-    for (float e : Envelope(wav.samples, wav.rate, 0.05f)) std::printf(" %.0f", e);
+    for (float e : Envelope(wav.samples, wav.rate, 0.05f))
+        std::printf(" %.0f", e);
     std::printf("\n");
 }
 
@@ -61,7 +66,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (ec) {
-        std::fprintf(stderr, "flasko-soundgen: cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "flasko-soundgen: cannot create %s: %s\n", out.string().c_str(),
+                     ec.message().c_str());
         return 1;
     }
     for (const ClipRecipe& clip : AllClips()) {
