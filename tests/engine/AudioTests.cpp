@@ -6,29 +6,12 @@
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "support/TestFolders.h"
 
 using namespace flasko;
+using flasko::test::CapturedLog;
 
 // The test runner sets SDL_AUDIODRIVER=dummy; tests that need a device skip without one.
-namespace {
-
-struct CapturedLog {
-    std::vector<std::string> lines;
-    Log::Sink previous;
-    CapturedLog() {
-        previous = Log::SetSink([this](LogLevel, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
-    int Count(std::string_view part) const {
-        int n = 0;
-        for (const auto& l : lines)
-            n += l.find(part) != std::string::npos;
-        return n;
-    }
-};
-
-}  // namespace
-
 TEST(Audio, ClipsLoadByName) {
     auto audio = CreateSdlAudio();
     if (!audio->HasDevice()) GTEST_SKIP() << "no audio device, not even the dummy one";
@@ -38,7 +21,7 @@ TEST(Audio, ClipsLoadByName) {
     EXPECT_FALSE(audio->LoadClip("no_such_clip"));
     EXPECT_FALSE(audio->LoadClip("no_such_clip"));
     audio->PlayOnce("no_such_clip");
-    EXPECT_EQ(log.Count("no_such_clip"), 1);  // once, however often it is asked for
+    EXPECT_EQ(log.With("no_such_clip").size(), 1u);  // once, however often it is asked for
     EXPECT_FALSE(audio->LoadClip("../fonts/DejaVuSans"));
     audio->PlayOnce("win");
     audio->PlayOnce("coin", 0.5f);
@@ -139,7 +122,7 @@ TEST(Audio, WithoutADeviceEverythingStillWorksSilently) {
         ::unsetenv("SDL_AUDIODRIVER");
     }
     EXPECT_FALSE(audio->HasDevice());
-    EXPECT_EQ(log.Count("sounds are off"), 1);
+    EXPECT_EQ(log.With("sounds are off").size(), 1u);
     EXPECT_TRUE(audio->LoadClip("pour"));  // the clip exists even though nothing can play it
     EXPECT_FALSE(audio->LoadClip("no_such_clip"));
     audio->PlayOnce("win");
@@ -150,7 +133,7 @@ TEST(Audio, WithoutADeviceEverythingStillWorksSilently) {
     EXPECT_FALSE(s->IsPlaying());
     audio->ReturnSource(s);
     EXPECT_EQ(audio->FreeSourceCount(), 2);
-    EXPECT_EQ(log.Count("sounds are off"), 1);  // said once, not on every play
+    EXPECT_EQ(log.With("sounds are off").size(), 1u);  // said once, not on every play
 }
 
 TEST(Audio, ASecondLiveInstanceStaysSilent) {
@@ -159,7 +142,7 @@ TEST(Audio, ASecondLiveInstanceStaysSilent) {
     CapturedLog log;
     auto second = CreateSdlAudio();
     EXPECT_FALSE(second->HasDevice());
-    EXPECT_EQ(log.Count("another audio device"), 1);
+    EXPECT_EQ(log.With("another audio device").size(), 1u);
     second.reset();
     EXPECT_TRUE(first->HasDevice());
     AudioSource* s = first->AcquireSource();

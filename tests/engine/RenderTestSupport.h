@@ -1,20 +1,17 @@
 #pragma once
-// A throwaway data folder with test sprites (and the build's fonts) for render tests, and
-// small drawing helpers.
+// Test sprites in a throwaway data folder (with the build's fonts) and small drawing helpers.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/Geometry.h"
 #include "engine/RenderDevice.h"
 #include "engine/Resources.h"
+#include "support/TestFolders.h"
 
-namespace flasko::testing {
+namespace flasko::test {
 
 // Left half red, right half green.
 inline constexpr const char* kSplitSvg =
@@ -44,34 +41,22 @@ inline constexpr const char* kStarSvg = R"(<svg xmlns="http://www.w3.org/2000/sv
   <polygon points="50,4 62,38 98,38 69,60 80,95 50,74 20,95 31,60 2,38 38,38" fill="#ffd23f" stroke="#b8860b" stroke-width="4" stroke-linejoin="round"/>
 </svg>)";
 
-class TempDataRoot {
+// A data folder with the test sprites and the build's fonts, used until this goes out of scope.
+class RenderDataRoot {
 public:
-    TempDataRoot() {
-        previous_ = Resources::Root();
-        root_ = std::filesystem::temp_directory_path() / ("flasko-render-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "sprites");
-        Write("sprites/test_split.svg", kSplitSvg);
-        Write("sprites/test_white.svg", kWhiteSvg);
-        Write("sprites/test_tube.svg", kTubeSvg);
-        Write("sprites/test_star.svg", kStarSvg);
-        Write("sprites/test_broken.svg", "this is not a drawing");
-        std::filesystem::create_directory_symlink(previous_ / "fonts", root_ / "fonts");
-        Resources::SetRoot(root_);
+    RenderDataRoot() {
+        root_.Write("sprites/test_split.svg", kSplitSvg);
+        root_.Write("sprites/test_white.svg", kWhiteSvg);
+        root_.Write("sprites/test_tube.svg", kTubeSvg);
+        root_.Write("sprites/test_star.svg", kStarSvg);
+        root_.Write("sprites/test_broken.svg", "this is not a drawing");
+        std::filesystem::create_directory_symlink(fonts_, root_.Path() / "fonts");
     }
-    ~TempDataRoot() {
-        Resources::SetRoot(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    void Write(const std::string& relative, const std::string& content) const {
-        std::ofstream(root_ / relative, std::ios::binary) << content;
-    }
-    const std::filesystem::path& Path() const { return root_; }
+    const std::filesystem::path& Path() const { return root_.Path(); }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path root_;
+    std::filesystem::path fonts_ = Resources::Root() / "fonts";  // before the root moves
+    TempDataRoot root_;
 };
 
 // A quad of w x h centred at `centre`, turned by `degrees` (clockwise on screen), full texture.
@@ -93,4 +78,4 @@ inline void ExpectColorNear(Color actual, Color expected, float tolerance, const
     EXPECT_NEAR(actual.a, expected.a, tolerance) << where;
 }
 
-}  // namespace flasko::testing
+}  // namespace flasko::test

@@ -10,7 +10,7 @@
 #include "engine/RenderDevice.h"
 
 using namespace flasko;
-using namespace flasko::testing;
+using namespace flasko::test;
 
 namespace {
 
@@ -87,7 +87,7 @@ void DrawText(RenderDevice& device, const TextRequest& r, Vec2 topLeft, Color ti
 }  // namespace
 
 TEST(RenderVisualCheck, SceneToPng) {
-    TempDataRoot data;
+    RenderDataRoot data;
     RenderDeviceOptions options;
     options.headless = true;
     options.width = 540;

@@ -12,7 +12,7 @@
 #include "engine/SdlTextRasterizer.h"
 
 using namespace flasko;
-using namespace flasko::testing;
+using namespace flasko::test;
 
 namespace {
 
@@ -20,21 +20,6 @@ const Color kBlue{0, 0, 1, 1};
 const Color kRed{1, 0, 0, 1};
 const Color kGreen{0, 1, 0, 1};
 constexpr float kTol = 2.5f / 255;
-
-struct CapturedLog {
-    std::vector<std::string> lines;
-    Log::Sink previous;
-    CapturedLog() {
-        previous = Log::SetSink([this](LogLevel, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
-    bool Contains(std::string_view part) const {
-        for (const auto& l : lines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-};
 
 class SdlRenderDeviceTest : public ::testing::Test {
 protected:
@@ -71,7 +56,7 @@ protected:
         return b;
     }
 
-    TempDataRoot data;
+    RenderDataRoot data;
     std::unique_ptr<RenderDevice> device;
 };
 
@@ -153,14 +138,14 @@ TEST_F(SdlRenderDeviceTest, MissingAndBadSprites) {
     EXPECT_EQ(device->Sprite("no_such_sprite", 10, 10), nullptr);
     EXPECT_EQ(device->SpriteSize("no_such_sprite"), std::nullopt);
     EXPECT_EQ(device->Sprite("no_such_sprite", 10, 10), nullptr);
-    EXPECT_TRUE(log.Contains("sprites/no_such_sprite"));
+    EXPECT_TRUE(!log.With("sprites/no_such_sprite").empty());
     EXPECT_EQ(log.lines.size(), 1u);  // reported once, not on every frame
 
     EXPECT_EQ(device->Sprite("../fonts/DejaVuSans", 10, 10), nullptr);  // stays inside sprites/
     EXPECT_EQ(device->Sprite("test_broken", 10, 10), nullptr);
-    EXPECT_TRUE(log.Contains("test_broken.svg has no <svg> root"));
+    EXPECT_TRUE(!log.With("test_broken.svg has no <svg> root").empty());
     EXPECT_EQ(device->Sprite("test_white", 100000, 10), nullptr);
-    EXPECT_TRUE(log.Contains("texture limit"));
+    EXPECT_TRUE(!log.With("texture limit").empty());
 }
 
 TEST_F(SdlRenderDeviceTest, PngSpritesLoadAndScale) {
@@ -272,7 +257,7 @@ TEST_F(SdlRenderDeviceTest, SavesThePngOfTheLastFrame) {
 
     CapturedLog log;
     EXPECT_FALSE(device->SavePng(data.Path() / "no" / "such" / "folder" / "frame.png"));
-    EXPECT_TRUE(log.Contains("cannot write"));
+    EXPECT_TRUE(!log.With("cannot write").empty());
 }
 
 TEST_F(SdlRenderDeviceTest, TextIsCachedPerRequest) {
@@ -380,7 +365,7 @@ TEST_F(SdlRenderDeviceTest, BadTextRequestsAreRefused) {
     r.pixelSize = 20;
     r.outlinePixels = -1;
     EXPECT_EQ(device->Text(r), nullptr);
-    EXPECT_TRUE(log.Contains("outline"));
+    EXPECT_TRUE(!log.With("outline").empty());
 }
 
 TEST(SdlTextRasterizer, ChineseAndJapaneseComeFromTheFallback) {
@@ -444,5 +429,5 @@ TEST(SdlRenderDevice, ImpossibleOutputIsRefused) {
     options.headless = true;
     options.width = 0;
     EXPECT_EQ(CreateSdlRenderDevice(options), nullptr);
-    EXPECT_TRUE(log.Contains("output is not possible"));
+    EXPECT_TRUE(!log.With("output is not possible").empty());
 }
