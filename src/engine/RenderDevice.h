@@ -104,6 +104,8 @@ public:
     virtual void MinimizeWindow() = 0;
 };
 
+// Null, with the reason logged, when no window (or offscreen surface) can be made; a caller without
+// a display can fall back to headless.
 std::unique_ptr<RenderDevice> CreateSdlRenderDevice(const RenderDeviceOptions& options);
 
 }  // namespace flasko

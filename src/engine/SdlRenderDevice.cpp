@@ -472,7 +472,7 @@ void SdlRenderDevice::ReleaseUnused() {
     drop(sprites_);
     drop(texts_);
     drop(sources_);
-    text_->CloseFonts();  // reopened on the next text; sizes change with the canvas scale
+    text_->ReleaseUnusedFonts();
     ++generation_;
 }
 

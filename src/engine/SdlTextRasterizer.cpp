@@ -64,13 +64,19 @@ SdlTextRasterizer::~SdlTextRasterizer() {
     if (ready_) TTF_Quit();
 }
 
-void SdlTextRasterizer::CloseFonts() {
-    fonts_.clear();
+void SdlTextRasterizer::ReleaseUnusedFonts() {
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        it = it->second.lastUsed < generation_ ? fonts_.erase(it) : std::next(it);
+    }
+    ++generation_;
 }
 
 TTF_Font* SdlTextRasterizer::Font(Face face, int pixelSize, int outline, bool bold) {
     const auto key = std::make_tuple(face, pixelSize, outline, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = generation_;
+        return it->second.font.get();
+    }
     if (!ready_ || missingFaces_.count(face)) return nullptr;
     const std::string path = Resources::FilePath(FontFile(static_cast<int>(face))).string();
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
@@ -82,7 +88,7 @@ TTF_Font* SdlTextRasterizer::Font(Face face, int pixelSize, int outline, bool bo
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);  // the CJK fallback has no bold face
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts_.emplace(key, std::unique_ptr<TTF_Font, FontDeleter>(font));
+    fonts_.emplace(key, OpenFont{std::unique_ptr<TTF_Font, FontDeleter>(font), generation_});
     return font;
 }
 

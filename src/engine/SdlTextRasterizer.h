@@ -1,6 +1,7 @@
 #pragma once
 // Rasterises text requests with SDL_ttf into straight-alpha surfaces: the shipped DejaVu Sans
 // (regular, bold) for most scripts and Droid Sans Fallback for the glyphs DejaVu lacks.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -30,8 +31,9 @@ public:
     // The lines and runs the request lays out into (tests, measuring).
     std::vector<TextLine> Layout(const TextRequest& request);
 
-    // Closes the fonts; they reopen on the next use.
-    void CloseFonts();
+    // Closes the fonts not used since the previous call (text sizes follow the canvas scale);
+    // they reopen on their next use.
+    void ReleaseUnusedFonts();
 
 private:
     enum class Face { Regular, Bold, Fallback };
@@ -43,8 +45,14 @@ private:
     TTF_Font* Font(Face face, int pixelSize, int outline, bool bold);
     TTF_Font* RunFont(int font, const TextRequest& request, int outline);
 
+    struct OpenFont {
+        std::unique_ptr<TTF_Font, FontDeleter> font;
+        uint64_t lastUsed = 0;
+    };
+
     bool ready_ = false;
-    std::map<std::tuple<Face, int, int, bool>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
+    uint64_t generation_ = 1;
+    std::map<std::tuple<Face, int, int, bool>, OpenFont> fonts_;
     std::set<Face> missingFaces_;  // each missing font file is reported once
 };
 

@@ -431,3 +431,20 @@ TEST(SdlRenderDevice, ImpossibleOutputIsRefused) {
     EXPECT_EQ(CreateSdlRenderDevice(options), nullptr);
     EXPECT_TRUE(!log.With("output is not possible").empty());
 }
+
+TEST(SdlRenderDevice, TextWithoutFontsIsRefusedWithAReason) {
+    TempDataRoot empty;  // no fonts folder
+    CapturedLog log;
+    RenderDeviceOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 64;
+    auto device = CreateSdlRenderDevice(options);
+    ASSERT_TRUE(device);
+    TextRequest r;
+    r.text = "Level";
+    EXPECT_EQ(device->Text(r), nullptr);
+    r.text = "Next";
+    EXPECT_EQ(device->Text(r), nullptr);
+    EXPECT_EQ(log.With("cannot open font").size(), 1u);
+}
