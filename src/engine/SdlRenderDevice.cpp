@@ -64,7 +64,9 @@ struct SpriteLess {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-        return std::tie(a.width, a.height, a.name) < std::tie(b.width, b.height, b.name);
+        if (a.width != b.width) return a.width < b.width;
+        if (a.height != b.height) return a.height < b.height;
+        return std::string_view(a.name) < std::string_view(b.name);
     }
 };
 

@@ -8,7 +8,7 @@ namespace flasko::soundgen {
 namespace {
 
 // Note frequencies (equal temperament, A4 = 440 Hz).
-constexpr float C4 = 261.63f, C5 = 523.25f, D5 = 587.33f, E5 = 659.26f, G5 = 783.99f, B5 = 987.77f;
+constexpr float C4 = 261.63f, C5 = 523.25f, E5 = 659.26f, G5 = 783.99f, B5 = 987.77f;
 constexpr float C6 = 1046.50f, D6 = 1174.66f, E6 = 1318.51f, G6 = 1567.98f, A6 = 1760.00f;
 constexpr float C7 = 2093.00f, D7 = 2349.32f, E7 = 2637.02f, G7 = 3135.96f;
 
