@@ -103,7 +103,7 @@ Buffer Coin() {
         AddStruck(b, rng.Range(0.08f, 0.4f), rng.Range(3000, 6500), rng.Range(0.08f, 0.16f), kSparkle,
                   0.001f);
     }
-    Finish(b, 0.6f, 0.001f, 0.08f);
+    Finish(b, 0.5f, 0.001f, 0.08f);
     return b;
 }
 
