@@ -31,16 +31,16 @@ class SdlAudio;
 
 class SdlSource final : public AudioSource {
 public:
-    SdlSource(SdlAudio& owner, int channel) : owner_(owner), channel_(channel) {}
+    SdlSource(SdlAudio& owner, int channel) : _owner(owner), _channel(channel) {}
 
     void SetClip(std::string_view name) override;
-    const std::string& Clip() const override { return clip_; }
-    void SetLoop(bool loop) override { loop_ = loop; }
-    bool Loop() const override { return loop_; }
+    const std::string& Clip() const override { return _clip; }
+    void SetLoop(bool loop) override { _loop = loop; }
+    bool Loop() const override { return _loop; }
     void SetVolume(float volume) override;
-    float Volume() const override { return volume_; }
+    float Volume() const override { return _volume; }
     void SetEnabled(bool enabled) override;
-    bool Enabled() const override { return enabled_; }
+    bool Enabled() const override { return _enabled; }
     void Play() override;
     void Stop() override;
     bool IsPlaying() const override;
@@ -48,13 +48,13 @@ public:
     bool taken = false;
 
 private:
-    SdlAudio& owner_;
-    int channel_;  // -1 without a device
-    std::string clip_;
-    Mix_Chunk* chunk_ = nullptr;
-    bool loop_ = false;
-    bool enabled_ = true;
-    float volume_ = 1;
+    SdlAudio& _owner;
+    int _channel;  // -1 without a device
+    std::string _clip;
+    Mix_Chunk* _chunk = nullptr;
+    bool _loop = false;
+    bool _enabled = true;
+    float _volume = 1;
 };
 
 class SdlAudio final : public Audio {
@@ -62,15 +62,15 @@ public:
     explicit SdlAudio(const AudioOptions& options);
     ~SdlAudio() override;
 
-    bool HasDevice() const override { return open_; }
-    bool Enabled() const override { return enabled_; }
+    bool HasDevice() const override { return _open; }
+    bool Enabled() const override { return _enabled; }
     void SetEnabled(bool enabled) override;
     bool LoadClip(std::string_view name) override;
     void PlayOnce(std::string_view name, float volume) override;
     void StopAll() override;
     AudioSource* AcquireSource() override;
     void ReturnSource(AudioSource* source) override;
-    int SourceCount() const override { return static_cast<int>(sources_.size()); }
+    int SourceCount() const override { return static_cast<int>(_sources.size()); }
     int FreeSourceCount() const override;
 
     // Null when the clip is missing or there is no device.
@@ -80,36 +80,36 @@ private:
     bool Exists(std::string_view name);
     SdlSource* AddSource();
 
-    bool open_ = false;
-    bool ownsMixer_ = false;
-    bool audioStarted_ = false;
-    bool enabled_ = true;
-    int oneShotChannels_ = 8;
-    int sourceChannels_ = 0;  // channels 0 .. sourceChannels_ - 1 belong to sources
-    uint64_t playCounter_ = 0;
-    std::vector<uint64_t> oneShotStarted_;  // per one-shot channel, for replacing the oldest
-    std::map<std::string, Mix_Chunk*, std::less<>> clips_;
-    std::set<std::string, std::less<>> missing_;
-    std::vector<std::unique_ptr<SdlSource>> sources_;
+    bool _open = false;
+    bool _ownsMixer = false;
+    bool _audioStarted = false;
+    bool _enabled = true;
+    int _oneShotChannels = 8;
+    int _sourceChannels = 0;  // channels 0 .. _sourceChannels - 1 belong to sources
+    uint64_t _playCounter = 0;
+    std::vector<uint64_t> _oneShotStarted;  // per one-shot channel, for replacing the oldest
+    std::map<std::string, Mix_Chunk*, std::less<>> _clips;
+    std::set<std::string, std::less<>> _missing;
+    std::vector<std::unique_ptr<SdlSource>> _sources;
 };
 
 SdlAudio::SdlAudio(const AudioOptions& options) {
-    oneShotChannels_ = std::max(options.oneShotChannels, 1);
-    oneShotStarted_.assign(static_cast<size_t>(oneShotChannels_), 0);
+    _oneShotChannels = std::max(options.oneShotChannels, 1);
+    _oneShotStarted.assign(static_cast<size_t>(_oneShotChannels), 0);
     if (MixerTaken()) {
         Log::Error("Audio: another audio device is open in this process; this one stays silent");
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(Format("Audio: no audio ({0}); sounds are off", std::string(SDL_GetError())));
     } else {
-        audioStarted_ = true;
+        _audioStarted = true;
         Mix_Init(MIX_INIT_OGG);  // WAV needs nothing; without Ogg support only .ogg clips fail
         if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             Log::Warning(Format("Audio: no audio device ({0}); sounds are off", std::string(Mix_GetError())));
         } else {
-            open_ = true;
-            ownsMixer_ = true;
+            _open = true;
+            _ownsMixer = true;
             MixerTaken() = true;
-            Mix_AllocateChannels(oneShotChannels_);
+            Mix_AllocateChannels(_oneShotChannels);
             Mix_ReserveChannels(0);
         }
     }
@@ -118,20 +118,20 @@ SdlAudio::SdlAudio(const AudioOptions& options) {
 }
 
 SdlAudio::~SdlAudio() {
-    if (open_) Mix_HaltChannel(-1);
-    sources_.clear();
-    for (auto& [name, chunk] : clips_)
+    if (_open) Mix_HaltChannel(-1);
+    _sources.clear();
+    for (auto& [name, chunk] : _clips)
         Mix_FreeChunk(chunk);
-    clips_.clear();
-    if (open_) {
+    _clips.clear();
+    if (_open) {
         Mix_AllocateChannels(0);
         Mix_CloseAudio();
     }
-    if (audioStarted_) {
+    if (_audioStarted) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (ownsMixer_) MixerTaken() = false;
+    if (_ownsMixer) MixerTaken() = false;
 }
 
 bool SdlAudio::Exists(std::string_view name) {
@@ -140,19 +140,19 @@ bool SdlAudio::Exists(std::string_view name) {
 }
 
 bool SdlAudio::LoadClip(std::string_view name) {
-    if (open_) return Chunk(name) != nullptr;
+    if (_open) return Chunk(name) != nullptr;
     // Without a device the answer is still whether the clip exists, so callers behave alike.
-    if (missing_.count(name)) return false;
+    if (_missing.count(name)) return false;
     if (Exists(name)) return true;
     Log::Warning(Format("Audio: no clip sounds/{0} (.wav or .ogg)", name));
-    missing_.emplace(name);
+    _missing.emplace(name);
     return false;
 }
 
 Mix_Chunk* SdlAudio::Chunk(std::string_view name) {
-    if (!open_) return nullptr;
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-    if (missing_.count(name)) return nullptr;
+    if (!_open) return nullptr;
+    if (auto it = _clips.find(name); it != _clips.end()) return it->second;
+    if (_missing.count(name)) return nullptr;
     const std::string base = "sounds/" + std::string(name);
     Mix_Chunk* chunk = nullptr;
     for (const char* ext : {".wav", ".ogg"}) {
@@ -165,59 +165,59 @@ Mix_Chunk* SdlAudio::Chunk(std::string_view name) {
     }
     if (!chunk) {
         if (!Exists(name)) Log::Warning(Format("Audio: no clip {0} (.wav or .ogg)", base));
-        missing_.emplace(name);
+        _missing.emplace(name);
         return nullptr;
     }
-    clips_.emplace(std::string(name), chunk);
+    _clips.emplace(std::string(name), chunk);
     return chunk;
 }
 
 void SdlAudio::SetEnabled(bool enabled) {
-    enabled_ = enabled;
+    _enabled = enabled;
     if (!enabled) StopAll();
 }
 
 void SdlAudio::StopAll() {
-    if (open_) Mix_HaltChannel(-1);
+    if (_open) Mix_HaltChannel(-1);
 }
 
 void SdlAudio::PlayOnce(std::string_view name, float volume) {
-    if (!enabled_ || !open_) return;
+    if (!_enabled || !_open) return;
     Mix_Chunk* chunk = Chunk(name);
     if (!chunk) return;
     // A free one-shot channel, else the one that started longest ago.
     int best = -1;
-    for (int i = 0; i < oneShotChannels_; ++i) {
-        const int channel = sourceChannels_ + i;
+    for (int i = 0; i < _oneShotChannels; ++i) {
+        const int channel = _sourceChannels + i;
         if (!Mix_Playing(channel)) {
             best = i;
             break;
         }
-        if (best < 0 || oneShotStarted_[static_cast<size_t>(i)] < oneShotStarted_[static_cast<size_t>(best)])
+        if (best < 0 || _oneShotStarted[static_cast<size_t>(i)] < _oneShotStarted[static_cast<size_t>(best)])
             best = i;
     }
-    const int channel = sourceChannels_ + best;
+    const int channel = _sourceChannels + best;
     Mix_HaltChannel(channel);
     Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, 0) >= 0) oneShotStarted_[static_cast<size_t>(best)] = ++playCounter_;
+    if (Mix_PlayChannel(channel, chunk, 0) >= 0) _oneShotStarted[static_cast<size_t>(best)] = ++_playCounter;
 }
 
 SdlSource* SdlAudio::AddSource() {
     int channel = -1;
-    if (open_) {
+    if (_open) {
         // Sources take the lowest channels, reserved so one-shots never land on them.
-        channel = sourceChannels_++;
-        Mix_AllocateChannels(sourceChannels_ + oneShotChannels_);
-        Mix_ReserveChannels(sourceChannels_);
+        channel = _sourceChannels++;
+        Mix_AllocateChannels(_sourceChannels + _oneShotChannels);
+        Mix_ReserveChannels(_sourceChannels);
         Mix_HaltChannel(channel);  // it was the first one-shot channel until now
     }
-    sources_.push_back(std::make_unique<SdlSource>(*this, channel));
-    return sources_.back().get();
+    _sources.push_back(std::make_unique<SdlSource>(*this, channel));
+    return _sources.back().get();
 }
 
 AudioSource* SdlAudio::AcquireSource() {
     SdlSource* source = nullptr;
-    for (auto& s : sources_) {
+    for (auto& s : _sources) {
         if (!s->taken) {
             source = s.get();
             break;
@@ -233,7 +233,7 @@ AudioSource* SdlAudio::AcquireSource() {
 }
 
 void SdlAudio::ReturnSource(AudioSource* source) {
-    for (auto& s : sources_) {
+    for (auto& s : _sources) {
         if (s.get() != source) continue;
         if (!s->taken) return;  // returned twice: it is already free
         s->Stop();
@@ -245,40 +245,40 @@ void SdlAudio::ReturnSource(AudioSource* source) {
 
 int SdlAudio::FreeSourceCount() const {
     return static_cast<int>(
-        std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return !s->taken; }));
+        std::count_if(_sources.begin(), _sources.end(), [](const auto& s) { return !s->taken; }));
 }
 
 void SdlSource::SetClip(std::string_view name) {
-    if (name == clip_) return;
+    if (name == _clip) return;
     Stop();
-    clip_ = std::string(name);
-    chunk_ = nullptr;
+    _clip = std::string(name);
+    _chunk = nullptr;
 }
 
 void SdlSource::SetVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (channel_ >= 0) Mix_Volume(channel_, MixVolume(volume_));
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    if (_channel >= 0) Mix_Volume(_channel, MixVolume(_volume));
 }
 
 void SdlSource::SetEnabled(bool enabled) {
-    enabled_ = enabled;
+    _enabled = enabled;
     if (!enabled) Stop();
 }
 
 void SdlSource::Play() {
-    if (!enabled_ || !owner_.Enabled() || channel_ < 0 || clip_.empty()) return;
-    if (!chunk_) chunk_ = owner_.Chunk(clip_);
-    if (!chunk_) return;
-    Mix_Volume(channel_, MixVolume(volume_));
-    Mix_PlayChannel(channel_, chunk_, loop_ ? -1 : 0);
+    if (!_enabled || !_owner.Enabled() || _channel < 0 || _clip.empty()) return;
+    if (!_chunk) _chunk = _owner.Chunk(_clip);
+    if (!_chunk) return;
+    Mix_Volume(_channel, MixVolume(_volume));
+    Mix_PlayChannel(_channel, _chunk, _loop ? -1 : 0);
 }
 
 void SdlSource::Stop() {
-    if (channel_ >= 0) Mix_HaltChannel(channel_);
+    if (_channel >= 0) Mix_HaltChannel(_channel);
 }
 
 bool SdlSource::IsPlaying() const {
-    return channel_ >= 0 && chunk_ && Mix_Playing(channel_) && Mix_GetChunk(channel_) == chunk_;
+    return _channel >= 0 && _chunk && Mix_Playing(_channel) && Mix_GetChunk(_channel) == _chunk;
 }
 
 }  // namespace

@@ -37,17 +37,17 @@ Uint8 Channel(float v) {
 class SdlTexture final : public Texture {
 public:
     SdlTexture(SDL_Texture* texture, int width, int height)
-        : texture_(texture), width_(width), height_(height) {}
-    ~SdlTexture() override { SDL_DestroyTexture(texture_); }
+        : _texture(texture), _width(width), _height(height) {}
+    ~SdlTexture() override { SDL_DestroyTexture(_texture); }
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    SDL_Texture* Handle() const { return texture_; }
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    SDL_Texture* Handle() const { return _texture; }
 
 private:
-    SDL_Texture* texture_;
-    int width_, height_;
+    SDL_Texture* _texture;
+    int _width, _height;
 };
 
 // Sprite textures are keyed by name and pixel size; lookups take a view, so drawing a frame
@@ -122,37 +122,37 @@ private:
     bool EnsureFrameTarget();
     void ReportOnce(bool& flag, const std::string& line);
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SurfacePtr surface_;             // headless frame
-    SDL_Texture* target_ = nullptr;  // windowed frame, copied to the window on EndFrame
-    int targetWidth_ = 0, targetHeight_ = 0;
-    bool videoStarted_ = false;
-    bool inFrame_ = false;
-    bool clipEmpty_ = false;
-    int maxTextureSide_ = kMaxSoftwareSide;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SurfacePtr _surface;             // headless frame
+    SDL_Texture* _target = nullptr;  // windowed frame, copied to the window on EndFrame
+    int _targetWidth = 0, _targetHeight = 0;
+    bool _videoStarted = false;
+    bool _inFrame = false;
+    bool _clipEmpty = false;
+    int _maxTextureSide = kMaxSoftwareSide;
 
-    uint64_t generation_ = 1;
-    std::map<std::string, SpriteSource, std::less<>> sources_;
-    std::map<SpriteKey, CachedTexture, SpriteLess> sprites_;
-    std::map<TextRequest, CachedTexture, TextLess> texts_;
-    std::unique_ptr<SdlTextRasterizer> text_;
-    std::vector<SDL_Vertex> vertexScratch_;
+    uint64_t _generation = 1;
+    std::map<std::string, SpriteSource, std::less<>> _sources;
+    std::map<SpriteKey, CachedTexture, SpriteLess> _sprites;
+    std::map<TextRequest, CachedTexture, TextLess> _texts;
+    std::unique_ptr<SdlTextRasterizer> _text;
+    std::vector<SDL_Vertex> _vertexScratch;
 
-    bool reportedGeometry_ = false;
-    bool reportedTooLarge_ = false;
+    bool _reportedGeometry = false;
+    bool _reportedTooLarge = false;
 };
 
 SdlRenderDevice::~SdlRenderDevice() {
     // Textures belong to the renderer and must go first.
-    sprites_.clear();
-    texts_.clear();
-    text_.reset();
-    if (target_) SDL_DestroyTexture(target_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    surface_.reset();
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _sprites.clear();
+    _texts.clear();
+    _text.reset();
+    if (_target) SDL_DestroyTexture(_target);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    _surface.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
@@ -163,13 +163,13 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
     }
     if (options.headless) {
         // Offscreen needs no video subsystem at all, so it runs without any display.
-        surface_ = CreateArgbSurface(options.width, options.height);
-        if (!surface_) {
+        _surface = CreateArgbSurface(options.width, options.height);
+        if (!_surface) {
             Log::Error(Format("Render: cannot allocate the offscreen frame: {0}", SdlError()));
             return false;
         }
-        renderer_ = SDL_CreateSoftwareRenderer(surface_.get());
-        if (!renderer_) {
+        _renderer = SDL_CreateSoftwareRenderer(_surface.get());
+        if (!_renderer) {
             Log::Error(Format("Render: no software renderer: {0}", SdlError()));
             return false;
         }
@@ -178,102 +178,102 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
             Log::Error(Format("Render: no video: {0}", SdlError()));
             return false;
         }
-        videoStarted_ = true;
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        _videoStarted = true;
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, SDL_WINDOW_RESIZABLE);
-        if (!window_) {
+        if (!_window) {
             Log::Error(Format("Render: cannot open a window: {0}", SdlError()));
             return false;
         }
         const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-        if (!renderer_) {
+        _renderer =
+            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+        if (!_renderer) {
             Log::Warning(Format("Render: no GPU renderer ({0}); drawing in software", SdlError()));
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | vsync);
         }
-        if (!renderer_) {
+        if (!_renderer) {
             Log::Error(Format("Render: no renderer for the window: {0}", SdlError()));
             return false;
         }
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+    if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.max_texture_width > 0 &&
         info.max_texture_height > 0) {
-        maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+        _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    text_ = std::make_unique<SdlTextRasterizer>();
-    vertexScratch_.reserve(4096);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _text = std::make_unique<SdlTextRasterizer>();
+    _vertexScratch.reserve(4096);
     return true;
 }
 
 int SdlRenderDevice::OutputWidth() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
     return w;
 }
 
 int SdlRenderDevice::OutputHeight() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
     return h;
 }
 
 // A windowed frame is drawn into a texture first, so the finished frame can still be read for a
 // screenshot after it was presented.
 bool SdlRenderDevice::EnsureFrameTarget() {
-    if (!window_) return true;
+    if (!_window) return true;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (target_ && w == targetWidth_ && h == targetHeight_) return true;
-    if (target_) SDL_DestroyTexture(target_);
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, 1),
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    if (_target && w == _targetWidth && h == _targetHeight) return true;
+    if (_target) SDL_DestroyTexture(_target);
+    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, 1),
                                 std::max(h, 1));
-    if (!target_) {
+    if (!_target) {
         Log::Warning(Format("Render: no frame texture ({0}); screenshots are unavailable", SdlError()));
         return false;
     }
-    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-    targetWidth_ = w;
-    targetHeight_ = h;
+    SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
+    _targetWidth = w;
+    _targetHeight = h;
     return true;
 }
 
 void SdlRenderDevice::BeginFrame(Color clear) {
     EnsureFrameTarget();
-    if (target_) SDL_SetRenderTarget(renderer_, target_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clipEmpty_ = false;
-    SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
-    SDL_RenderClear(renderer_);
-    inFrame_ = true;
+    if (_target) SDL_SetRenderTarget(_renderer, _target);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipEmpty = false;
+    SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+    SDL_RenderClear(_renderer);
+    _inFrame = true;
 }
 
 void SdlRenderDevice::EndFrame() {
-    inFrame_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clipEmpty_ = false;
-    if (!window_) {
-        SDL_RenderFlush(renderer_);
+    _inFrame = false;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipEmpty = false;
+    if (!_window) {
+        SDL_RenderFlush(_renderer);
         return;
     }
-    if (target_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    if (_target) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
     }
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(_renderer);
 }
 
 std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
-    if (inFrame_) SDL_RenderFlush(renderer_);
+    if (_inFrame) SDL_RenderFlush(_renderer);
     FrameImage image;
-    if (surface_) {
-        image.width = surface_->w;
-        image.height = surface_->h;
-    } else if (target_) {
-        image.width = targetWidth_;
-        image.height = targetHeight_;
+    if (_surface) {
+        image.width = _surface->w;
+        image.height = _surface->h;
+    } else if (_target) {
+        image.width = _targetWidth;
+        image.height = _targetHeight;
     } else {
         Log::Error("Render: this renderer keeps no frame to capture");
         return std::nullopt;
@@ -281,14 +281,14 @@ std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
     image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
     const int pitch = image.width * 4;
     int rc = 0;
-    if (surface_) {
-        rc = SDL_ConvertPixels(image.width, image.height, surface_->format->format, surface_->pixels,
-                               surface_->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
+    if (_surface) {
+        rc = SDL_ConvertPixels(image.width, image.height, _surface->format->format, _surface->pixels,
+                               _surface->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
     } else {
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, target_);
-        rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
-        SDL_SetRenderTarget(renderer_, previous);
+        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, _target);
+        rc = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
+        SDL_SetRenderTarget(_renderer, previous);
     }
     if (rc != 0) {
         Log::Error(Format("Render: cannot read the frame: {0}", SdlError()));
@@ -314,8 +314,8 @@ bool SdlRenderDevice::SavePng(const std::filesystem::path& path) {
 }
 
 SpriteSource& SdlRenderDevice::Source(std::string_view name) {
-    auto it = sources_.find(name);
-    if (it == sources_.end()) {
+    auto it = _sources.find(name);
+    if (it == _sources.end()) {
         SpriteSource source;
         const std::string base = "sprites/" + std::string(name);
         if (auto svg = Resources::ReadFile(base + ".svg")) {
@@ -342,9 +342,9 @@ SpriteSource& SdlRenderDevice::Source(std::string_view name) {
         } else {
             Log::Warning(Format("Render: no sprite {0} (.svg or .png)", base));
         }
-        it = sources_.emplace(std::string(name), std::move(source)).first;
+        it = _sources.emplace(std::string(name), std::move(source)).first;
     }
-    it->second.lastUsed = generation_;
+    it->second.lastUsed = _generation;
     return it->second;
 }
 
@@ -378,7 +378,7 @@ SurfacePtr SdlRenderDevice::RasteriseSprite(SpriteSource& source, std::string_vi
 
 std::unique_ptr<SdlTexture> SdlRenderDevice::MakeTexture(SurfacePtr surface) {
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface.get());
     if (!texture) {
         Log::Error(Format("Render: cannot make a texture: {0}", SdlError()));
         return nullptr;
@@ -389,9 +389,9 @@ std::unique_ptr<SdlTexture> SdlRenderDevice::MakeTexture(SurfacePtr surface) {
 }
 
 const Texture* SdlRenderDevice::Sprite(std::string_view name, int pixelWidth, int pixelHeight) {
-    if (auto it = sprites_.find(SpriteKeyView{name, pixelWidth, pixelHeight}); it != sprites_.end()) {
-        it->second.lastUsed = generation_;
-        if (auto s = sources_.find(name); s != sources_.end()) s->second.lastUsed = generation_;
+    if (auto it = _sprites.find(SpriteKeyView{name, pixelWidth, pixelHeight}); it != _sprites.end()) {
+        it->second.lastUsed = _generation;
+        if (auto s = _sources.find(name); s != _sources.end()) s->second.lastUsed = _generation;
         return it->second.texture.get();
     }
     SpriteSource& source = Source(name);
@@ -410,76 +410,76 @@ const Texture* SdlRenderDevice::Sprite(std::string_view name, int pixelWidth, in
     w = std::max(w, 1);
     h = std::max(h, 1);
     CachedTexture entry;
-    entry.lastUsed = generation_;
-    if (w > maxTextureSide_ || h > maxTextureSide_) {
-        ReportOnce(reportedTooLarge_, Format("Render: sprite {0} at {1} x {2} exceeds the texture limit {3}",
-                                             name, w, h, maxTextureSide_));
+    entry.lastUsed = _generation;
+    if (w > _maxTextureSide || h > _maxTextureSide) {
+        ReportOnce(_reportedTooLarge, Format("Render: sprite {0} at {1} x {2} exceeds the texture limit {3}",
+                                             name, w, h, _maxTextureSide));
     } else {
         entry.texture = MakeTexture(RasteriseSprite(source, name, w, h));
     }
     const Texture* result = entry.texture.get();
-    sprites_.emplace(SpriteKey{std::string(name), pixelWidth, pixelHeight}, std::move(entry));
+    _sprites.emplace(SpriteKey{std::string(name), pixelWidth, pixelHeight}, std::move(entry));
     return result;
 }
 
 const Texture* SdlRenderDevice::Text(const TextRequest& request) {
     if (request.text.empty()) return nullptr;
-    if (auto it = texts_.find(request); it != texts_.end()) {
-        it->second.lastUsed = generation_;
+    if (auto it = _texts.find(request); it != _texts.end()) {
+        it->second.lastUsed = _generation;
         return it->second.texture.get();
     }
     CachedTexture entry;
-    entry.lastUsed = generation_;
-    entry.texture = MakeTexture(text_->Render(request));
+    entry.lastUsed = _generation;
+    entry.texture = MakeTexture(_text->Render(request));
     const Texture* result = entry.texture.get();
-    texts_.emplace(request, std::move(entry));
+    _texts.emplace(request, std::move(entry));
     return result;
 }
 
 void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                    std::span<const int> indices) {
-    if (vertices.empty() || clipEmpty_) return;
-    vertexScratch_.resize(vertices.size());
+    if (vertices.empty() || _clipEmpty) return;
+    _vertexScratch.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        vertexScratch_[i] = SDL_Vertex{
+        _vertexScratch[i] = SDL_Vertex{
             SDL_FPoint{v.position.x, v.position.y},
             SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
             SDL_FPoint{v.uv.x, v.uv.y}};
     }
     SDL_Texture* handle = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
     const int rc =
-        SDL_RenderGeometry(renderer_, handle, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
+        SDL_RenderGeometry(_renderer, handle, _vertexScratch.data(), static_cast<int>(_vertexScratch.size()),
                            indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
-    if (rc != 0) ReportOnce(reportedGeometry_, Format("Render: geometry not drawn: {0}", SdlError()));
+    if (rc != 0) ReportOnce(_reportedGeometry, Format("Render: geometry not drawn: {0}", SdlError()));
 }
 
 void SdlRenderDevice::SetClip(std::optional<RectI> clip) {
     // SDL treats an empty clip rectangle as "no clip"; here it means nothing is visible.
-    clipEmpty_ = clip && (clip->w <= 0 || clip->h <= 0);
-    if (!clip || clipEmpty_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    _clipEmpty = clip && (clip->w <= 0 || clip->h <= 0);
+    if (!clip || _clipEmpty) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
         return;
     }
     const SDL_Rect rect{clip->x, clip->y, clip->w, clip->h};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_RenderSetClipRect(_renderer, &rect);
 }
 
 void SdlRenderDevice::ReleaseUnused() {
     auto drop = [this](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
-            it = it->second.lastUsed < generation_ ? cache.erase(it) : std::next(it);
+            it = it->second.lastUsed < _generation ? cache.erase(it) : std::next(it);
         }
     };
-    drop(sprites_);
-    drop(texts_);
-    drop(sources_);
-    text_->ReleaseUnusedFonts();
-    ++generation_;
+    drop(_sprites);
+    drop(_texts);
+    drop(_sources);
+    _text->ReleaseUnusedFonts();
+    ++_generation;
 }
 
 void SdlRenderDevice::MinimizeWindow() {
-    if (window_) SDL_MinimizeWindow(window_);
+    if (_window) SDL_MinimizeWindow(_window);
 }
 
 void SdlRenderDevice::ReportOnce(bool& flag, const std::string& line) {

@@ -30,18 +30,18 @@ Uint8 Channel(float v) {
 
 class SdlTextRasterizer::Metrics : public TextMetrics {
 public:
-    Metrics(SdlTextRasterizer& owner, const TextRequest& request) : owner_(owner), request_(request) {}
+    Metrics(SdlTextRasterizer& owner, const TextRequest& request) : _owner(owner), _request(request) {}
 
     bool HasGlyph(int font, char32_t cp) const override {
-        TTF_Font* f = owner_.RunFont(font, request_, 0);
+        TTF_Font* f = _owner.RunFont(font, _request, 0);
         if (!f) return false;
-        if (font == TextLayout::kFallbackFont && f == owner_.RunFont(TextLayout::kMainFont, request_, 0))
+        if (font == TextLayout::kFallbackFont && f == _owner.RunFont(TextLayout::kMainFont, _request, 0))
             return false;
         return TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
     }
 
     int Width(int font, std::string_view utf8) const override {
-        TTF_Font* f = owner_.RunFont(font, request_, 0);
+        TTF_Font* f = _owner.RunFont(font, _request, 0);
         if (!f || utf8.empty()) return 0;
         const std::string text(utf8);
         int w = 0, h = 0;
@@ -50,45 +50,45 @@ public:
     }
 
 private:
-    SdlTextRasterizer& owner_;
-    const TextRequest& request_;
+    SdlTextRasterizer& _owner;
+    const TextRequest& _request;
 };
 
 SdlTextRasterizer::SdlTextRasterizer() {
-    ready_ = TTF_Init() == 0;
-    if (!ready_) Log::Error(Format("Text: SDL_ttf did not start: {0}", std::string(TTF_GetError())));
+    _ready = TTF_Init() == 0;
+    if (!_ready) Log::Error(Format("Text: SDL_ttf did not start: {0}", std::string(TTF_GetError())));
 }
 
 SdlTextRasterizer::~SdlTextRasterizer() {
-    fonts_.clear();
-    if (ready_) TTF_Quit();
+    _fonts.clear();
+    if (_ready) TTF_Quit();
 }
 
 void SdlTextRasterizer::ReleaseUnusedFonts() {
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        it = it->second.lastUsed < generation_ ? fonts_.erase(it) : std::next(it);
+    for (auto it = _fonts.begin(); it != _fonts.end();) {
+        it = it->second.lastUsed < _generation ? _fonts.erase(it) : std::next(it);
     }
-    ++generation_;
+    ++_generation;
 }
 
 TTF_Font* SdlTextRasterizer::Font(Face face, int pixelSize, int outline, bool bold) {
     const auto key = std::make_tuple(face, pixelSize, outline, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        it->second.lastUsed = generation_;
+    if (auto it = _fonts.find(key); it != _fonts.end()) {
+        it->second.lastUsed = _generation;
         return it->second.font.get();
     }
-    if (!ready_ || missingFaces_.count(face)) return nullptr;
+    if (!_ready || _missingFaces.count(face)) return nullptr;
     const std::string path = Resources::FilePath(FontFile(static_cast<int>(face))).string();
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
-        missingFaces_.insert(face);
+        _missingFaces.insert(face);
         Log::Error(Format("Text: cannot open font {0}: {1}", path, std::string(TTF_GetError())));
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);  // the CJK fallback has no bold face
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts_.emplace(key, OpenFont{std::unique_ptr<TTF_Font, FontDeleter>(font), generation_});
+    _fonts.emplace(key, OpenFont{std::unique_ptr<TTF_Font, FontDeleter>(font), _generation});
     return font;
 }
 

@@ -50,10 +50,10 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    bool ready_ = false;
-    uint64_t generation_ = 1;
-    std::map<std::tuple<Face, int, int, bool>, OpenFont> fonts_;
-    std::set<Face> missingFaces_;  // each missing font file is reported once
+    bool _ready = false;
+    uint64_t _generation = 1;
+    std::map<std::tuple<Face, int, int, bool>, OpenFont> _fonts;
+    std::set<Face> _missingFaces;  // each missing font file is reported once
 };
 
 }  // namespace flasko

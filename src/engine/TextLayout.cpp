@@ -50,7 +50,7 @@ bool BreakBefore(const Item& prev, const Item& cur) {
 class Layouter {
 public:
     Layouter(std::string text, int wrapWidth, const TextMetrics& metrics)
-        : text_(std::move(text)), wrap_(wrapWidth), metrics_(metrics) {}
+        : _text(std::move(text)), _wrap(wrapWidth), _metrics(metrics) {}
 
     std::vector<TextLine> Run() {
         Decode();
@@ -58,10 +58,10 @@ public:
         size_t p = 0;
         while (true) {
             size_t q = p;
-            while (q < items_.size() && items_[q].cp != U'\n')
+            while (q < _items.size() && _items[q].cp != U'\n')
                 ++q;
             LayParagraph(p, q, lines);
-            if (q >= items_.size()) break;
+            if (q >= _items.size()) break;
             p = q + 1;
         }
         return lines;
@@ -70,27 +70,27 @@ public:
 private:
     void Decode() {
         size_t i = 0;
-        const std::u32string cps = TextLayout::Decode(text_);
+        const std::u32string cps = TextLayout::Decode(_text);
         for (char32_t cp : cps) {
             const size_t len = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-            items_.push_back({cp, i, i + len, ChooseFont(cp)});
+            _items.push_back({cp, i, i + len, ChooseFont(cp)});
             i += len;
         }
     }
 
     int ChooseFont(char32_t cp) const {
-        if ((IsSpace(cp) || IsAttached(cp)) && !items_.empty() && items_.back().cp != U'\n') {
-            const int previous = items_.back().font;
-            if (metrics_.HasGlyph(previous, cp) || IsAttached(cp)) return previous;
+        if ((IsSpace(cp) || IsAttached(cp)) && !_items.empty() && _items.back().cp != U'\n') {
+            const int previous = _items.back().font;
+            if (_metrics.HasGlyph(previous, cp) || IsAttached(cp)) return previous;
         }
-        if (cp == U'\n' || metrics_.HasGlyph(TextLayout::kMainFont, cp)) return TextLayout::kMainFont;
-        if (metrics_.HasGlyph(TextLayout::kFallbackFont, cp)) return TextLayout::kFallbackFont;
+        if (cp == U'\n' || _metrics.HasGlyph(TextLayout::kMainFont, cp)) return TextLayout::kMainFont;
+        if (_metrics.HasGlyph(TextLayout::kFallbackFont, cp)) return TextLayout::kFallbackFont;
         return TextLayout::kMainFont;  // shows the main font's missing-glyph box
     }
 
     // Drops trailing spaces from [begin, end).
     size_t TrimEnd(size_t begin, size_t end) const {
-        while (end > begin && IsSpace(items_[end - 1].cp))
+        while (end > begin && IsSpace(_items[end - 1].cp))
             --end;
         return end;
     }
@@ -102,13 +102,13 @@ private:
         int x = 0;
         while (i < end) {
             size_t j = i + 1;
-            while (j < end && items_[j].font == items_[i].font)
+            while (j < end && _items[j].font == _items[i].font)
                 ++j;
             TextRun run;
-            run.font = items_[i].font;
-            run.utf8 = text_.substr(items_[i].begin, items_[j - 1].end - items_[i].begin);
+            run.font = _items[i].font;
+            run.utf8 = _text.substr(_items[i].begin, _items[j - 1].end - _items[i].begin);
             run.x = x;
-            run.width = metrics_.Width(run.font, run.utf8);
+            run.width = _metrics.Width(run.font, run.utf8);
             x += run.width;
             line.runs.push_back(std::move(run));
             i = j;
@@ -123,11 +123,11 @@ private:
         size_t i = begin;
         while (i < end) {
             size_t j = i + 1;
-            while (j < end && items_[j].font == items_[i].font)
+            while (j < end && _items[j].font == _items[i].font)
                 ++j;
-            width += metrics_.Width(
-                items_[i].font,
-                std::string_view(text_).substr(items_[i].begin, items_[j - 1].end - items_[i].begin));
+            width += _metrics.Width(
+                _items[i].font,
+                std::string_view(_text).substr(_items[i].begin, _items[j - 1].end - _items[i].begin));
             i = j;
         }
         return width;
@@ -135,21 +135,21 @@ private:
 
     // The end of the line that starts at `start` (exclusive).
     size_t Fit(size_t start, size_t stop) const {
-        if (wrap_ <= 0) return stop;
+        if (_wrap <= 0) return stop;
         size_t lastBreak = 0;
         for (size_t i = start + 1; i <= stop; ++i) {
-            if (Width(start, i) > wrap_) {
+            if (Width(start, i) > _wrap) {
                 if (lastBreak > start) return lastBreak;
                 // One word (or one CJK run without a break) wider than the block: split it, keeping
                 // marks with their character and at least one character on the line.
                 size_t cut = std::max(i - 1, start + 1);
-                while (cut > start + 1 && cut < stop && IsAttached(items_[cut].cp))
+                while (cut > start + 1 && cut < stop && IsAttached(_items[cut].cp))
                     --cut;
-                while (cut < stop && IsAttached(items_[cut].cp))
+                while (cut < stop && IsAttached(_items[cut].cp))
                     ++cut;
                 return cut;
             }
-            if (i < stop && BreakBefore(items_[i - 1], items_[i])) lastBreak = i;
+            if (i < stop && BreakBefore(_items[i - 1], _items[i])) lastBreak = i;
         }
         return stop;
     }
@@ -164,15 +164,15 @@ private:
             const size_t stop = Fit(start, end);
             lines.push_back(Build(start, stop));
             start = stop;
-            while (start < end && IsSpace(items_[start].cp))
+            while (start < end && IsSpace(_items[start].cp))
                 ++start;  // a wrapped line starts with a word
         }
     }
 
-    std::string text_;
-    int wrap_;
-    const TextMetrics& metrics_;
-    std::vector<Item> items_;
+    std::string _text;
+    int _wrap;
+    const TextMetrics& _metrics;
+    std::vector<Item> _items;
 };
 
 }  // namespace

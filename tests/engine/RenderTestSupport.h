@@ -45,18 +45,18 @@ inline constexpr const char* kStarSvg = R"(<svg xmlns="http://www.w3.org/2000/sv
 class RenderDataRoot {
 public:
     RenderDataRoot() {
-        root_.Write("sprites/test_split.svg", kSplitSvg);
-        root_.Write("sprites/test_white.svg", kWhiteSvg);
-        root_.Write("sprites/test_tube.svg", kTubeSvg);
-        root_.Write("sprites/test_star.svg", kStarSvg);
-        root_.Write("sprites/test_broken.svg", "this is not a drawing");
-        std::filesystem::create_directory_symlink(fonts_, root_.Path() / "fonts");
+        _root.Write("sprites/test_split.svg", kSplitSvg);
+        _root.Write("sprites/test_white.svg", kWhiteSvg);
+        _root.Write("sprites/test_tube.svg", kTubeSvg);
+        _root.Write("sprites/test_star.svg", kStarSvg);
+        _root.Write("sprites/test_broken.svg", "this is not a drawing");
+        std::filesystem::create_directory_symlink(_fonts, _root.Path() / "fonts");
     }
-    const std::filesystem::path& Path() const { return root_.Path(); }
+    const std::filesystem::path& Path() const { return _root.Path(); }
 
 private:
-    std::filesystem::path fonts_ = Resources::Root() / "fonts";  // before the root moves
-    TempDataRoot root_;
+    std::filesystem::path _fonts = Resources::Root() / "fonts";  // before the root moves
+    TempDataRoot _root;
 };
 
 // A quad of w x h centred at `centre`, turned by `degrees` (clockwise on screen), full texture.

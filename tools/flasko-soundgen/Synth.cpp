@@ -27,10 +27,10 @@ Buffer Silence(float seconds) {
 }
 
 float Rng::Uniform() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+    _state ^= _state << 13;
+    _state ^= _state >> 17;
+    _state ^= _state << 5;
+    return static_cast<float>(_state >> 8) / static_cast<float>(1u << 24);
 }
 
 float Rng::Bipolar() {
@@ -96,11 +96,11 @@ void AddGlide(Buffer& out, float start, float length, float f0, float f1, float 
 }
 
 void Biquad::Set(double b0, double b1, double b2, double a0, double a1, double a2) {
-    b0_ = b0 / a0;
-    b1_ = b1 / a0;
-    b2_ = b2 / a0;
-    a1_ = a1 / a0;
-    a2_ = a2 / a0;
+    _b0 = b0 / a0;
+    _b1 = b1 / a0;
+    _b2 = b2 / a0;
+    _a1 = a1 / a0;
+    _a2 = a2 / a0;
 }
 
 void Biquad::SetBandpass(float freq, float q) {
@@ -119,11 +119,11 @@ void Biquad::SetHighpass(float freq, float q) {
 }
 
 float Biquad::Process(float x) {
-    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-    x2_ = x1_;
-    x1_ = x;
-    y2_ = y1_;
-    y1_ = y;
+    const double y = _b0 * x + _b1 * _x1 + _b2 * _x2 - _a1 * _y1 - _a2 * _y2;
+    _x2 = _x1;
+    _x1 = x;
+    _y2 = _y1;
+    _y1 = y;
     return static_cast<float>(y);
 }
 

@@ -16,13 +16,13 @@ size_t ToSample(float seconds);
 // Deterministic noise (xorshift), so every build writes the same clips.
 class Rng {
 public:
-    explicit Rng(uint32_t seed) : state_(seed ? seed : 1) {}
+    explicit Rng(uint32_t seed) : _state(seed ? seed : 1) {}
     float Uniform();  // 0..1
     float Bipolar();  // -1..1
     float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
 
 private:
-    uint32_t state_;
+    uint32_t _state;
 };
 
 // One partial of a struck tone: frequency ratio, relative amplitude, decay time constant (s).
@@ -61,8 +61,8 @@ public:
 
 private:
     void Set(double b0, double b1, double b2, double a0, double a1, double a2);
-    double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
-    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+    double _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
+    double _x1 = 0, _x2 = 0, _y1 = 0, _y2 = 0;
 };
 
 // Finishing: subtract the mean, scale to the peak, fade the ends (raised cosine) so a clip
