@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/Canvas.h"
+#include "engine/FrameDriver.h"
 #include "engine/GameClock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -110,6 +111,7 @@ void App::Step(float unscaledDelta) {
     }
 
     MainThreadQueue::Instance().Drain();
+    FrameDriver::Update(t.deltaTime, t.unscaledDeltaTime);
     RunHooks(FramePhase::Timers, t);
 
     scene.StartPending();
@@ -123,6 +125,7 @@ void App::Step(float unscaledDelta) {
 
     Draw();
 
+    FrameDriver::EndOfFrame();
     RunHooks(FramePhase::EndOfFrame, t);
     scene.FlushDestroyed();
 }

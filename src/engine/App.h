@@ -3,12 +3,12 @@
 //   1. Input hooks (scripts and other feeders), platform events, the input step and the back key
 //      (delivered to the top panel);
 //   2. the main-thread queue;
-//   3. timer hooks (tweens, delayed calls) with scaled and unscaled time;
+//   3. delayed calls, routines and tweens (FrameDriver), then timer hooks;
 //   4. component Start and Update, then update hooks;
 //   5. component LateUpdate, then late-update hooks;
 //   6. deferred destruction and layout rebuild;
 //   7. drawing (skipped while nothing changed), then pending screenshots;
-//   8. end-of-frame hooks.
+//   8. end-of-frame waits (FrameDriver), then end-of-frame hooks.
 // Run() paces real time at the target frame rate and sleeps between frames; Step(dt) advances one
 // frame deterministically (tests, --fast). While paused (window hidden or minimised) only the
 // input hooks run and game time stands still.

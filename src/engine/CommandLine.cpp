@@ -1,21 +1,8 @@
 #include "engine/CommandLine.h"
 
+#include "engine/SystemLanguage.h"
+
 namespace flasko {
-
-namespace {
-
-// Language codes as the system reports them: "en", "zh-Hans", "pt_BR".
-bool IsLanguageCode(const std::string& s) {
-    if (s.empty() || s.size() > 16) return false;
-    for (char c : s) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLineResult r;
@@ -45,10 +32,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
             if (const std::string* v = value("a PNG path")) o.screenshot = *v;
         } else if (a == "--lang") {
             if (const std::string* v = value("a language code")) {
-                if (IsLanguageCode(*v)) {
+                if (SystemLocale::Parse(*v)) {
                     o.language = *v;
                 } else {
-                    r.error = "--lang: '" + *v + "' is not a language code (letters, digits, '-' or '_')";
+                    r.error = "--lang: '" + *v + "' is not a language or locale (de, pt_BR, zh-TW)";
                 }
             }
         } else {

@@ -480,7 +480,7 @@ Affine Node::LocalMatrixIn(Vec2 parentSize) const {
                       parentSize.y};
         pos += AnchorReference(parentSize, pr);
     }
-    return Affine::TRS(pos, _rotation, {_scale.x, _scale.y});
+    return TRS(pos, _rotation, {_scale.x, _scale.y});
 }
 
 Affine Node::LocalMatrix() const {

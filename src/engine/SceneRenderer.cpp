@@ -13,7 +13,7 @@ namespace flasko {
 // --- RenderContext ---
 
 float RenderContext::PixelsPerUnit() const {
-    return std::sqrt(std::fabs(_toDevice.Determinant()));
+    return std::sqrt(std::fabs(Determinant(_toDevice)));
 }
 
 const Texture* RenderContext::Sprite(std::string_view name, Vec2 localSize) {

@@ -28,7 +28,7 @@ void ScrollArea::MoveContent(Vec2 viewportDelta) {
     if (!parent) return;
     const Affine viewToParent =
         parent->WorldMatrix().Inverse().value_or(Affine{}) * Viewport()->WorldMatrix();
-    const Vec2 d = viewToParent.ApplyVector(viewportDelta);
+    const Vec2 d = ApplyVector(viewToParent, viewportDelta);
     _content->SetAnchoredPosition(_content->AnchoredPosition() + d);
 }
 

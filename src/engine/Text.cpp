@@ -54,7 +54,7 @@ Rect Place(const Rect& rect, Vec2 size, TextAlign align) {
 }
 
 void Assign(TextRequest& r, const std::string& text, bool bold, int px, int wrap, TextAlign align,
-            int outline, Color outlineColor) {
+            int outline, Color outlineColor, Color color) {
     if (r.text != text) r.text = text;  // only copies when the text really changed
     r.bold = bold;
     r.pixelSize = px;
@@ -62,6 +62,7 @@ void Assign(TextRequest& r, const std::string& text, bool bold, int px, int wrap
     r.align = align;
     r.outlinePixels = outline;
     r.outlineColor = outlineColor;
+    r.color = color;
 }
 
 }  // namespace
@@ -74,34 +75,20 @@ void Text::Draw(RenderContext& context) {
     const int px = std::max(1, static_cast<int>(std::lround(_fontSize * ppu)));
     const int wrap = _wrap ? std::max(1, static_cast<int>(std::lround(rect.w * ppu))) : 0;
     const Color color = GetColor();
+    const bool outlined = _outlineWidth > 0 && _outlineColor.a > 0;
+    const int outline = outlined ? std::max(1, static_cast<int>(std::lround(_outlineWidth * ppu))) : 0;
 
-    Assign(_request, _text, _bold, px, wrap, _alignment, 0, Color::Black());
-    const Texture* glyphs = context.Device().Text(_request);
-    if (!glyphs) return;
-    const Vec2 glyphSize{glyphs->Width() / ppu, glyphs->Height() / ppu};
-
-    if (_outlineWidth > 0 && _outlineColor.a > 0) {
-        // The outlined raster has white glyphs over the outline; the plain raster is drawn on top
-        // tinted with the text colour, centred on it, so both colours come out right.
-        const int outline = std::max(1, static_cast<int>(std::lround(_outlineWidth * ppu)));
-        Assign(_outlineRequest, _text, _bold, px, wrap, _alignment, outline, _outlineColor);
-        if (const Texture* outlined = context.Device().Text(_outlineRequest)) {
-            const Vec2 size{outlined->Width() / ppu, outlined->Height() / ppu};
-            const Rect box = Place(rect, size, _alignment);
-            Mesh& m = context.ScratchMesh();
-            m.AddQuad(box, Color::White());
-            context.DrawMesh(outlined, m, Color::White().WithAlpha(color.a));
-            const Rect inner{box.x + (box.w - glyphSize.x) * 0.5f, box.y + (box.h - glyphSize.y) * 0.5f,
-                             glyphSize.x, glyphSize.y};
-            Mesh& g = context.ScratchMesh();
-            g.AddQuad(inner, Color::White());
-            context.DrawMesh(glyphs, g, color);
-            return;
-        }
-    }
+    // Plain glyphs come white and take the colour from the vertices; outlined ones come in their
+    // colours and only take the alpha.
+    Assign(_request, _text, _bold, px, wrap, _alignment, outline, _outlineColor, color.WithAlpha(1));
+    const Texture* texture = context.Device().Text(_request);
+    if (!texture) return;
+    const float pad = static_cast<float>(outline) / ppu;
+    const Vec2 glyphs{texture->Width() / ppu - 2 * pad, texture->Height() / ppu - 2 * pad};
+    const Rect box = Place(rect, glyphs, _alignment);
     Mesh& m = context.ScratchMesh();
-    m.AddQuad(Place(rect, glyphSize, _alignment), Color::White());
-    context.DrawMesh(glyphs, m, color);
+    m.AddQuad({box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad}, Color::White());
+    context.DrawMesh(texture, m, outlined ? Color::White().WithAlpha(color.a) : color);
 }
 
 }  // namespace flasko

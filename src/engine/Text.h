@@ -40,7 +40,6 @@ private:
     bool _wrap = false;
     // Kept between frames so drawing an unchanged text builds nothing.
     TextRequest _request;
-    TextRequest _outlineRequest;
 };
 
 }  // namespace flasko

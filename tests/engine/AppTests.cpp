@@ -8,6 +8,8 @@
 #include "engine/GameClock.h"
 #include "engine/Image.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Scheduler.h"
+#include "engine/Tweens.h"
 
 using namespace flasko;
 
@@ -51,6 +53,31 @@ TEST_F(AppTest, AFrameRunsItsStepsInTheFixedOrder) {
     EXPECT_DOUBLE_EQ(GameClock::Time(), 0.125);
     EXPECT_DOUBLE_EQ(GameClock::UnscaledTime(), 0.25);
     EXPECT_EQ(GameClock::FrameCount(), 1u);
+}
+
+TEST_F(AppTest, TweensAndRoutinesRunOnTheSteppedClock) {
+    app.Init(nullptr, nullptr);
+    Node* tube = CanvasRoot().AddChild("RTTube");
+    Tweens::To<float>([tube] { return tube->AnchoredPosition().y; },
+                      [tube](float y) {
+                          tube->SetAnchoredPosition({0, y});
+                      },
+                      60, 0.1f)
+        .SetEase(Ease::Linear)
+        .SetTarget(tube);
+    std::vector<std::string> seen;
+    app.AddHook(FramePhase::Update, [&seen](const FrameTime&) { seen.push_back("update"); });
+    Scheduler::Instance().Start(
+        Routine().Then([&seen] { seen.push_back("routine"); }).WaitEndOfFrame().Then([&seen] {
+            seen.push_back("after the frame");
+        }));
+    app.Step(0.05f);
+    EXPECT_NEAR(tube->AnchoredPosition().y, 30, 1e-3);
+    app.Step(0.05f);
+    EXPECT_NEAR(tube->AnchoredPosition().y, 60, 1e-3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"routine", "update", "after the frame", "update"}));
+    TweenManager::Instance().KillAll();
+    Scheduler::Instance().StopAll();
 }
 
 TEST_F(AppTest, AStallIsNotALeapInGameTime) {

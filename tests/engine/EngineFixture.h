@@ -62,6 +62,7 @@ public:
         saved.push_back(path);
         return savePngWorks;
     }
+    std::optional<FrameImage> CaptureFrame() override { return std::nullopt; }
     const Texture* Sprite(std::string_view name, int w, int h) override {
         if (missing.count(std::string(name))) return nullptr;
         spriteRequests.push_back({std::string(name), w, h});

@@ -173,22 +173,24 @@ TEST_F(RendererTest, TextIsRasterisedAtScaleAndPlacedByAlignment) {
     EXPECT_EQ(device.draws[0].vertices[0].color, Color::FromHex(0xF7B638));
 }
 
-TEST_F(RendererTest, OutlinedTextKeepsBothColours) {
+TEST_F(RendererTest, OutlinedTextAsksForBothColoursAndKeepsItsPlace) {
     Node* n = CanvasRoot().AddChild("Caption");
     n->SetSizeDelta({600, 200});
     auto* t = n->AddComponent<Text>("Hi");
-    t->SetColor({1, 1, 1, 0.5f});
+    t->SetAlignment(TextAlign::UpperLeft);
+    t->SetColor({1, 0.5f, 0, 0.5f});
     t->SetOutlineColor(Color::FromHex(0x3A2311));
     t->SetOutlineWidth(4);
     Render();
-    ASSERT_EQ(device.textRequests.size(), 2u);
-    EXPECT_EQ(device.textRequests[1].outlinePixels, 2);
-    EXPECT_EQ(device.textRequests[1].outlineColor, Color::FromHex(0x3A2311));
-    ASSERT_EQ(device.draws.size(), 2u);
-    EXPECT_NEAR(device.draws[0].vertices[0].color.a, 0.5f, 1e-6);  // the outlined raster, untinted
-    EXPECT_EQ(device.draws[0].vertices[0].color.r, 1.0f);
-    // The plain glyphs sit in the middle of the outlined raster.
-    test::ExpectNear(device.draws[1].Min(), device.draws[0].Min() + Vec2(2, 2));
+    ASSERT_EQ(device.textRequests.size(), 1u);
+    const TextRequest& r = device.textRequests[0];
+    EXPECT_EQ(r.outlinePixels, 2);
+    EXPECT_EQ(r.outlineColor, Color::FromHex(0x3A2311));
+    EXPECT_EQ(r.color, Color(1, 0.5f, 0, 1));
+    ASSERT_EQ(device.draws.size(), 1u);
+    EXPECT_EQ(device.draws[0].vertices[0].color, Color(1, 1, 1, 0.5f));  // only the alpha is applied
+    // The glyphs start at the rect's corner; the outline's padding lies outside it.
+    test::ExpectNear(device.draws[0].Min(), Vec2(120, 430) - Vec2(2, 2));
 }
 
 }  // namespace

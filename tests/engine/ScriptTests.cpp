@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--script"}, "--script needs a script file"},
                       BadLine{{"--data-dir", ""}, "--data-dir needs a folder"},
                       BadLine{{"--lang", "en;rm"},
-                              "--lang: 'en;rm' is not a language code (letters, digits, '-' or '_')"}));
+                              "--lang: 'en;rm' is not a language or locale (de, pt_BR, zh-TW)"}));
 
 TEST(ScriptParse, ReadsActionsCommentsAndBlankLines) {
     const auto r = ParseScript(
