@@ -34,8 +34,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -101,7 +105,8 @@ Node* BuildBoard(int tubes) {
             }
             holder->AddChild("ImgCover")->AddComponent<Image>("plug_1");
             Node* icons = tube->AddChild("RTTopHolder");
-            for (int k = 0; k < 3; ++k) icons->AddChild("Icon")->AddComponent<Image>("img_lock");
+            for (int k = 0; k < 3; ++k)
+                icons->AddChild("Icon")->AddComponent<Image>("img_lock");
             tube->AddChild("TextCount")->AddComponent<Text>("3");
             if (!moving) moving = holder;
         }
@@ -129,7 +134,8 @@ Node* BuildBoard(int tubes) {
 
 size_t CountNodes(const Node& n) {
     size_t c = 1;
-    for (size_t i = 0; i < n.ChildCount(); ++i) c += CountNodes(*n.Child(i));
+    for (size_t i = 0; i < n.ChildCount(); ++i)
+        c += CountNodes(*n.Child(i));
     return c;
 }
 
@@ -144,7 +150,8 @@ void RunFrames(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
         tilting->SetLocalRotation(angle);
         app.Step(kFrame);
     };
-    for (int i = 0; i < 120; ++i) frame();
+    for (int i = 0; i < 120; ++i)
+        frame();
     const long long before = g_allocations.load();
     long long frames = 0;
     for (auto _ : state) {
@@ -158,7 +165,9 @@ void RunFrames(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
     app.Shutdown();
 }
 
-void BM_FrameWithNullDevice(benchmark::State& state) { RunFrames(state, std::make_unique<NullDevice>()); }
+void BM_FrameWithNullDevice(benchmark::State& state) {
+    RunFrames(state, std::make_unique<NullDevice>());
+}
 BENCHMARK(BM_FrameWithNullDevice)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithSdlOffscreen(benchmark::State& state) {
@@ -180,7 +189,8 @@ void BM_IdleFrame(benchmark::State& state) {
     BuildBoard(12);
     Node* fx = Canvas::Instance().Root().Find("PanelGame/EfxBubble");
     fx->SetActive(false);
-    for (int i = 0; i < 10; ++i) app.Step(kFrame);
+    for (int i = 0; i < 10; ++i)
+        app.Step(kFrame);
     const long long before = g_allocations.load();
     long long frames = 0;
     const uint64_t drawn = app.FramesDrawn();

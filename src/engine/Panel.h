@@ -20,6 +20,7 @@ struct PanelData {
 
 class Panel : public Component {
 public:
+    ~Panel() override;
     PanelLayer Layer() const { return _layer; }
     bool IsOpen() const { return _open; }        // until it has fully closed
     bool IsClosing() const { return _closing; }  // its closing animation runs
@@ -43,7 +44,6 @@ protected:
     virtual void PlayCloseAnimation(std::function<void()> done) { done(); }
     virtual std::shared_ptr<PanelData> MakeDefaultData() const { return std::make_shared<PanelData>(); }
     virtual bool AcceptsData(const PanelData&) const { return true; }
-    void OnDestroy() override;
 
 private:
     friend class PanelManager;

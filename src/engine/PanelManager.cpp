@@ -22,12 +22,9 @@ void Panel::OnBack() {
     if (_layer == PanelLayer::PopUp) Close();
 }
 
-void Panel::OnDestroy() {
+Panel::~Panel() {
     // Destroyed without closing (its layer went away): it simply stops being open.
-    if (_open) {
-        _open = false;
-        PanelManager::Instance().Forget(this);
-    }
+    if (_open) PanelManager::Instance().Forget(this);
 }
 
 PanelManager::PanelManager() {

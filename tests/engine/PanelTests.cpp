@@ -137,6 +137,18 @@ TEST_F(PanelTest, CloseCallbacksRunInOrderAfterOnCloseAndThePanelGoesAway) {
     EXPECT_EQ(node.Get(), nullptr);
 }
 
+TEST_F(PanelTest, APanelDestroyedWithoutClosingStopsBeingOpen) {
+    auto* game = pm.Open<PanelGame>(PanelLayer::Base);
+    auto* won = pm.Open<PanelPopGameComplete>(PanelLayer::PopUp);
+    bool called = false;
+    won->AddCloseCallback([&called] { called = true; });
+    won->GetNode()->Destroy();
+    SceneManager::Instance().FlushDestroyed();
+    EXPECT_FALSE(pm.IsOpen<PanelPopGameComplete>());
+    EXPECT_EQ(pm.TopPanel(), game);
+    EXPECT_FALSE(called);  // it never closed
+}
+
 TEST_F(PanelTest, AClosingAnimationKeepsThePanelOpenButNoLongerOnTop) {
     pm.Open<PanelGame>(PanelLayer::Base);
     auto* settings = pm.Open<PanelPopSetting>(PanelLayer::PopUp);
