@@ -1,6 +1,5 @@
 #pragma once
-// Places the active children side by side in sibling order, the way the reference UI's
-// horizontal layout group does with "control child size" off: children keep their sizes; with
+// Places the active children side by side in sibling order. Children keep their sizes; with
 // force-expand (the default) each child's cell shares the surplus width and the child sits in
 // its cell by the child alignment. Negative spacing overlaps cells. Children get anchors at the
 // upper-left corner. Rebuilt at the end of the frame after a change, or at once with Rebuild().

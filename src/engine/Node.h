@@ -1,7 +1,7 @@
 #pragma once
 // A scene object: name, active flag, children (owned), components, and its rectangle transform.
 //
-// The transform follows the reference UI model, y up:
+// The rectangle transform, y up:
 // - the rect's size is parent size * (anchorMax - anchorMin) + sizeDelta;
 // - the pivot (0..1 inside the rect) sits at the anchor reference point
 //   (lerp(anchorMin, anchorMax, pivot) inside the parent rect) plus the anchored position;

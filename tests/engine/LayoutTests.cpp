@@ -62,7 +62,7 @@ const RowCase kRows[] = {
 
 class RowTable : public LayoutTest, public ::testing::WithParamInterface<RowCase> {};
 
-TEST_P(RowTable, PlacesChildrenLikeTheReferenceLayoutGroup) {
+TEST_P(RowTable, PlacesEachChildInItsCell) {
     const RowCase& c = GetParam();
     HorizontalLayout* layout = MakeRow(CanvasRoot(), "Row", 1080, 535, c.tubes);
     layout->SetSpacing(c.spacing);

@@ -66,9 +66,9 @@ const RectCase kRectCases[] = {
      {0, 0, 400, 200}},
 };
 
-class RectTransformTable : public ::testing::TestWithParam<RectCase> {};
+class RectangleTransformTable : public ::testing::TestWithParam<RectCase> {};
 
-TEST_P(RectTransformTable, SizePositionAndRectFollowAnchorsPivotAndSizeDelta) {
+TEST_P(RectangleTransformTable, SizePositionAndRectFollowAnchorsPivotAndSizeDelta) {
     const RectCase& c = GetParam();
     auto parent = Node::Create("Parent");
     parent->SetSizeDelta({400, 200});
@@ -91,15 +91,16 @@ TEST_P(RectTransformTable, SizePositionAndRectFollowAnchorsPivotAndSizeDelta) {
     ExpectNear(child->AnchoredPosition(), c.anchored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RectTransformTable, ::testing::ValuesIn(kRectCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, RectangleTransformTable, ::testing::ValuesIn(kRectCases),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             }
+                             return n;
+                         });
 
-TEST(RectTransform, StretchedChildFollowsItsParentsSize) {
+TEST(RectangleTransform, StretchedChildFollowsItsParentsSize) {
     auto parent = Node::Create();
     parent->SetSizeDelta({400, 200});
     Node* child = parent->AddChild("Fill");
@@ -108,7 +109,7 @@ TEST(RectTransform, StretchedChildFollowsItsParentsSize) {
     ExpectNear(child->Size(), {1000, 50});
 }
 
-TEST(RectTransform, OffsetsMoveEdgesAndKeepTheOtherCorner) {
+TEST(RectangleTransform, OffsetsMoveEdgesAndKeepTheOtherCorner) {
     auto parent = Node::Create();
     parent->SetSizeDelta({400, 200});
     Node* child = parent->AddChild("Inset");
@@ -126,7 +127,7 @@ TEST(RectTransform, OffsetsMoveEdgesAndKeepTheOtherCorner) {
     EXPECT_NEAR(bounds.y + bounds.h, 85, 1e-3);
 }
 
-TEST(RectTransform, ChangingThePivotKeepsTheAnchoredPositionSoTheRectMoves) {
+TEST(RectangleTransform, ChangingThePivotKeepsTheAnchoredPositionSoTheRectMoves) {
     auto root = Node::Create();
     root->SetSizeDelta({1080, 1920});
     Node* holder = root->AddChild("Holder");
@@ -142,7 +143,7 @@ TEST(RectTransform, ChangingThePivotKeepsTheAnchoredPositionSoTheRectMoves) {
     ExpectNear(holder->WorldRectCenter(), {0, 0});
 }
 
-TEST(RectTransform, RotationTurnsTheRectAboutItsPivot) {
+TEST(RectangleTransform, RotationTurnsTheRectAboutItsPivot) {
     auto root = Node::Create();
     Node* n = root->AddChild("Turn");
     n->SetPivot({0, 0});
