@@ -54,9 +54,15 @@ std::optional<E> Parse(const Names<E, N>& names, std::string_view text) {
 
 }  // namespace
 
-std::string_view EnumName(RewardedVideoType value) { return NameOf(RewardedNames, value); }
-std::string_view EnumName(InterstitialType value) { return NameOf(InterstitialNames, value); }
-std::string_view EnumName(AdStatus value) { return NameOf(StatusNames, value); }
+std::string_view EnumName(RewardedVideoType value) {
+    return NameOf(RewardedNames, value);
+}
+std::string_view EnumName(InterstitialType value) {
+    return NameOf(InterstitialNames, value);
+}
+std::string_view EnumName(AdStatus value) {
+    return NameOf(StatusNames, value);
+}
 
 std::optional<RewardedVideoType> ParseRewardedVideoType(std::string_view name) {
     return Parse(RewardedNames, name);
@@ -64,6 +70,8 @@ std::optional<RewardedVideoType> ParseRewardedVideoType(std::string_view name) {
 std::optional<InterstitialType> ParseInterstitialType(std::string_view name) {
     return Parse(InterstitialNames, name);
 }
-std::optional<AdStatus> ParseAdStatus(std::string_view name) { return Parse(StatusNames, name); }
+std::optional<AdStatus> ParseAdStatus(std::string_view name) {
+    return Parse(StatusNames, name);
+}
 
 }  // namespace flasko

@@ -20,7 +20,8 @@ std::string_view EnumName(AdjustLogLevel value);
 
 // The attribution Adjust reports; a field it did not send is absent.
 struct AdjustAttribution {
-    std::optional<std::string> trackerName, trackerToken, network, campaign, adgroup, creative, clickLabel, adid;
+    std::optional<std::string> trackerName, trackerToken, network, campaign, adgroup, creative, clickLabel,
+        adid;
 };
 
 struct AdjustConfig {

@@ -19,8 +19,12 @@ bool AllOf(std::string_view text, bool (*accept)(char)) {
     return true;
 }
 
-bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool IsAlnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+bool IsLowerHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
 
 bool IsHttpsAddress(std::string_view url) {
     constexpr std::string_view scheme = "https://";
@@ -30,7 +34,9 @@ bool IsHttpsAddress(std::string_view url) {
 
 }  // namespace
 
-const AnalyticSettings& AnalyticConfig::Settings() { return Slot(); }
+const AnalyticSettings& AnalyticConfig::Settings() {
+    return Slot();
+}
 
 void AnalyticConfig::ApplySettings(AnalyticSettings settings) {
     if (settings.AdjustId.size() != 12 || !AllOf(settings.AdjustId, IsAlnum))
@@ -45,7 +51,8 @@ void AnalyticConfig::ApplySettings(AnalyticSettings settings) {
 
 std::string AnalyticConfig::AttributionUrl() {
     std::string url = Settings().AdsHost;
-    while (!url.empty() && url.back() == '/') url.pop_back();
+    while (!url.empty() && url.back() == '/')
+        url.pop_back();
     return url + "/packageLog/Instanceallreferrer.php";
 }
 

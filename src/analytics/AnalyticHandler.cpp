@@ -23,6 +23,8 @@ void AnalyticHandler::AdjustTrackRevenue(const std::string& token, const Analyti
     AnalyticHelper::Instance().AdjustTrackRevenue(token, params);
 }
 
-void AnalyticHandler::InitFacebook() { AnalyticHelper::Instance().InitFacebook(); }
+void AnalyticHandler::InitFacebook() {
+    AnalyticHelper::Instance().InitFacebook();
+}
 
 }  // namespace flasko

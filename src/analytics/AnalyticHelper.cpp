@@ -13,7 +13,8 @@ std::vector<std::pair<std::string, std::string>> TextParameters(const AnalyticPa
     std::vector<std::pair<std::string, std::string>> list;
     if (!params) return list;
     list.reserve(params->size());
-    for (const auto& [key, value] : *params) list.emplace_back(key, value.ToText());
+    for (const auto& [key, value] : *params)
+        list.emplace_back(key, value.ToText());
     return list;
 }
 
@@ -94,7 +95,8 @@ void AnalyticHelper::OnGoogleAdId(const std::string& id) {
 void AnalyticHelper::OnAttributionChanged(const AdjustAttribution& attribution) {
     BrioLog::Log(*this, "Adjust", "Attribution Changed");
     const AttributionMap map = ToAttributionMap(attribution);
-    for (const auto& [key, value] : map) BrioLog::Log(*this, "Adjust", "Key:{0}, Value:{1}", key, value);
+    for (const auto& [key, value] : map)
+        BrioLog::Log(*this, "Adjust", "Key:{0}, Value:{1}", key, value);
     AdjustAttributionChangedEvent.Raise(map);
 }
 

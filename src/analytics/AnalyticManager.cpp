@@ -21,8 +21,9 @@ void AnalyticManager::InitSDK() {
     auto& handler = AnalyticHandler::Instance();
     handler.AdjustGetGoogleAdIdCallback.Add(
         [](const std::string& id) { AnalyticManager::Instance().OnGoogleAdId(id); });
-    handler.AdjustAttributionChangedCallback.Add(
-        [](const AttributionMap& attribution) { AnalyticManager::Instance().OnAttributionChanged(attribution); });
+    handler.AdjustAttributionChangedCallback.Add([](const AttributionMap& attribution) {
+        AnalyticManager::Instance().OnAttributionChanged(attribution);
+    });
     const bool product = BuildSettings::Product();
     handler.InitAdjust(AnalyticConfig::AdjustId(), product);
 
@@ -31,9 +32,12 @@ void AnalyticManager::InitSDK() {
     handler.InitFacebook();
 }
 
-void AnalyticManager::LogEvent(std::string_view eventName) { LogEventImpl(eventName, nullptr, false); }
+void AnalyticManager::LogEvent(std::string_view eventName) {
+    LogEventImpl(eventName, nullptr, false);
+}
 
-void AnalyticManager::LogEvent(std::string_view eventName, const AnalyticParams& eventDic, bool adjustRevenue) {
+void AnalyticManager::LogEvent(std::string_view eventName, const AnalyticParams& eventDic,
+                               bool adjustRevenue) {
     LogEventImpl(eventName, &eventDic, adjustRevenue);
 }
 
@@ -53,14 +57,17 @@ void AnalyticManager::LogEvent(std::string_view eventName, std::string_view key1
     LogEventImpl(eventName, &dic, false);
 }
 
-void AnalyticManager::LogAdjustEvent(std::string_view eventName) { LogAdjustEventImpl(eventName, nullptr, false); }
+void AnalyticManager::LogAdjustEvent(std::string_view eventName) {
+    LogAdjustEventImpl(eventName, nullptr, false);
+}
 
 void AnalyticManager::LogAdjustEvent(std::string_view eventName, const AnalyticParams& eventDic,
                                      bool adjustRevenue) {
     LogAdjustEventImpl(eventName, &eventDic, adjustRevenue);
 }
 
-void AnalyticManager::LogEventImpl(std::string_view eventName, const AnalyticParams* eventDic, bool adjustRevenue) {
+void AnalyticManager::LogEventImpl(std::string_view eventName, const AnalyticParams* eventDic,
+                                   bool adjustRevenue) {
     if (eventName.empty()) return;
     LogAdjustEventImpl(eventName, eventDic, adjustRevenue);
     FirebaseManager::Instance().LogEvent(eventName, eventDic);
@@ -85,7 +92,8 @@ void AnalyticManager::LogAdjustEventImpl(std::string_view eventName, const Analy
     BrioLog::Log(*this, "Adjust", "LogEvent:{0} Word:{1}", eventName, token);
 }
 
-std::string AnalyticManager::AdjustToken(std::string_view eventName, const TemplateTable<AnalyticTemplate>& analytic,
+std::string AnalyticManager::AdjustToken(std::string_view eventName,
+                                         const TemplateTable<AnalyticTemplate>& analytic,
                                          const TemplateTable<AdanalyticTemplate>& adAnalytic) {
     if (const auto* row = analytic.Find(eventName)) return row->AndroidWord;
     if (const auto* row = adAnalytic.Find(eventName)) return row->AndroidWord;

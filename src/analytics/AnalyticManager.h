@@ -19,10 +19,10 @@ namespace flasko {
 // What the facade needs from parts of the game that are wired in by the app; each one may be
 // left unset.
 struct AnalyticHooks {
-    std::function<bool()> IsFastModeUsed;                   // fast mode was used in this level
-    std::function<void(const std::string&)> SetGoogleAdId;  // the device-info record's GoogleAdId
-    std::function<std::string()> DeviceUuid;                // the device-info record's UUID
-    FormPostSender SendAttribution;                         // the HTTP layer's form POST
+    std::function<bool()> IsFastModeUsed{};                   // fast mode was used in this level
+    std::function<void(const std::string&)> SetGoogleAdId{};  // the device-info record's GoogleAdId
+    std::function<std::string()> DeviceUuid{};                // the device-info record's UUID
+    FormPostSender SendAttribution{};                         // the HTTP layer's form POST
 };
 
 class AnalyticManager : public BrioSingleton<AnalyticManager> {
@@ -37,11 +37,12 @@ public:
     void LogEvent(std::string_view eventName);
     void LogEvent(std::string_view eventName, const AnalyticParams& eventDic, bool adjustRevenue = false);
     void LogEvent(std::string_view eventName, std::string_view key, AnalyticValue value);
-    void LogEvent(std::string_view eventName, std::string_view key1, AnalyticValue value1, std::string_view key2,
-                  AnalyticValue value2);
+    void LogEvent(std::string_view eventName, std::string_view key1, AnalyticValue value1,
+                  std::string_view key2, AnalyticValue value2);
     // The Adjust side only.
     void LogAdjustEvent(std::string_view eventName);
-    void LogAdjustEvent(std::string_view eventName, const AnalyticParams& eventDic, bool adjustRevenue = false);
+    void LogAdjustEvent(std::string_view eventName, const AnalyticParams& eventDic,
+                        bool adjustRevenue = false);
 
     // {"lv": current level index + 1, "mode": "classic"}; callers add their keys.
     AnalyticParams LogEventWithLvMode() const;
@@ -58,7 +59,8 @@ public:
 
     // The Adjust token of an event: the analytics table's row, else the ad-analytics table's;
     // empty when neither has a row or the row's token is empty.
-    static std::string AdjustToken(std::string_view eventName, const TemplateTable<AnalyticTemplate>& analytic,
+    static std::string AdjustToken(std::string_view eventName,
+                                   const TemplateTable<AnalyticTemplate>& analytic,
                                    const TemplateTable<AdanalyticTemplate>& adAnalytic);
     // The milestone event for clearing level index `highestLevelIndex` for the first time, or empty.
     static std::string_view MilestoneEvent(int highestLevelIndex);

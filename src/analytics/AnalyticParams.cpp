@@ -37,7 +37,8 @@ std::string AnalyticValue::ToText() const {
 }
 
 AnalyticParams::AnalyticParams(std::initializer_list<Entry> entries) {
-    for (const auto& entry : entries) Add(entry.first, entry.second);
+    for (const auto& entry : entries)
+        Add(entry.first, entry.second);
 }
 
 AnalyticParams& AnalyticParams::Add(std::string key, AnalyticValue value) {

@@ -10,7 +10,8 @@ namespace flasko {
 FormFields AttributionReport::BuildForm(const AttributionMap& attribution, std::string_view packageName,
                                         std::string_view deviceUuid) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : attribution) object[key] = value;
+    for (const auto& [key, value] : attribution)
+        object[key] = value;
     std::string referrer(deviceUuid);
     referrer += '_';
     // Attribution texts come from outside; replace bad UTF-8 instead of throwing.

@@ -33,8 +33,8 @@ public:
                                 std::string_view deviceUuid);
     // Posts the form to the configured endpoint through `sender`; without a sender the request
     // counts as not sent.
-    static void Send(const AttributionMap& attribution, std::string_view packageName, std::string_view deviceUuid,
-                     const FormPostSender& sender);
+    static void Send(const AttributionMap& attribution, std::string_view packageName,
+                     std::string_view deviceUuid, const FormPostSender& sender);
     // "Attribution Request send Failed" / "... Succeed" (code 200) / "... Failed", tag "Adjust".
     static void LogReply(const std::optional<AttributionReply>& reply);
 };

@@ -16,7 +16,8 @@ void FirebaseHelper::InitSDK() {
 
 void FirebaseHelper::OnDependencyStatus(FirebaseDependencyStatus status) {
     if (status != FirebaseDependencyStatus::Available || !_sdk) {
-        BrioLog::Log(*this, "FirebaseDebug", "Could not resolve all Firebase dependencies: {0}", EnumName(status));
+        BrioLog::Log(*this, "FirebaseDebug", "Could not resolve all Firebase dependencies: {0}",
+                     EnumName(status));
         return;
     }
     FirebaseInitSuccessEvent.Raise();
@@ -75,7 +76,8 @@ std::vector<FirebaseParameter> FirebaseHelper::ToParameters(const AnalyticParams
     return list;
 }
 
-std::optional<RemoteConfigValue> FirebaseHelper::GetRemoteConfigValue(std::string_view key, RemoteConfigType type) {
+std::optional<RemoteConfigValue> FirebaseHelper::GetRemoteConfigValue(std::string_view key,
+                                                                      RemoteConfigType type) {
     if (key.empty() || !_isInit || !_sdk) return std::nullopt;
     const auto text = _sdk->RemoteConfigValue(key);
     if (!text) return std::nullopt;

@@ -27,16 +27,24 @@ void FirebaseManager::LogEvent(std::string_view name, const AnalyticParams* para
     FirebaseHandler::Instance().LogEvent(name, params);
 }
 
-int FirebaseManager::GetIntRemoteConfig(std::string_view key) { return Read<int32_t>(key, RemoteConfigType::Int); }
-bool FirebaseManager::GetBoolRemoteConfig(std::string_view key) { return Read<bool>(key, RemoteConfigType::Bool); }
+int FirebaseManager::GetIntRemoteConfig(std::string_view key) {
+    return Read<int32_t>(key, RemoteConfigType::Int);
+}
+bool FirebaseManager::GetBoolRemoteConfig(std::string_view key) {
+    return Read<bool>(key, RemoteConfigType::Bool);
+}
 std::string FirebaseManager::GetStringRemoteConfig(std::string_view key) {
     return Read<std::string>(key, RemoteConfigType::String);
 }
-float FirebaseManager::GetFloatRemoteConfig(std::string_view key) { return Read<float>(key, RemoteConfigType::Float); }
+float FirebaseManager::GetFloatRemoteConfig(std::string_view key) {
+    return Read<float>(key, RemoteConfigType::Float);
+}
 double FirebaseManager::GetDoubleRemoteConfig(std::string_view key) {
     return Read<double>(key, RemoteConfigType::Double);
 }
 
-std::optional<std::string> FirebaseManager::UserPseudoId() const { return FirebaseHandler::Instance().UserPseudoId(); }
+std::optional<std::string> FirebaseManager::UserPseudoId() const {
+    return FirebaseHandler::Instance().UserPseudoId();
+}
 
 }  // namespace flasko

@@ -8,7 +8,8 @@ static_assert(GAnalyticKey::Count == 108, "every catalogue name has one token ro
 
 const std::array<std::string_view, GAnalyticKey::Count>& GAnalyticKey::All() {
 #define FLASKO_ANALYTIC_KEY_ENTRY(name) GAnalyticKey::name,
-    static constexpr std::array<std::string_view, Count> keys = {FLASKO_ANALYTIC_KEYS(FLASKO_ANALYTIC_KEY_ENTRY)};
+    static constexpr std::array<std::string_view, Count> keys = {
+        FLASKO_ANALYTIC_KEYS(FLASKO_ANALYTIC_KEY_ENTRY)};
 #undef FLASKO_ANALYTIC_KEY_ENTRY
     return keys;
 }
@@ -53,6 +54,8 @@ std::string_view GAnalyticKey::RewardedLog(RewardedVideoType type, AdStatus stat
     return {};
 }
 
-std::string_view GAnalyticKey::InterstitialLog(InterstitialType, AdStatus) { return {}; }
+std::string_view GAnalyticKey::InterstitialLog(InterstitialType, AdStatus) {
+    return {};
+}
 
 }  // namespace flasko

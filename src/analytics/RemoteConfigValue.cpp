@@ -89,8 +89,8 @@ std::optional<RemoteConfigValue> ParseRemoteText(std::string_view text, RemoteCo
             const std::string word = Lower(text);
             if (word == "1" || word == "true" || word == "t" || word == "yes" || word == "y" || word == "on")
                 return RemoteConfigValue(true);
-            if (word.empty() || word == "0" || word == "false" || word == "f" || word == "no" || word == "n" ||
-                word == "off")
+            if (word.empty() || word == "0" || word == "false" || word == "f" || word == "no" ||
+                word == "n" || word == "off")
                 return RemoteConfigValue(false);
             return std::nullopt;
         }

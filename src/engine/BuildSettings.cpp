@@ -14,7 +14,11 @@ constexpr bool DefaultProduct = false;
 std::atomic<bool> g_product{DefaultProduct};
 }  // namespace
 
-bool BuildSettings::Product() { return g_product.load(std::memory_order_relaxed); }
-void BuildSettings::SetProduct(bool product) { g_product.store(product, std::memory_order_relaxed); }
+bool BuildSettings::Product() {
+    return g_product.load(std::memory_order_relaxed);
+}
+void BuildSettings::SetProduct(bool product) {
+    g_product.store(product, std::memory_order_relaxed);
+}
 
 }  // namespace flasko

@@ -51,7 +51,8 @@ public:
             std::lock_guard lock(_mutex);
             snapshot = _listeners;
         }
-        for (const auto& entry : snapshot) entry.second(args...);
+        for (const auto& entry : snapshot)
+            entry.second(args...);
     }
 
 private:

@@ -11,8 +11,10 @@ namespace flasko {
 void JsonLinesFile::Append(const nlohmann::ordered_json& fields) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["time"] = StandInFiles::UtcTimestamp();
-    for (const auto& [key, value] : fields.items()) line[key] = value;
-    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    for (const auto& [key, value] : fields.items())
+        line[key] = value;
+    const std::string text =
+        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
     std::lock_guard lock(_mutex);
     std::error_code ec;
@@ -55,13 +57,14 @@ std::string StandInFiles::RandomHex(size_t digits) {
     std::uniform_int_distribution<int> pick(0, 15);
     std::string text;
     text.reserve(digits);
-    for (size_t i = 0; i < digits; ++i) text += hex[pick(engine)];
+    for (size_t i = 0; i < digits; ++i)
+        text += hex[pick(engine)];
     return text;
 }
 
 std::string StandInFiles::RandomUuid() {
     std::string h = RandomHex(32);
-    h[12] = '4';                                    // version 4
+    h[12] = '4';                                                  // version 4
     h[16] = "89ab"[std::stoi(h.substr(16, 1), nullptr, 16) & 3];  // RFC 4122 variant
     return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" +
            h.substr(20, 12);

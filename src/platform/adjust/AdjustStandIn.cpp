@@ -38,12 +38,14 @@ void AdjustStandIn::Start(const AdjustConfig& config) {
 
 void AdjustStandIn::TrackEvent(const AdjustEvent& event) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : event.callbackParameters) params[key] = value;
+    for (const auto& [key, value] : event.callbackParameters)
+        params[key] = value;
     nlohmann::ordered_json line;
     line["call"] = "trackEvent";
     line["token"] = event.token;
     line["params"] = std::move(params);
-    if (event.revenue) line["revenue"] = {{"amount", event.revenue->first}, {"currency", event.revenue->second}};
+    if (event.revenue)
+        line["revenue"] = {{"amount", event.revenue->first}, {"currency", event.revenue->second}};
     _events.Append(line);
 }
 

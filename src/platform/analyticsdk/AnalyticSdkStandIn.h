@@ -12,7 +12,8 @@ class AnalyticSdkStandIn : public AnalyticSdk {
 public:
     static constexpr const char* EventsFile = "analyticsdk_events.jsonl";
 
-    explicit AnalyticSdkStandIn(const std::filesystem::path& profileFolder) : _events(profileFolder / EventsFile) {}
+    explicit AnalyticSdkStandIn(const std::filesystem::path& profileFolder)
+        : _events(profileFolder / EventsFile) {}
 
     void Init(const std::string& appId, const std::string& serverUrl) override;
 

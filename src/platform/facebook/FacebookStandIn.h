@@ -12,7 +12,8 @@ class FacebookStandIn : public FacebookSdk {
 public:
     static constexpr const char* EventsFile = "facebook_events.jsonl";
 
-    explicit FacebookStandIn(const std::filesystem::path& profileFolder) : _events(profileFolder / EventsFile) {}
+    explicit FacebookStandIn(const std::filesystem::path& profileFolder)
+        : _events(profileFolder / EventsFile) {}
 
     void Init(const std::string& appId, std::function<void()> onInitComplete) override;
     void ActivateApp() override;
