@@ -1,5 +1,6 @@
 #include "profile/SoundManager.h"
 
+#include "engine/Audio.h"
 #include "profile/PlatformUtil.h"
 #include "profile/StatusManager.h"
 
@@ -7,16 +8,16 @@ namespace flasko {
 
 namespace {
 
-SoundManager::ClipPlayer& Player() {
-    static SoundManager::ClipPlayer player;
-    return player;
+Audio*& AudioSlot() {
+    static Audio* audio = nullptr;
+    return audio;
 }
 
 }  // namespace
 
 void SoundManager::PlaySound(std::string_view name) {
     if (!StatusManager::SoundOn()) return;
-    if (auto& player = Player()) player(name);
+    if (Audio* audio = AudioSlot()) audio->PlayOnce(name);
 }
 
 void SoundManager::Vibrate(int /*time*/) {
@@ -24,8 +25,12 @@ void SoundManager::Vibrate(int /*time*/) {
     PlatformUtil::Vibrate(VibrateTime);
 }
 
-void SoundManager::SetClipPlayer(ClipPlayer player) {
-    Player() = std::move(player);
+void SoundManager::SetAudio(Audio* audio) {
+    AudioSlot() = audio;
+}
+
+Audio* SoundManager::GetAudio() {
+    return AudioSlot();
 }
 
 }  // namespace flasko

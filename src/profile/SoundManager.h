@@ -1,9 +1,10 @@
 #pragma once
 // Sound effects by clip name and vibration, each behind the player's switch.
-#include <functional>
 #include <string_view>
 
 namespace flasko {
+
+class Audio;
 
 class SoundManager {
 public:
@@ -15,9 +16,10 @@ public:
     // Asks the native plugin to vibrate when "VibrateOn".
     static void Vibrate(int time);
 
-    // Where clips are played; the app connects the engine's audio here. Nothing plays until then.
-    using ClipPlayer = std::function<void(std::string_view name)>;
-    static void SetClipPlayer(ClipPlayer player);
+    // The engine's audio that plays the clips; the app sets it at start-up and keeps it alive
+    // (null again before it goes). Nothing plays while none is set.
+    static void SetAudio(Audio* audio);
+    static Audio* GetAudio();
 };
 
 }  // namespace flasko

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "profile/GameConfig.h"
 #include "profile/SoundConfig.h"
 #include "profile/SoundManager.h"
@@ -12,15 +13,40 @@
 namespace flasko {
 namespace {
 
+// Records the one-shot clips; the pooled sources are not what SoundManager uses.
+class RecordingAudio : public Audio {
+public:
+    explicit RecordingAudio(std::vector<std::string>& played) : _played(played) {}
+    bool HasDevice() const override { return true; }
+    bool Enabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    bool LoadClip(std::string_view) override { return true; }
+    void PlayOnce(std::string_view name, float volume) override {
+        _played.emplace_back(name);
+        volumes.push_back(volume);
+    }
+    void StopAll() override {}
+    AudioSource* AcquireSource() override { return nullptr; }
+    void ReturnSource(AudioSource*) override {}
+    int SourceCount() const override { return 0; }
+    int FreeSourceCount() const override { return 0; }
+
+    std::vector<float> volumes;
+
+private:
+    std::vector<std::string>& _played;
+};
+
 class SoundManagerTest : public test::NativeBridgeFixture {
 protected:
     void SetUp() override {
         NativeBridgeFixture::SetUp();
         plugin = InstallMakerPlugin();
-        SoundManager::SetClipPlayer([this](std::string_view name) { played.emplace_back(name); });
+        SoundManager::SetAudio(&audio);
     }
     std::shared_ptr<test::FakeNativePlugin> plugin;
     std::vector<std::string> played;
+    RecordingAudio audio{played};
 };
 
 TEST_F(SoundManagerTest, EachSwitchGatesItsOwnOutput) {
@@ -48,6 +74,7 @@ TEST_F(SoundManagerTest, AFreshProfilePlaysAndVibrates) {
     SoundManager::PlaySound(SoundConfig::Eff_Ball_Click);
     SoundManager::Vibrate(GameConfig::SmallVibrate);
     EXPECT_EQ(played, std::vector<std::string>{"btn_click3"});
+    EXPECT_EQ(audio.volumes, std::vector<float>{1.0f}) << "the default volume";
     EXPECT_EQ(plugin->Methods(), std::vector<std::string>{"Vibrate"});
 }
 
@@ -60,8 +87,8 @@ TEST_F(SoundManagerTest, VibratesWith50WhateverTheCallerAsks) {
     }
 }
 
-TEST_F(SoundManagerTest, WithoutAPlayerNothingPlays) {
-    SoundManager::SetClipPlayer({});
+TEST_F(SoundManagerTest, WithoutAudioNothingPlays) {
+    SoundManager::SetAudio(nullptr);
     SoundManager::PlaySound("win");  // must not fail
     EXPECT_TRUE(played.empty());
 }

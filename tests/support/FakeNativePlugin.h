@@ -83,7 +83,7 @@ inline void ResetNativeBridges() {
     BrioManager::GoogleOpenAdDismissCallBack.Clear();
     BrioManager::GoogleOpenAdShowCallBack.Clear();
     BrioManager::GoogleOpenAdInitSuccessCallBack.Clear();
-    SoundManager::SetClipPlayer({});
+    SoundManager::SetAudio(nullptr);
     AppShell::Reset();
 }
 
