@@ -24,6 +24,7 @@ enum class InterstitialType {
     GameComplete = 2,
 };
 
+// The stage of a rewarded ad in the analytics catalogue.
 enum class AdStatus {
     UIShow = 0,
     Ready = 1,
