@@ -6,10 +6,11 @@ void AnalyticHandler::InitAdjust(const std::string& appToken, bool product) {
     auto& helper = AnalyticHelper::Instance();
     if (!_relaying) {
         _relaying = true;
-        helper.AdjustGetGoogleAdIdEvent.Add(
-            [](const std::string& id) { AnalyticHandler::Instance().AdjustGetGoogleAdIdCallback.Raise(id); });
+        helper.AdjustGetGoogleAdIdEvent.Add([](const std::string& id) {
+            AnalyticHandler::Instance().AdjustGetGoogleAdIdCallback.Invoke(id);
+        });
         helper.AdjustAttributionChangedEvent.Add([](const AttributionMap& attribution) {
-            AnalyticHandler::Instance().AdjustAttributionChangedCallback.Raise(attribution);
+            AnalyticHandler::Instance().AdjustAttributionChangedCallback.Invoke(attribution);
         });
     }
     helper.InitAdjust(appToken, product);

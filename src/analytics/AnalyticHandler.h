@@ -6,14 +6,14 @@
 #include "analytics/AnalyticHelper.h"
 #include "analytics/AnalyticParams.h"
 #include "engine/BrioSingleton.h"
-#include "engine/ListenerList.h"
+#include "engine/MulticastCallback.h"
 
 namespace flasko {
 
 class AnalyticHandler : public BrioSingleton<AnalyticHandler> {
 public:
-    ListenerList<const std::string&> AdjustGetGoogleAdIdCallback;
-    ListenerList<const AttributionMap&> AdjustAttributionChangedCallback;
+    MulticastCallback<const std::string&> AdjustGetGoogleAdIdCallback;
+    MulticastCallback<const AttributionMap&> AdjustAttributionChangedCallback;
 
     void InitAdjust(const std::string& appToken, bool product);
     void LogAdjustEvent(const std::string& token, const AnalyticParams* params);

@@ -89,7 +89,7 @@ void AnalyticHelper::OnFacebookInitComplete() {
 
 void AnalyticHelper::OnGoogleAdId(const std::string& id) {
     BrioLog::Log(*this, "Adjust", "getGoogleAdId:{0}", id);
-    AdjustGetGoogleAdIdEvent.Raise(id);
+    AdjustGetGoogleAdIdEvent.Invoke(id);
 }
 
 void AnalyticHelper::OnAttributionChanged(const AdjustAttribution& attribution) {
@@ -97,7 +97,7 @@ void AnalyticHelper::OnAttributionChanged(const AdjustAttribution& attribution) 
     const AttributionMap map = ToAttributionMap(attribution);
     for (const auto& [key, value] : map)
         BrioLog::Log(*this, "Adjust", "Key:{0}, Value:{1}", key, value);
-    AdjustAttributionChangedEvent.Raise(map);
+    AdjustAttributionChangedEvent.Invoke(map);
 }
 
 AttributionMap AnalyticHelper::ToAttributionMap(const AdjustAttribution& a) {

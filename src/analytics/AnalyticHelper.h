@@ -11,7 +11,7 @@
 #include "analytics/AnalyticSdk.h"
 #include "analytics/FacebookSdk.h"
 #include "engine/BrioSingleton.h"
-#include "engine/ListenerList.h"
+#include "engine/MulticastCallback.h"
 
 namespace flasko {
 
@@ -20,8 +20,8 @@ using AttributionMap = std::vector<std::pair<std::string, std::string>>;
 
 class AnalyticHelper : public BrioSingleton<AnalyticHelper> {
 public:
-    ListenerList<const std::string&> AdjustGetGoogleAdIdEvent;
-    ListenerList<const AttributionMap&> AdjustAttributionChangedEvent;
+    MulticastCallback<const std::string&> AdjustGetGoogleAdIdEvent;
+    MulticastCallback<const AttributionMap&> AdjustAttributionChangedEvent;
 
     void SetAdjustSdk(std::unique_ptr<AdjustSdk> sdk) { _adjust = std::move(sdk); }
     void SetAnalyticSdk(std::unique_ptr<AnalyticSdk> sdk) { _analyticSdk = std::move(sdk); }

@@ -8,6 +8,7 @@
 #include "engine/BrioLog.h"
 #include "engine/BuildSettings.h"
 #include "profile/GameConfig.h"
+#include "profile/MobleInfoManager.h"
 #include "profile/StatusManager.h"
 #include "profile/TemplateManager.h"
 
@@ -158,12 +159,12 @@ void AnalyticManager::AddInDic(std::string_view eventName) {
 }
 
 void AnalyticManager::OnGoogleAdId(const std::string& id) {
-    if (_hooks.SetGoogleAdId) _hooks.SetGoogleAdId(id);
+    MobleInfoManager::Instance().SetGoogleAdId(id);
 }
 
 void AnalyticManager::OnAttributionChanged(const AttributionMap& attribution) {
-    const std::string uuid = _hooks.DeviceUuid ? _hooks.DeviceUuid() : std::string();
-    AttributionReport::Send(attribution, GameConfig::Settings().PackageId, uuid, _hooks.SendAttribution);
+    AttributionReport::Send(attribution, GameConfig::Settings().PackageId,
+                            MobleInfoManager::Instance().UUID(), _hooks.SendAttribution);
 }
 
 }  // namespace flasko

@@ -16,13 +16,11 @@
 
 namespace flasko {
 
-// What the facade needs from parts of the game that are wired in by the app; each one may be
-// left unset.
+// What the facade needs from parts of the game that are wired in later; each may be left unset
+// (fast mode then counts as unused, and the attribution report as not sent).
 struct AnalyticHooks {
-    std::function<bool()> IsFastModeUsed{};                   // fast mode was used in this level
-    std::function<void(const std::string&)> SetGoogleAdId{};  // the device-info record's GoogleAdId
-    std::function<std::string()> DeviceUuid{};                // the device-info record's UUID
-    FormPostSender SendAttribution{};                         // the HTTP layer's form POST
+    std::function<bool()> IsFastModeUsed{};  // the controller's flag: fast mode was used in this level
+    FormPostSender SendAttribution{};        // the HTTP layer's form POST
 };
 
 class AnalyticManager : public BrioSingleton<AnalyticManager> {

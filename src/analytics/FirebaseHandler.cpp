@@ -11,7 +11,7 @@ void FirebaseHandler::InitSDK() {
     if (!_relaying) {
         _relaying = true;
         helper.FirebaseInitSuccessEvent.Add(
-            [] { FirebaseHandler::Instance().FirebaseInitSuccessCallBack.Raise(); });
+            [] { FirebaseHandler::Instance().FirebaseInitSuccessCallBack.Invoke(); });
     }
     helper.InitSDK();
 }

@@ -8,13 +8,13 @@
 #include "analytics/AnalyticParams.h"
 #include "analytics/RemoteConfigValue.h"
 #include "engine/BrioSingleton.h"
-#include "engine/ListenerList.h"
+#include "engine/MulticastCallback.h"
 
 namespace flasko {
 
 class FirebaseHandler : public BrioSingleton<FirebaseHandler> {
 public:
-    ListenerList<> FirebaseInitSuccessCallBack;
+    MulticastCallback<> FirebaseInitSuccessCallBack;
 
     void InitSDK();
     void LogEvent(std::string_view name, const AnalyticParams* params);

@@ -20,7 +20,7 @@ void FirebaseHelper::OnDependencyStatus(FirebaseDependencyStatus status) {
                      EnumName(status));
         return;
     }
-    FirebaseInitSuccessEvent.Raise();
+    FirebaseInitSuccessEvent.Invoke();
     _isInit = true;
     _sdk->GetAnalyticsInstanceId(
         [](const std::optional<std::string>& id) { FirebaseHelper::Instance().OnInstanceId(id); });

@@ -14,13 +14,13 @@
 #include "analytics/FirebaseSdk.h"
 #include "analytics/RemoteConfigValue.h"
 #include "engine/BrioSingleton.h"
-#include "engine/ListenerList.h"
+#include "engine/MulticastCallback.h"
 
 namespace flasko {
 
 class FirebaseHelper : public BrioSingleton<FirebaseHelper> {
 public:
-    ListenerList<> FirebaseInitSuccessEvent;
+    MulticastCallback<> FirebaseInitSuccessEvent;
 
     void SetSdk(std::unique_ptr<FirebaseSdk> sdk) { _sdk = std::move(sdk); }
 

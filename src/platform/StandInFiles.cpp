@@ -62,14 +62,6 @@ std::string StandInFiles::RandomHex(size_t digits) {
     return text;
 }
 
-std::string StandInFiles::RandomUuid() {
-    std::string h = RandomHex(32);
-    h[12] = '4';                                                  // version 4
-    h[16] = "89ab"[std::stoi(h.substr(16, 1), nullptr, 16) & 3];  // RFC 4122 variant
-    return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" +
-           h.substr(20, 12);
-}
-
 std::string StandInFiles::UtcTimestamp() {
     const DateTime now = WallClock::UtcNow();
     std::string text = now.ToString();  // "yyyy-MM-dd HH:mm:ss.fff"

@@ -44,8 +44,6 @@ public:
 
     // `digits` random lowercase hexadecimal digits.
     static std::string RandomHex(size_t digits);
-    // A random version-4 UUID in its usual lowercase 8-4-4-4-12 form.
-    static std::string RandomUuid();
     // The current UTC time as "yyyy-MM-ddTHH:mm:ss.fffZ".
     static std::string UtcTimestamp();
 };

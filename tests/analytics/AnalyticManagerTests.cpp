@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "AnalyticsFixture.h"
 #include "analytics/AnalyticConfig.h"
 #include "profile/GameConfig.h"
+#include "profile/MobleInfoManager.h"
 #include "profile/StatusManager.h"
+#include "support/AnalyticsFixture.h"
 
 using namespace flasko;
 
@@ -263,8 +264,6 @@ TEST_F(AnalyticsManager, ProductionSkipsTheCatalogueCheckAndStartsAdjustForProdu
 }
 
 TEST_F(AnalyticsManager, StartUpRunsFirebaseAdjustTheAnalyticSdkAndFacebookInOrderOnce) {
-    std::vector<std::string> storedAdIds;
-    Analytics().SetHooks({.SetGoogleAdId = [&](const std::string& id) { storedAdIds.push_back(id); }});
     Analytics().InitSDK();
     Analytics().InitSDK();
 
@@ -283,7 +282,7 @@ TEST_F(AnalyticsManager, StartUpRunsFirebaseAdjustTheAnalyticSdkAndFacebookInOrd
     EXPECT_EQ(sdk->analyticSdkInits, Pairs({{settings.AnalyticSdkAppId, settings.AnalyticSdkServerUrl}}));
     EXPECT_EQ(sdk->facebookInits, std::vector<std::string>{settings.FacebookAppId});
     EXPECT_EQ(sdk->facebookActivations, 1);
-    EXPECT_EQ(storedAdIds, std::vector<std::string>{"gaid-1234"});
+    EXPECT_EQ(MobleInfoManager::Instance().GoogleAdId(), "gaid-1234");
 
     EXPECT_EQ(log.With("[Adjust] [AnalyticHelper] Init Succeed").size(), 1u);
     EXPECT_EQ(log.With("[Adjust] [AnalyticHelper] getGoogleAdId:gaid-1234").size(), 1u);
@@ -298,12 +297,12 @@ TEST_F(AnalyticsManager, AnAttributionIsReportedAsAFormWithTheUuidAndItsFieldsIn
     };
     std::vector<Sent> sent;
     std::optional<AttributionReply> reply;
-    Analytics().SetHooks({.DeviceUuid = [] { return std::string("uuid-42"); },
-                          .SendAttribution =
-                              [&](const std::string& url, const FormFields& fields, auto onReply) {
-                                  sent.push_back({url, fields});
-                                  onReply(reply);
-                              }});
+    MobleInfoManager::Instance().SetUUID("uuid-42");
+    Analytics().SetHooks(
+        {.SendAttribution = [&](const std::string& url, const FormFields& fields, auto onReply) {
+            sent.push_back({url, fields});
+            onReply(reply);
+        }});
     Analytics().InitSDK();
     const auto changed = sdk->adjustStarts.at(0).attributionChanged;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AnalyticsFixture.h"
 #include "analytics/FirebaseConfig.h"
+#include "support/AnalyticsFixture.h"
 
 using namespace flasko;
 

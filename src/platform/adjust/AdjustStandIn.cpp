@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "platform/native/DesktopNativePlugin.h"
 
 namespace flasko {
 
@@ -50,7 +51,8 @@ void AdjustStandIn::TrackEvent(const AdjustEvent& event) {
 }
 
 void AdjustStandIn::GetGoogleAdId(std::function<void(const std::string&)> onId) {
-    const std::string id = StandInFiles::ReadOrCreateId(_folder / GoogleAdIdFile, &StandInFiles::RandomUuid);
+    const std::string id =
+        StandInFiles::ReadOrCreateId(_folder / GoogleAdIdFile, &DesktopNativePlugin::NewUUID);
     if (onId) onId(id);
 }
 

@@ -3,7 +3,6 @@
 // recording SDK fakes, a non-production build, and every analytics singleton rebuilt.
 #include <memory>
 
-#include "RecordingSdks.h"
 #include "analytics/AnalyticHandler.h"
 #include "analytics/AnalyticHelper.h"
 #include "analytics/AnalyticManager.h"
@@ -11,8 +10,10 @@
 #include "analytics/FirebaseHelper.h"
 #include "analytics/FirebaseManager.h"
 #include "engine/BuildSettings.h"
+#include "profile/MobleInfoManager.h"
 #include "profile/TemplateManager.h"
 #include "support/ProfileFixture.h"
+#include "support/RecordingSdks.h"
 #include "support/TestFolders.h"
 
 namespace flasko::test {
@@ -24,6 +25,7 @@ inline void ResetAnalyticsSingletons() {
     FirebaseManager::DestroyInstance();
     FirebaseHandler::DestroyInstance();
     FirebaseHelper::DestroyInstance();
+    MobleInfoManager::DestroyInstance();
 }
 
 class AnalyticsFixture : public testing::ProfileFixture {

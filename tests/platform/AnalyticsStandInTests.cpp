@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AnalyticsFixture.h"
 #include "analytics/AnalyticConfig.h"
 #include "engine/WallClock.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/adjust/AdjustStandIn.h"
 #include "platform/firebase/FirebaseStandIn.h"
 #include "profile/StatusManager.h"
+#include "support/AnalyticsFixture.h"
 
 using namespace flasko;
 using nlohmann::ordered_json;
