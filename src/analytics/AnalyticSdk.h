@@ -1,6 +1,6 @@
 #pragma once
 // What the analytics layer needs from the analytics SDK with its own event server: only its
-// start. (Events reach it through the ad SDK, not through this layer.)
+// start. The game's events do not go to it.
 #include <string>
 
 namespace flasko {
