@@ -1,6 +1,8 @@
 #pragma once
-// The ad placements and stages. Values are fixed; a member's name is also the placement text
-// handed to the ad SDK.
+// The ad placements and rewarded-ad stages. Values are fixed; a member's name is also the
+// placement text handed to the ad SDK and the text analytics parameters carry.
+#include <optional>
+#include <string_view>
 
 namespace flasko {
 
@@ -32,5 +34,15 @@ enum class AdStatus {
     ClickAd = 5,
     End = 6,
 };
+
+// The member's name ("GameAddTube"); the empty text for a value outside the enumeration.
+std::string_view EnumName(RewardedVideoType value);
+std::string_view EnumName(InterstitialType value);
+std::string_view EnumName(AdStatus value);
+
+// The member with this exact name, or nothing.
+std::optional<RewardedVideoType> ParseRewardedVideoType(std::string_view name);
+std::optional<InterstitialType> ParseInterstitialType(std::string_view name);
+std::optional<AdStatus> ParseAdStatus(std::string_view name);
 
 }  // namespace flasko

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/ProfileFolder.h"
 #include "engine/Resources.h"
+#include "platform/AnalyticsStandIns.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    flasko::AnalyticsStandIns::Install(flasko::ProfileFolder::Path());
     std::printf("flasko %s, data at %s\n", FLASKO_VERSION, flasko::Resources::Root().c_str());
     return 0;
 }
