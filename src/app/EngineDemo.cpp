@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/App.h"
+#include "engine/AppShell.h"
 #include "engine/Collider.h"
 #include "engine/HorizontalLayout.h"
 #include "engine/Image.h"
@@ -19,9 +19,7 @@ struct PanelDemoData : PanelData {};
 class PanelDemo : public Clonable<PanelDemo, PanelOf<PanelDemoData>> {
 protected:
     // The device back key sends the app to the background, as on the game screen.
-    void OnBack() override {
-        if (RenderDevice* d = App::Instance().Device()) d->MinimizeWindow();
-    }
+    void OnBack() override { AppShell::Minimize(); }
 };
 
 constexpr Color kLiquid[] = {Color::FromHex(0xDB1F0E), Color::FromHex(0xF7B638), Color::FromHex(0x2E86DE),

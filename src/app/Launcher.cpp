@@ -22,6 +22,8 @@
 #include "engine/Script.h"
 #include "engine/SdlPlatformEvents.h"
 #include "engine/SystemLanguage.h"
+#include "platform/AnalyticsStandIns.h"
+#include "platform/native/DesktopNativePlugin.h"
 
 namespace flasko {
 
@@ -96,6 +98,9 @@ int RunFlasko(int argc, char** argv) {
     app.SetClearColor(Color::FromHex(0x1E2A38));
     Canvas::Instance().FitToScreen();
 
+    // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.
+    AnalyticsStandIns::Install(ProfileFolder::Path());
+    DesktopNativePlugin::Install();
     try {
         EnterManager::InitManager();
     } catch (const std::exception& e) {

@@ -1,6 +1,4 @@
 // flasko: the game.
 #include "app/Launcher.h"
 
-int main(int argc, char** argv) {
-    return flasko::RunFlasko(argc, argv);
-}
+int main(int argc, char** argv) { return flasko::RunFlasko(argc, argv); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/AnalyticManager.h"
 #include "core/LevelManager.h"
 #include "engine/BrioLog.h"
 #include "engine/TextFormat.h"
@@ -27,6 +28,8 @@ void EnterManager::InitManager() {
     InitLine("TemplateManager");
     LanguageManager::Instance().Init();
     InitLine("LanguageManager");
+    AnalyticManager::Instance().InitSDK();
+    InitLine("AnalyticManager");
     SqliteManager::Instance().Init();
     InitLine("SqliteManager");
     LevelManager::Instance().Init();

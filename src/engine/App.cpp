@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/AppShell.h"
 #include "engine/Canvas.h"
 #include "engine/FrameDriver.h"
 #include "engine/GameClock.h"
@@ -26,6 +27,10 @@ void App::Init(std::unique_ptr<RenderDevice> device, std::unique_ptr<PlatformEve
     PanelManager::Instance();  // installs the input's top-dialog rule
     if (_device) {
         Canvas::Instance().SetScreenSize(_device->OutputWidth(), _device->OutputHeight());
+        AppShell::SetScreenSize(_device->OutputWidth(), _device->OutputHeight());
+        AppShell::SetMinimizeAction([this] {
+            if (_device) _device->MinimizeWindow();
+        });
     }
     _quit = false;
     _exitCode = 0;
@@ -89,7 +94,11 @@ void App::Step(float unscaledDelta) {
     SceneManager& scene = SceneManager::Instance();
     Input& input = Input::Instance();
 
-    if (_device) Canvas::Instance().SetScreenSize(_device->OutputWidth(), _device->OutputHeight());
+    if (_device) {
+        const int w = _device->OutputWidth(), h = _device->OutputHeight();
+        Canvas::Instance().SetScreenSize(w, h);
+        if (w != AppShell::ScreenWidth() || h != AppShell::ScreenHeight()) AppShell::SetScreenSize(w, h);
+    }
     if (_paused) {
         const FrameTime idle{0, unscaledDelta};
         RunHooks(FramePhase::Input, idle);
@@ -181,6 +190,7 @@ void App::Shutdown() {
     _pause.Clear();
     _shots.clear();
     _events.reset();
+    if (_device) AppShell::SetMinimizeAction({});
     _device.reset();
     _paused = false;
     _quit = false;
