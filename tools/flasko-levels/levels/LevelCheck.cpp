@@ -1,0 +1,121 @@
+#include "levels/LevelCheck.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "core/AutoSolveAI.h"
+#include "levels/ExactSolver.h"
+#include "levels/LevelFolder.h"
+#include "levels/LevelSignature.h"
+
+namespace flasko {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(ProofStatus status) {
+    switch (status) {
+        case ProofStatus::Solvable:
+            return "solvable";
+        case ProofStatus::Unsolvable:
+            return "not solvable";
+        case ProofStatus::Unknown:
+            return "not proven (state limit reached)";
+    }
+    return "?";
+}
+
+void CheckNormal(const fs::path& dir, int index, const CheckOptions& options, CheckSummary& summary,
+                 std::map<std::string, int>& signatures) {
+    auto fail = [&](std::string reason) { summary.failures.push_back({index, std::move(reason)}); };
+    LevelData level;
+    try {
+        level = LevelFolder::ReadLevel(dir / (LevelFolder::LevelName(index) + ".txt"));
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return;
+    }
+    const Board& board = level.LevelContain;
+    if (level.LevelIndex != index) fail("its LevelIndex is " + std::to_string(level.LevelIndex));
+    if (auto c = LevelCheck::WrongColour(board))
+        fail("colour " + std::to_string(*c) + " is not there 0 or 4 times");
+    if (auto t = LevelCheck::CompleteTubeAtStart(board))
+        fail("tube " + std::to_string(*t) + " starts complete");
+    auto [it, inserted] = signatures.emplace(LevelSignature(board), index);
+    if (!inserted) fail("alike level " + std::to_string(it->second));
+    for (size_t i = 0; i < board.size(); ++i) {
+        if (board[i].size() != 4) {
+            fail("tube " + std::to_string(i) + " does not have 4 cells");
+            return;
+        }
+    }
+    try {
+        const ProofResult proof = ExactSolver::Prove(board, options.proofStateLimit);
+        if (proof.status == ProofStatus::Solvable) {
+            ++summary.proven;
+        } else {
+            fail(Text(proof.status));
+        }
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return;
+    }
+    const auto hint = AutoSolveAI::SolveList(board, 0, 500);
+    const bool solvedAlready = ExactSolver::IsSolved(board);
+    if (hint && (!hint->empty() || solvedAlready) && ExactSolver::Verify(board, *hint)) {
+        ++summary.hintSolved;
+    } else {
+        fail(!hint ? "the hint solver ran out of budget" : "the hint solver found no solution");
+    }
+}
+
+}  // namespace
+
+std::optional<int> LevelCheck::WrongColour(const Board& board) {
+    int counts[13] = {};
+    for (const auto& tube : board) {
+        for (int c : tube) {
+            if (c < 0 || c > 12) return c;
+            ++counts[c];
+        }
+    }
+    for (int c = 1; c <= 12; ++c) {
+        if (counts[c] != 0 && counts[c] != 4) return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> LevelCheck::CompleteTubeAtStart(const Board& board) {
+    for (size_t i = 0; i < board.size(); ++i) {
+        const auto& tube = board[i];
+        if (tube.empty() || tube[0] == 0) continue;
+        if (std::count(tube.begin(), tube.end(), tube[0]) == 4) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+CheckSummary LevelCheck::CheckFolder(const fs::path& dir, const CheckOptions& options) {
+    CheckSummary summary;
+    const fs::path normalCount = dir / (std::string(LevelFolder::LevelCountName) + ".txt");
+    const fs::path specialCount = dir / (std::string(LevelFolder::SpecialCountName) + ".txt");
+    const bool normal = fs::exists(normalCount);
+    if (!normal && !fs::exists(specialCount))
+        throw std::runtime_error(dir.string() + ": neither Level_Count.txt nor SpecialCount.txt found");
+    summary.special = !normal;
+    const int total = LevelFolder::ReadCount(normal ? normalCount : specialCount);
+    std::map<std::string, int> signatures;
+    for (int n = 0; n < total; ++n) {
+        if (normal) {
+            CheckNormal(dir, n, options, summary, signatures);
+        } else {
+            throw std::runtime_error("special level checks are not available yet");
+        }
+        ++summary.levels;
+        if (options.progress) options.progress(n + 1, total);
+    }
+    return summary;
+}
+
+}  // namespace flasko
