@@ -13,6 +13,10 @@ fs::path& Slot() {
     static fs::path path;
     return path;
 }
+bool& Created() {
+    static bool created = false;
+    return created;
+}
 }  // namespace
 
 const fs::path& ProfileFolder::Path() {
@@ -25,11 +29,17 @@ const fs::path& ProfileFolder::Path() {
             p = fs::temp_directory_path() / "flasko-profile";
         }
     }
-    std::error_code ec;
-    fs::create_directories(p, ec);
+    if (!Created()) {  // every store lookup asks for the folder; make it once
+        std::error_code ec;
+        fs::create_directories(p, ec);
+        Created() = true;
+    }
     return p;
 }
 
-void ProfileFolder::SetOverride(fs::path folder) { Slot() = std::move(folder); }
+void ProfileFolder::SetOverride(fs::path folder) {
+    Slot() = std::move(folder);
+    Created() = false;
+}
 
 }  // namespace flasko

@@ -1,0 +1,42 @@
+#pragma once
+// The packaged levels as a whole: how many normal levels exist, loading any level file by
+// number, and two checks that report malformed level files in the log.
+#include <optional>
+#include <string>
+
+#include "core/Records.h"
+#include "engine/BrioSingleton.h"
+
+namespace flasko {
+
+class LevelManager : public BrioSingleton<LevelManager> {
+public:
+    // Reads "Level/Level_Count". Throws PackagedDataError when it is missing or not a count.
+    void Init();
+    int TotalLevelCount() const { return _totalLevelCount; }
+
+    // The deciphered JSON of a level; the empty text when the level has no file.
+    // Throws PackagedDataError (naming the resource) for text that does not decipher.
+    std::string GetDataJsonStr(LevelType levelType, int levelIndex) const;
+    // None for a level without a file; PackagedDataError for a file that does not parse.
+    std::optional<LevelData> GetLevelData(int levelIndex) const;
+    std::optional<ExtraLevelData> GetExtraLevelData(int levelIndex) const;
+
+    // Every colour of every normal level must occur 0 or 4 times; logs "Error Level:{0}" (tag
+    // "LevelCheck") once per bad level and answers true when none was bad. A file missing
+    // inside the range throws PackagedDataError.
+    bool CheckLevel() const;
+    // Logs "Error Level:{0}" (tag "CheckLevelHaveCompleteTube") for every level that has a tube
+    // starting with four layers of one colour.
+    void CheckLevelHaveCompleteTube() const;
+
+private:
+    friend class BrioSingleton<LevelManager>;
+    LevelManager() = default;
+
+    LevelData RequireLevel(int levelIndex) const;
+
+    int _totalLevelCount = 0;
+};
+
+}  // namespace flasko

@@ -1,0 +1,67 @@
+#pragma once
+// One key-value table in its own SQLite file, the common ground of the engine's stores.
+// The file runs in WAL mode and every write is its own committed transaction, so a process
+// killed at any instant leaves the last committed value readable. Each entry carries a type
+// tag chosen by the store that owns it. Thread-safe; failures throw StoreError.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/StoreError.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace flasko {
+
+class SqliteKeyValue {
+public:
+    struct Entry {
+        std::string type;
+        std::variant<int64_t, double, std::string> value;  // text and bytes both as std::string
+    };
+
+    // Opens or creates the file. A file that is not a readable store is moved aside to
+    // "<name>.unreadable" (so nothing is lost) and a fresh one takes its place.
+    explicit SqliteKeyValue(std::filesystem::path file);
+    ~SqliteKeyValue();
+    SqliteKeyValue(const SqliteKeyValue&) = delete;
+    SqliteKeyValue& operator=(const SqliteKeyValue&) = delete;
+
+    const std::filesystem::path& File() const { return _file; }
+
+    std::optional<Entry> Get(std::string_view key) const;
+    void SetInteger(std::string_view key, std::string_view type, int64_t value);
+    void SetReal(std::string_view key, std::string_view type, double value);
+    void SetText(std::string_view key, std::string_view type, std::string_view value);
+    void SetBlob(std::string_view key, std::string_view type, std::string_view bytes);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    std::vector<std::string> Keys() const;
+    // Makes every committed write durable on disk (survives a power cut, not only a crash).
+    void Flush();
+
+private:
+    struct Statements;
+    void Open();
+    void Close();
+    void MoveAside(const std::string& reason);
+    [[noreturn]] void Fail(std::string_view what) const;
+    template <class Bind>
+    void Write(std::string_view key, std::string_view type, Bind&& bindValue);
+
+    std::filesystem::path _file;
+    sqlite3* _db = nullptr;
+    std::unique_ptr<Statements> _st;
+    mutable std::mutex _mutex;
+};
+
+}  // namespace flasko
