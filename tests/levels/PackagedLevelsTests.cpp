@@ -7,6 +7,7 @@
 #include "levels/LevelCheck.h"
 #include "levels/LevelFolder.h"
 #include "levels/LevelGenerator.h"
+#include "levels/SpecialLevels.h"
 
 using namespace flasko;
 namespace fs = std::filesystem;
@@ -33,6 +34,21 @@ TEST(PackagedLevels, GeneratorReproducesTheFirstLevelsByteForByte) {
     for (const auto& level : levels) {
         const fs::path file =
             Resources::Root() / "Level" / (LevelFolder::LevelName(level.data.LevelIndex) + ".txt");
+        EXPECT_EQ(LevelFolder::ReadFile(file), LevelFolder::Encipher(level.data)) << file;
+    }
+}
+
+TEST(PackagedLevels, EverySpecialLevelIsProvenAndReproducible) {
+    const fs::path dir = Resources::Root() / "ExLevel";
+    const CheckSummary s = LevelCheck::CheckFolder(dir, {});
+    EXPECT_TRUE(s.special);
+    EXPECT_EQ(s.levels, SpecialLevels::PackagedCount);
+    EXPECT_EQ(s.proven, s.levels);
+    for (const auto& f : s.failures)
+        ADD_FAILURE() << "special level " << f.level << ": " << f.reason;
+    for (const auto& level :
+         SpecialLevels(SpecialLevels::PackagedSeed).Generate(SpecialLevels::PackagedCount)) {
+        const fs::path file = dir / (LevelFolder::ExLevelName(level.data.LevelIndex) + ".txt");
         EXPECT_EQ(LevelFolder::ReadFile(file), LevelFolder::Encipher(level.data)) << file;
     }
 }

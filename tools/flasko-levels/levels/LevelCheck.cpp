@@ -8,6 +8,7 @@
 #include "levels/ExactSolver.h"
 #include "levels/LevelFolder.h"
 #include "levels/LevelSignature.h"
+#include "levels/SpecialSolver.h"
 
 namespace flasko {
 
@@ -71,6 +72,59 @@ void CheckNormal(const fs::path& dir, int index, const CheckOptions& options, Ch
     }
 }
 
+void CheckSpecial(const fs::path& dir, int index, const CheckOptions& options, CheckSummary& summary,
+                  std::map<std::string, int>& shapes) {
+    auto fail = [&](std::string reason) { summary.failures.push_back({index, std::move(reason)}); };
+    ExtraLevelData level;
+    try {
+        level = LevelFolder::ReadExLevel(dir / (LevelFolder::ExLevelName(index) + ".txt"));
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return;
+    }
+    if (level.LevelIndex != index) fail("its LevelIndex is " + std::to_string(level.LevelIndex));
+    const std::vector<TubeData> tubes = SpecialSolver::Tubes(level);
+    Board contents;
+    bool playable = true;
+    for (size_t i = 0; i < tubes.size(); ++i) {
+        const TubeData& t = tubes[i];
+        const std::string name = "tube " + std::to_string(i);
+        if (t.Index != static_cast<int>(i)) fail(name + " has Index " + std::to_string(t.Index));
+        if (t.Length < 3 || t.Length > 5 || static_cast<int>(t.Contain.size()) > t.Length) {
+            fail(name + " holds " + std::to_string(t.Contain.size()) + " layers in " +
+                 std::to_string(t.Length) + " cells");
+            playable = false;
+        }
+        if (std::count(t.Contain.begin(), t.Contain.end(), 0) > 0) {
+            fail(name + " holds an empty cell");
+            playable = false;
+        }
+        contents.push_back(t.Contain);
+    }
+    if (auto c = LevelCheck::WrongColour(contents)) {
+        fail("colour " + std::to_string(*c) + " is not there 0 or 4 times");
+        playable = playable && *c >= 0;
+    }
+    const SpecialPlay start = SpecialPlay::Start(level);
+    for (size_t i = 0; i < tubes.size(); ++i) {
+        if (start.complete[i]) fail("tube " + std::to_string(i) + " starts complete");
+        const int lock = tubes[i].LockType;
+        if (lock > 0 &&
+            std::none_of(tubes.begin(), tubes.end(), [lock](const TubeData& t) { return t.KeyType == lock; }))
+            fail("tube " + std::to_string(i) + " has lock " + std::to_string(lock) +
+                 " but no tube holds its key");
+    }
+    auto [it, inserted] = shapes.emplace(SpecialLevelShape(level), index);
+    if (!inserted) fail("alike level " + std::to_string(it->second));
+    if (!playable) return;
+    const ProofResult proof = SpecialSolver::Prove(level, options.proofStateLimit);
+    if (proof.status == ProofStatus::Solvable) {
+        ++summary.proven;
+    } else {
+        fail(Text(proof.status));
+    }
+}
+
 }  // namespace
 
 std::optional<int> LevelCheck::WrongColour(const Board& board) {
@@ -110,7 +164,7 @@ CheckSummary LevelCheck::CheckFolder(const fs::path& dir, const CheckOptions& op
         if (normal) {
             CheckNormal(dir, n, options, summary, signatures);
         } else {
-            throw std::runtime_error("special level checks are not available yet");
+            CheckSpecial(dir, n, options, summary, signatures);
         }
         ++summary.levels;
         if (options.progress) options.progress(n + 1, total);

@@ -2,6 +2,8 @@
 // Checks a folder of level files: the colour counts and tubes that start complete (as the level
 // store's checks do), that the level number in the file matches its name, that no two levels are
 // alike, an exact solvability proof, and for normal levels that the hint solver finds a solution.
+// Special levels are proven under their own rules; the hint solver knows none of them, so it is
+// not asked about them.
 #include <cstddef>
 #include <filesystem>
 #include <functional>

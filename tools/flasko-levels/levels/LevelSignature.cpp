@@ -52,4 +52,11 @@ std::string LevelSignature(const Board& board) {
     return out;
 }
 
+std::string SpecialLevelShape(const ExtraLevelData& level) {
+    ExtraLevelData copy = level;
+    copy.Id.clear();
+    copy.LevelIndex = 0;
+    return ToJson(copy);
+}
+
 }  // namespace flasko

@@ -9,5 +9,8 @@
 namespace flasko {
 
 std::string LevelSignature(const Board& board);
+// A special level as it plays: everything but its number and identifier. Special tubes are not
+// interchangeable, so two special levels are alike only when these match.
+std::string SpecialLevelShape(const ExtraLevelData& level);
 
 }  // namespace flasko
