@@ -129,6 +129,7 @@ struct SearchState {
     size_t pathSize = 0;
     std::vector<TubeInfo> infos;
     SolveMoves candidates;
+    int expansionsTotal = 0;
 };
 
 SearchState& State() {
@@ -218,6 +219,7 @@ Outcome Search(SearchState& s, int startIndex, int maxTryCount) {
             ++s.pathSize;
             ++depth;
         }
+        ++s.expansionsTotal;
         if (++expansions > maxTryCount) return Outcome::OutOfBudget;
     }
     return Outcome::Finished;
@@ -236,6 +238,7 @@ std::optional<SolveMoves> AutoSolveAI::SolveList(const Board& board, int startIn
     SearchState& s = State();
     if (&board != &s.baseList) CopyInto(board, s.baseList);
     const int tubes = static_cast<int>(s.baseList.size());
+    s.expansionsTotal = 0;
     // Running out of budget restarts the whole search from the next starting tube, with a fresh 500.
     for (int start = startIndex, budget = maxTryCount;; ++start, budget = 500) {
         s.solveStepList.clear();
@@ -369,6 +372,9 @@ const Board& AutoSolveAI::NowList() {
 }
 const Board& AutoSolveAI::BaseList() {
     return State().baseList;
+}
+int AutoSolveAI::LastExpansionCount() {
+    return State().expansionsTotal;
 }
 
 }  // namespace flasko

@@ -62,6 +62,8 @@ public:
 
     static const Board& NowList();
     static const Board& BaseList();
+    // Expansions the last SolveList made over all its starting tubes: how hard it had to look.
+    static int LastExpansionCount();
 };
 
 }  // namespace flasko

@@ -7,19 +7,11 @@
 
 #include "core/AutoSolveAI.h"
 #include "engine/Log.h"
+#include "support/TestFolders.h"
 
 using namespace flasko;
 
 namespace {
-
-struct SolverLog {
-    std::vector<std::string> lines;
-    Log::Sink previous;
-    SolverLog() {
-        previous = Log::SetSink([this](LogLevel, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~SolverLog() { Log::SetSink(std::move(previous)); }
-};
 
 // The game's pour on a solver board: min(top run, room) layers; false when the pour is illegal.
 bool GamePour(Board& b, int from, int to) {
@@ -191,7 +183,7 @@ TEST(AutoSolveAI, EdgeBoardsAndTheirLogLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SolverLog log;
+        test::CapturedLog log;
         EXPECT_EQ(AutoSolveAI::SolveList(c.board, c.start, 500), c.result);
         EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
     }
@@ -206,7 +198,7 @@ TEST(AutoSolveAI, BudgetRestartsFromTheNextTubeWithAFreshBudget) {
     // The budget is checked before the board is: the expansion that solves a board still restarts.
     const Board finish = {{1, 1, 1, 0}, {1, 0, 0, 0}};
     EXPECT_EQ(AutoSolveAI::SolveList(finish, 0, 0), (SolveMoves{{1, 0}}));
-    SolverLog log;
+    test::CapturedLog log;
     EXPECT_EQ(AutoSolveAI::SolveList(finish, 1, 0), std::nullopt);
     EXPECT_EQ(log.lines, std::vector<std::string>{"AutoSolve: Out Of Step"});
 }
@@ -261,7 +253,7 @@ TEST(AutoSolveAI, CheckLevelReportsTheFirstWrongColourOncePerLevel) {
     LevelData outside;
     outside.LevelIndex = 20;
     outside.LevelContain = {{13, 13, 13, 13}};
-    SolverLog log;
+    test::CapturedLog log;
     EXPECT_TRUE(AutoSolveAI::CheckLevel({good}));
     EXPECT_TRUE(log.lines.empty());
     EXPECT_FALSE(AutoSolveAI::CheckLevel({good, bad, outside}));

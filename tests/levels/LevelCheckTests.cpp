@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,26 +9,12 @@
 #include "engine/Log.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelFolder.h"
+#include "support/TestFolders.h"
 
 using namespace flasko;
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        path = fs::temp_directory_path() /
-               ("flasko-levels-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-
-private:
-    static inline int counter = 0;
-};
 
 void WriteLevel(const fs::path& dir, int n, const Board& board, int levelIndex = -1) {
     LevelData d;
@@ -44,8 +29,8 @@ TEST(LevelFolder, NamesAndCounts) {
     EXPECT_EQ(LevelFolder::LevelName(7), "Level_00007");
     EXPECT_EQ(LevelFolder::LevelName(123456), "Level_123456");
     EXPECT_EQ(LevelFolder::ExLevelName(42), "ExLevel_00042");
-    TempFolder t;
-    const fs::path count = t.path / "Level_Count.txt";
+    test::TempFolder t;
+    const fs::path count = t.Path() / "Level_Count.txt";
     for (const char* good : {"2000", "2000\n", " 12 "}) {
         LevelFolder::WriteFile(count, good);
         EXPECT_NO_THROW(LevelFolder::ReadCount(count)) << good;
@@ -54,19 +39,19 @@ TEST(LevelFolder, NamesAndCounts) {
         LevelFolder::WriteFile(count, bad);
         EXPECT_THROW(LevelFolder::ReadCount(count), std::runtime_error) << bad;
     }
-    EXPECT_THROW(LevelFolder::ReadCount(t.path / "missing.txt"), std::runtime_error);
+    EXPECT_THROW(LevelFolder::ReadCount(t.Path() / "missing.txt"), std::runtime_error);
 }
 
 TEST(LevelFolder, LevelFilesRoundTripAndBadFilesNameThemselves) {
-    TempFolder t;
-    WriteLevel(t.path, 0, {{1, 1, 1, 0}, {1, 0, 0, 0}});
-    const LevelData back = LevelFolder::ReadLevel(t.path / "Level_00000.txt");
+    test::TempFolder t;
+    WriteLevel(t.Path(), 0, {{1, 1, 1, 0}, {1, 0, 0, 0}});
+    const LevelData back = LevelFolder::ReadLevel(t.Path() / "Level_00000.txt");
     EXPECT_EQ(back.LevelContain, (Board{{1, 1, 1, 0}, {1, 0, 0, 0}}));
-    LevelFolder::WriteFile(t.path / "bad.txt", "not base64!");
-    LevelFolder::WriteFile(t.path / "notjson.txt", Util::Encrypt("{oops"));
+    LevelFolder::WriteFile(t.Path() / "bad.txt", "not base64!");
+    LevelFolder::WriteFile(t.Path() / "notjson.txt", Util::Encrypt("{oops"));
     for (const char* name : {"bad.txt", "notjson.txt"}) {
         try {
-            LevelFolder::ReadLevel(t.path / name);
+            LevelFolder::ReadLevel(t.Path() / name);
             ADD_FAILURE() << name << " was read";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
@@ -76,18 +61,18 @@ TEST(LevelFolder, LevelFilesRoundTripAndBadFilesNameThemselves) {
 
 TEST(LevelCheck, ReportsEveryFaultWithItsLevelNumber) {
     Log::SetEnabled(false);
-    TempFolder t;
+    test::TempFolder t;
     const Board good = {{1, 1, 2, 2}, {2, 2, 1, 1}, {0, 0, 0, 0}};
-    WriteLevel(t.path, 0, {{1, 1, 1, 0}, {1, 0, 0, 0}});
-    WriteLevel(t.path, 1, good);
-    WriteLevel(t.path, 2, {{1, 1, 2, 2}, {2, 2, 1, 0}, {0, 0, 0, 0}});                // colour 1 three times
-    WriteLevel(t.path, 3, {{3, 3, 3, 3}, {1, 2, 1, 2}, {2, 1, 2, 1}, {0, 0, 0, 0}});  // starts complete
-    WriteLevel(t.path, 4, {{1, 2, 1, 2}, {2, 1, 2, 1}});                              // no room to move
-    WriteLevel(t.path, 5, {{2, 2, 1, 1}, {1, 1, 2, 2}, {0, 0, 0, 0}});                // alike level 1
-    WriteLevel(t.path, 6, {{1, 3, 3, 1}, {3, 1, 1, 3}, {0, 0, 0, 0}}, 60);            // wrong LevelIndex
+    WriteLevel(t.Path(), 0, {{1, 1, 1, 0}, {1, 0, 0, 0}});
+    WriteLevel(t.Path(), 1, good);
+    WriteLevel(t.Path(), 2, {{1, 1, 2, 2}, {2, 2, 1, 0}, {0, 0, 0, 0}});  // colour 1 three times
+    WriteLevel(t.Path(), 3, {{3, 3, 3, 3}, {1, 2, 1, 2}, {2, 1, 2, 1}, {0, 0, 0, 0}});  // starts complete
+    WriteLevel(t.Path(), 4, {{1, 2, 1, 2}, {2, 1, 2, 1}});                              // no room to move
+    WriteLevel(t.Path(), 5, {{2, 2, 1, 1}, {1, 1, 2, 2}, {0, 0, 0, 0}});                // alike level 1
+    WriteLevel(t.Path(), 6, {{1, 3, 3, 1}, {3, 1, 1, 3}, {0, 0, 0, 0}}, 60);            // wrong LevelIndex
     // level 7 is missing
-    LevelFolder::WriteFile(t.path / "Level_Count.txt", "8");
-    const CheckSummary s = LevelCheck::CheckFolder(t.path, {});
+    LevelFolder::WriteFile(t.Path() / "Level_Count.txt", "8");
+    const CheckSummary s = LevelCheck::CheckFolder(t.Path(), {});
     Log::SetEnabled(true);
     EXPECT_FALSE(s.special);
     EXPECT_EQ(s.levels, 8);
@@ -112,8 +97,8 @@ TEST(LevelCheck, ReportsEveryFaultWithItsLevelNumber) {
 }
 
 TEST(LevelCheck, FolderWithoutCountFileIsAnError) {
-    TempFolder t;
-    EXPECT_THROW(LevelCheck::CheckFolder(t.path, {}), std::runtime_error);
+    test::TempFolder t;
+    EXPECT_THROW(LevelCheck::CheckFolder(t.Path(), {}), std::runtime_error);
 }
 
 TEST(LevelCheck, ColourAndCompleteTubeChecksFollowTheLevelStore) {

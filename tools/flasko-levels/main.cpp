@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AutoSolveAI.h"
+#include "core/LevelFiles.h"
 #include "core/Util.h"
 #include "engine/Log.h"
 #include "levels/LevelCheck.h"
@@ -197,7 +198,7 @@ int Generate(const std::vector<std::string>& args) {
             stats << level.data.LevelIndex << "," << level.mechanics << "," << level.colours << ","
                   << level.tubes << "," << level.proofStates << "\n";
         }
-        LevelFolder::WriteFile(out / (std::string(LevelFolder::SpecialCountName) + ".txt"),
+        LevelFolder::WriteFile(out / (std::string(LevelFiles::SpecialLevelCountFile) + ".txt"),
                                std::to_string(count));
     } else {
         const auto levels =
@@ -213,7 +214,7 @@ int Generate(const std::vector<std::string>& args) {
                   << (p.breather ? 1 : 0) << "," << p.quantile << "," << m.solutionMoves << "," << m.hintMoves
                   << "," << m.proofStates << "," << m.score << "\n";
         }
-        LevelFolder::WriteFile(out / (std::string(LevelFolder::LevelCountName) + ".txt"),
+        LevelFolder::WriteFile(out / (std::string(LevelFiles::LevelCountFile) + ".txt"),
                                std::to_string(count));
     }
     if (o.values.count("--stats")) LevelFolder::WriteFile(o.values.at("--stats"), stats.str());

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/AutoSolveAI.h"
+#include "core/LevelFiles.h"
 #include "levels/ExactSolver.h"
 #include "levels/LevelFolder.h"
 #include "levels/LevelSignature.h"
@@ -152,8 +153,8 @@ std::optional<int> LevelCheck::CompleteTubeAtStart(const Board& board) {
 
 CheckSummary LevelCheck::CheckFolder(const fs::path& dir, const CheckOptions& options) {
     CheckSummary summary;
-    const fs::path normalCount = dir / (std::string(LevelFolder::LevelCountName) + ".txt");
-    const fs::path specialCount = dir / (std::string(LevelFolder::SpecialCountName) + ".txt");
+    const fs::path normalCount = dir / (std::string(LevelFiles::LevelCountFile) + ".txt");
+    const fs::path specialCount = dir / (std::string(LevelFiles::SpecialLevelCountFile) + ".txt");
     const bool normal = fs::exists(normalCount);
     if (!normal && !fs::exists(specialCount))
         throw std::runtime_error(dir.string() + ": neither Level_Count.txt nor SpecialCount.txt found");

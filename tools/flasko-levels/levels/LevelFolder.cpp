@@ -1,21 +1,15 @@
 #include "levels/LevelFolder.h"
 
-#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "core/LevelFiles.h"
 #include "core/Util.h"
 
 namespace flasko {
 
 namespace {
-
-std::string Padded(int n) {
-    std::string digits = std::to_string(n);
-    if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
-    return digits;
-}
 
 template <class T>
 T ReadRecord(const std::filesystem::path& path) {
@@ -30,10 +24,10 @@ T ReadRecord(const std::filesystem::path& path) {
 }  // namespace
 
 std::string LevelFolder::LevelName(int levelIndex) {
-    return "Level_" + Padded(levelIndex);
+    return LevelFiles::LevelName(LevelType::Normal, levelIndex);
 }
 std::string LevelFolder::ExLevelName(int levelIndex) {
-    return "ExLevel_" + Padded(levelIndex);
+    return LevelFiles::LevelName(LevelType::Special, levelIndex);
 }
 
 std::string LevelFolder::ReadFile(const std::filesystem::path& path) {
@@ -52,19 +46,7 @@ void LevelFolder::WriteFile(const std::filesystem::path& path, const std::string
 }
 
 int LevelFolder::ReadCount(const std::filesystem::path& path) {
-    const std::string text = ReadFile(path);
-    size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
-        --e;
-    const std::string digits = text.substr(b, e - b);
-    bool ok = !digits.empty() && digits.size() <= 9;
-    for (char c : digits)
-        ok = ok && std::isdigit(static_cast<unsigned char>(c));
-    if (!ok)
-        throw std::runtime_error(path.string() + ": not a decimal count: \"" + digits.substr(0, 20) + "\"");
-    return std::stoi(digits);
+    return LevelFiles::ParseCount(ReadFile(path), path.string());
 }
 
 LevelData LevelFolder::ReadLevel(const std::filesystem::path& path) {

@@ -9,16 +9,16 @@ namespace flasko {
 
 class LevelFolder {
 public:
-    static std::string LevelName(int levelIndex);    // "Level_00007", "Level_123456"
-    static std::string ExLevelName(int levelIndex);  // "ExLevel_00007"
-    static constexpr const char* LevelCountName = "Level_Count";
-    static constexpr const char* SpecialCountName = "SpecialCount";
+    // The game's names (LevelFiles): "Level_00007", "Level_123456", "ExLevel_00007".
+    static std::string LevelName(int levelIndex);
+    static std::string ExLevelName(int levelIndex);
 
     // Exact bytes; throws std::runtime_error naming the file when it cannot be read or written.
     static std::string ReadFile(const std::filesystem::path& path);
     static void WriteFile(const std::filesystem::path& path, const std::string& text);
 
-    // A count file: a decimal integer (surrounding whitespace allowed); throws when it is not one.
+    // A count file: a decimal integer (surrounding whitespace allowed); throws PackagedDataError
+    // (a std::runtime_error) naming the file when it is not one.
     static int ReadCount(const std::filesystem::path& path);
 
     // Deciphers and parses; throws std::runtime_error naming the file on any fault.
