@@ -79,9 +79,10 @@ bool Rule(const std::vector<TubeInfo>& infos, size_t out, size_t in) {
 }
 
 // Candidates of one source, ascending by destination, then reordered: the moves onto a matching
-// colour first, the moves into an empty tube after them. Merging keeps a colour's layers together
-// and saves the empty tubes for when nothing else works. The move rule already keeps most pours
-// into empty tubes out, so the order changes few searches; trying the empty tubes first loses some.
+// colour first, the moves into an empty tube after them. A merge keeps a colour together and the
+// empty tube free for when nothing else works. On the packaged levels, and on unfiltered boards of
+// the same kinds, the order hardly changes what the search finds: the move rule already keeps most
+// pours into empty tubes out and the priority moves lead.
 void AppendSingle(const std::vector<TubeInfo>& infos, size_t source, SolveMoves& out) {
     const size_t n = infos.size();
     for (int pass = 0; pass < 2; ++pass) {
