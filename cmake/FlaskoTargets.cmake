@@ -23,6 +23,14 @@ function(flasko_test_executable name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   add_dependencies(${name} flasko_data)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FLASKO_DATA=${FLASKO_DATA_OUT}")
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # The environment goes on after discovery: a list passed through gtest_discover_tests'
+  # PROPERTIES loses all but its first entry.
+  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_script}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT "
+    "\"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FLASKO_DATA=${FLASKO_DATA_OUT}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -42,8 +43,21 @@ struct TextRequest {
     TextAlign align = TextAlign::MiddleCenter;  // horizontal part aligns lines within the block
     int outlinePixels = 0;   // 0 = no outline; the outline is drawn in `outlineColor`
     Color outlineColor = Color::Black();
-    // The texture is white where glyphs are (tint it with the vertex colour) unless an outline is
-    // requested, in which case it is rendered with white glyphs over the outline colour.
+    Color color = Color::White();  // glyph colour, used only with an outline (its alpha is ignored)
+    // Without an outline the texture is white where glyphs are: tint it with the vertex colour.
+    // With one, it holds glyphs in `color` over the outline in `outlineColor` (alpha included) and
+    // `outlinePixels` of padding on every side; draw it with a white vertex colour (plus alpha).
+    // Wrapping and alignment apply to the glyphs, so the padding sits outside `wrapWidth`.
+};
+
+// A finished frame's pixels: RGBA, 8 bits per channel, rows top first.
+struct FrameImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    Color At(int x, int y) const {
+        const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
 };
 
 struct RenderDeviceOptions {
@@ -65,6 +79,8 @@ public:
     virtual void EndFrame() = 0;  // presents in a window; keeps the surface offscreen
     // Writes the last finished frame as PNG. Returns false with a logged reason on failure.
     virtual bool SavePng(const std::filesystem::path& path) = 0;
+    // The last finished frame's pixels (tests, screenshots); nullopt with a logged reason on failure.
+    virtual std::optional<FrameImage> CaptureFrame() = 0;
 
     // A packaged sprite ("sprites/<name>.svg", else ".png") rasterised at exactly this pixel size.
     // Cached per (name, size). Null when the sprite does not exist.
@@ -88,6 +104,8 @@ public:
     virtual void MinimizeWindow() = 0;
 };
 
+// Null, with the reason logged, when no window (or offscreen surface) can be made; a caller without
+// a display can fall back to headless.
 std::unique_ptr<RenderDevice> CreateSdlRenderDevice(const RenderDeviceOptions& options);
 
 }  // namespace flasko

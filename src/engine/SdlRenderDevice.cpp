@@ -1,0 +1,499 @@
+// The SDL2 render device: a window with the GPU renderer when there is one (software
+// otherwise), or headless software rendering into a surface. Colours are straight alpha
+// throughout: textures keep straight alpha, vertex colours multiply them, and blending is
+// SDL's standard "blend", which every SDL renderer (software included) supports.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "engine/Log.h"
+#include "engine/RenderDevice.h"
+#include "engine/Resources.h"
+#include "engine/SdlSurfaces.h"
+#include "engine/SdlTextRasterizer.h"
+#include "engine/SvgDocument.h"
+#include "engine/TextFormat.h"
+
+namespace flasko {
+
+namespace {
+
+constexpr int kMaxSoftwareSide = 16384;
+
+std::string SdlError() {
+    return std::string(SDL_GetError());
+}
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+class SdlTexture final : public Texture {
+public:
+    SdlTexture(SDL_Texture* texture, int width, int height)
+        : _texture(texture), _width(width), _height(height) {}
+    ~SdlTexture() override { SDL_DestroyTexture(_texture); }
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    SDL_Texture* Handle() const { return _texture; }
+
+private:
+    SDL_Texture* _texture;
+    int _width, _height;
+};
+
+// Sprite textures are keyed by name and pixel size; lookups take a view, so drawing a frame
+// builds no strings.
+struct SpriteKey {
+    std::string name;
+    int width, height;
+};
+struct SpriteKeyView {
+    std::string_view name;
+    int width, height;
+};
+struct SpriteLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        if (a.width != b.width) return a.width < b.width;
+        if (a.height != b.height) return a.height < b.height;
+        return std::string_view(a.name) < std::string_view(b.name);
+    }
+};
+
+struct TextLess {
+    static auto Tie(const TextRequest& r) {
+        return std::tie(r.pixelSize, r.bold, r.wrapWidth, r.align, r.outlinePixels, r.outlineColor.r,
+                        r.outlineColor.g, r.outlineColor.b, r.outlineColor.a, r.color.r, r.color.g, r.color.b,
+                        r.text);
+    }
+    bool operator()(const TextRequest& a, const TextRequest& b) const { return Tie(a) < Tie(b); }
+};
+
+// What a sprite name refers to: an SVG document, a decoded PNG, or nothing.
+struct SpriteSource {
+    enum class Kind { Missing, Svg, Png } kind = Kind::Missing;
+    std::string svg;
+    SurfacePtr png;
+    std::optional<Vec2> size;
+    uint64_t lastUsed = 0;
+};
+
+struct CachedTexture {
+    std::unique_ptr<SdlTexture> texture;  // null when the request could not be drawn
+    uint64_t lastUsed = 0;
+};
+
+class SdlRenderDevice final : public RenderDevice {
+public:
+    SdlRenderDevice() = default;
+    ~SdlRenderDevice() override;
+
+    bool Open(const RenderDeviceOptions& options);
+
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    void BeginFrame(Color clear) override;
+    void EndFrame() override;
+    bool SavePng(const std::filesystem::path& path) override;
+    std::optional<FrameImage> CaptureFrame() override;
+    const Texture* Sprite(std::string_view name, int pixelWidth, int pixelHeight) override;
+    std::optional<Vec2> SpriteSize(std::string_view name) override;
+    const Texture* Text(const TextRequest& request) override;
+    void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                      std::span<const int> indices) override;
+    void SetClip(std::optional<RectI> clip) override;
+    void ReleaseUnused() override;
+    void MinimizeWindow() override;
+
+private:
+    SpriteSource& Source(std::string_view name);
+    std::unique_ptr<SdlTexture> MakeTexture(SurfacePtr surface);
+    SurfacePtr RasteriseSprite(SpriteSource& source, std::string_view name, int width, int height);
+    bool EnsureFrameTarget();
+    void ReportOnce(bool& flag, const std::string& line);
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SurfacePtr _surface;             // headless frame
+    SDL_Texture* _target = nullptr;  // windowed frame, copied to the window on EndFrame
+    int _targetWidth = 0, _targetHeight = 0;
+    bool _videoStarted = false;
+    bool _inFrame = false;
+    bool _clipEmpty = false;
+    int _maxTextureSide = kMaxSoftwareSide;
+
+    uint64_t _generation = 1;
+    std::map<std::string, SpriteSource, std::less<>> _sources;
+    std::map<SpriteKey, CachedTexture, SpriteLess> _sprites;
+    std::map<TextRequest, CachedTexture, TextLess> _texts;
+    std::unique_ptr<SdlTextRasterizer> _text;
+    std::vector<SDL_Vertex> _vertexScratch;
+
+    bool _reportedGeometry = false;
+    bool _reportedTooLarge = false;
+};
+
+SdlRenderDevice::~SdlRenderDevice() {
+    // Textures belong to the renderer and must go first.
+    _sprites.clear();
+    _texts.clear();
+    _text.reset();
+    if (_target) SDL_DestroyTexture(_target);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    _surface.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
+    if (options.width < 1 || options.height < 1 || options.width > kMaxSoftwareSide ||
+        options.height > kMaxSoftwareSide) {
+        Log::Error(Format("Render: a {0} x {1} output is not possible", options.width, options.height));
+        return false;
+    }
+    if (options.headless) {
+        // Offscreen needs no video subsystem at all, so it runs without any display.
+        _surface = CreateArgbSurface(options.width, options.height);
+        if (!_surface) {
+            Log::Error(Format("Render: cannot allocate the offscreen frame: {0}", SdlError()));
+            return false;
+        }
+        _renderer = SDL_CreateSoftwareRenderer(_surface.get());
+        if (!_renderer) {
+            Log::Error(Format("Render: no software renderer: {0}", SdlError()));
+            return false;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(Format("Render: no video: {0}", SdlError()));
+            return false;
+        }
+        _videoStarted = true;
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, SDL_WINDOW_RESIZABLE);
+        if (!_window) {
+            Log::Error(Format("Render: cannot open a window: {0}", SdlError()));
+            return false;
+        }
+        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        _renderer =
+            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+        if (!_renderer) {
+            Log::Warning(Format("Render: no GPU renderer ({0}); drawing in software", SdlError()));
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | vsync);
+        }
+        if (!_renderer) {
+            Log::Error(Format("Render: no renderer for the window: {0}", SdlError()));
+            return false;
+        }
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0) {
+        _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _text = std::make_unique<SdlTextRasterizer>();
+    _vertexScratch.reserve(4096);
+    return true;
+}
+
+int SdlRenderDevice::OutputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderDevice::OutputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+// A windowed frame is drawn into a texture first, so the finished frame can still be read for a
+// screenshot after it was presented.
+bool SdlRenderDevice::EnsureFrameTarget() {
+    if (!_window) return true;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    if (_target && w == _targetWidth && h == _targetHeight) return true;
+    if (_target) SDL_DestroyTexture(_target);
+    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, 1),
+                                std::max(h, 1));
+    if (!_target) {
+        Log::Warning(Format("Render: no frame texture ({0}); screenshots are unavailable", SdlError()));
+        return false;
+    }
+    SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
+    _targetWidth = w;
+    _targetHeight = h;
+    return true;
+}
+
+void SdlRenderDevice::BeginFrame(Color clear) {
+    EnsureFrameTarget();
+    if (_target) SDL_SetRenderTarget(_renderer, _target);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipEmpty = false;
+    SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+    SDL_RenderClear(_renderer);
+    _inFrame = true;
+}
+
+void SdlRenderDevice::EndFrame() {
+    _inFrame = false;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipEmpty = false;
+    if (!_window) {
+        SDL_RenderFlush(_renderer);
+        return;
+    }
+    if (_target) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
+    if (_inFrame) SDL_RenderFlush(_renderer);
+    FrameImage image;
+    if (_surface) {
+        image.width = _surface->w;
+        image.height = _surface->h;
+    } else if (_target) {
+        image.width = _targetWidth;
+        image.height = _targetHeight;
+    } else {
+        Log::Error("Render: this renderer keeps no frame to capture");
+        return std::nullopt;
+    }
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    const int pitch = image.width * 4;
+    int rc = 0;
+    if (_surface) {
+        rc = SDL_ConvertPixels(image.width, image.height, _surface->format->format, _surface->pixels,
+                               _surface->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
+    } else {
+        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, _target);
+        rc = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
+        SDL_SetRenderTarget(_renderer, previous);
+    }
+    if (rc != 0) {
+        Log::Error(Format("Render: cannot read the frame: {0}", SdlError()));
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool SdlRenderDevice::SavePng(const std::filesystem::path& path) {
+    auto image = CaptureFrame();
+    if (!image) return false;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                          image->width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        Log::Error(Format("Render: cannot prepare the PNG: {0}", SdlError()));
+        return false;
+    }
+    if (IMG_SavePNG(surface.get(), path.string().c_str()) != 0) {
+        Log::Error(Format("Render: cannot write {0}: {1}", path.string(), std::string(IMG_GetError())));
+        return false;
+    }
+    return true;
+}
+
+SpriteSource& SdlRenderDevice::Source(std::string_view name) {
+    auto it = _sources.find(name);
+    if (it == _sources.end()) {
+        SpriteSource source;
+        const std::string base = "sprites/" + std::string(name);
+        if (auto svg = Resources::ReadFile(base + ".svg")) {
+            source.kind = SpriteSource::Kind::Svg;
+            source.svg = std::move(*svg);
+            // The size must be stated so sprites rasterise at exact pixel sizes and lay out alike.
+            source.size = SvgDocument::IntrinsicSize(source.svg);
+            if (!source.size) {
+                Log::Error(
+                    Format("Render: sprite {0}.svg has no <svg> root with a width/height or viewBox", base));
+                source.kind = SpriteSource::Kind::Missing;
+            }
+        } else if (auto png = Resources::ReadFile(base + ".png")) {
+            SDL_RWops* rw = SDL_RWFromConstMem(png->data(), static_cast<int>(png->size()));
+            source.png = ToArgb(SurfacePtr(IMG_LoadTyped_RW(rw, 1, "PNG")));
+            if (source.png) {
+                BleedTransparentEdges(source.png.get());
+                source.kind = SpriteSource::Kind::Png;
+                source.size = Vec2(static_cast<float>(source.png->w), static_cast<float>(source.png->h));
+            } else {
+                Log::Error(
+                    Format("Render: sprite {0}.png cannot be read: {1}", base, std::string(IMG_GetError())));
+            }
+        } else {
+            Log::Warning(Format("Render: no sprite {0} (.svg or .png)", base));
+        }
+        it = _sources.emplace(std::string(name), std::move(source)).first;
+    }
+    it->second.lastUsed = _generation;
+    return it->second;
+}
+
+std::optional<Vec2> SdlRenderDevice::SpriteSize(std::string_view name) {
+    const SpriteSource& source = Source(name);
+    if (source.kind == SpriteSource::Kind::Missing) return std::nullopt;
+    return source.size;
+}
+
+SurfacePtr SdlRenderDevice::RasteriseSprite(SpriteSource& source, std::string_view name, int width,
+                                            int height) {
+    if (source.kind == SpriteSource::Kind::Png) {
+        if (width == source.png->w && height == source.png->h) {
+            return SurfacePtr(SDL_DuplicateSurface(source.png.get()));
+        }
+        SurfacePtr scaled = CreateArgbSurface(width, height);
+        if (scaled && SDL_SoftStretchLinear(source.png.get(), nullptr, scaled.get(), nullptr) != 0)
+            scaled.reset();
+        return scaled;
+    }
+    // Rasterise at exactly the requested size (stretching as an image rect does).
+    const auto resized = SvgDocument::Resized(source.svg, width, height);
+    const std::string& text = resized ? *resized : source.svg;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SurfacePtr surface = ToArgb(SurfacePtr(IMG_LoadSizedSVG_RW(rw, width, height)));
+    SDL_RWclose(rw);
+    if (!surface)
+        Log::Error(Format("Render: sprite {0} did not rasterise: {1}", name, std::string(IMG_GetError())));
+    return surface;
+}
+
+std::unique_ptr<SdlTexture> SdlRenderDevice::MakeTexture(SurfacePtr surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface.get());
+    if (!texture) {
+        Log::Error(Format("Render: cannot make a texture: {0}", SdlError()));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::make_unique<SdlTexture>(texture, surface->w, surface->h);
+}
+
+const Texture* SdlRenderDevice::Sprite(std::string_view name, int pixelWidth, int pixelHeight) {
+    if (auto it = _sprites.find(SpriteKeyView{name, pixelWidth, pixelHeight}); it != _sprites.end()) {
+        it->second.lastUsed = _generation;
+        if (auto s = _sources.find(name); s != _sources.end()) s->second.lastUsed = _generation;
+        return it->second.texture.get();
+    }
+    SpriteSource& source = Source(name);
+    if (source.kind == SpriteSource::Kind::Missing) return nullptr;
+    // A side of 0 or less means the sprite's own size (keeping its aspect when the other is set).
+    const Vec2 own = *source.size;
+    int w = pixelWidth, h = pixelHeight;
+    if (w <= 0 && h <= 0) {
+        w = static_cast<int>(std::lround(own.x));
+        h = static_cast<int>(std::lround(own.y));
+    } else if (w <= 0) {
+        w = static_cast<int>(std::lround(h * own.x / own.y));
+    } else if (h <= 0) {
+        h = static_cast<int>(std::lround(w * own.y / own.x));
+    }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    CachedTexture entry;
+    entry.lastUsed = _generation;
+    if (w > _maxTextureSide || h > _maxTextureSide) {
+        ReportOnce(_reportedTooLarge, Format("Render: sprite {0} at {1} x {2} exceeds the texture limit {3}",
+                                             name, w, h, _maxTextureSide));
+    } else {
+        entry.texture = MakeTexture(RasteriseSprite(source, name, w, h));
+    }
+    const Texture* result = entry.texture.get();
+    _sprites.emplace(SpriteKey{std::string(name), pixelWidth, pixelHeight}, std::move(entry));
+    return result;
+}
+
+const Texture* SdlRenderDevice::Text(const TextRequest& request) {
+    if (request.text.empty()) return nullptr;
+    if (auto it = _texts.find(request); it != _texts.end()) {
+        it->second.lastUsed = _generation;
+        return it->second.texture.get();
+    }
+    CachedTexture entry;
+    entry.lastUsed = _generation;
+    entry.texture = MakeTexture(_text->Render(request));
+    const Texture* result = entry.texture.get();
+    _texts.emplace(request, std::move(entry));
+    return result;
+}
+
+void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                                   std::span<const int> indices) {
+    if (vertices.empty() || _clipEmpty) return;
+    _vertexScratch.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        _vertexScratch[i] = SDL_Vertex{
+            SDL_FPoint{v.position.x, v.position.y},
+            SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+            SDL_FPoint{v.uv.x, v.uv.y}};
+    }
+    SDL_Texture* handle = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
+    const int rc =
+        SDL_RenderGeometry(_renderer, handle, _vertexScratch.data(), static_cast<int>(_vertexScratch.size()),
+                           indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    if (rc != 0) ReportOnce(_reportedGeometry, Format("Render: geometry not drawn: {0}", SdlError()));
+}
+
+void SdlRenderDevice::SetClip(std::optional<RectI> clip) {
+    // SDL treats an empty clip rectangle as "no clip"; here it means nothing is visible.
+    _clipEmpty = clip && (clip->w <= 0 || clip->h <= 0);
+    if (!clip || _clipEmpty) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect rect{clip->x, clip->y, clip->w, clip->h};
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+void SdlRenderDevice::ReleaseUnused() {
+    auto drop = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            it = it->second.lastUsed < _generation ? cache.erase(it) : std::next(it);
+        }
+    };
+    drop(_sprites);
+    drop(_texts);
+    drop(_sources);
+    _text->ReleaseUnusedFonts();
+    ++_generation;
+}
+
+void SdlRenderDevice::MinimizeWindow() {
+    if (_window) SDL_MinimizeWindow(_window);
+}
+
+void SdlRenderDevice::ReportOnce(bool& flag, const std::string& line) {
+    if (flag) return;
+    flag = true;
+    Log::Error(line);
+}
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> CreateSdlRenderDevice(const RenderDeviceOptions& options) {
+    auto device = std::make_unique<SdlRenderDevice>();
+    if (!device->Open(options)) return nullptr;
+    return device;
+}
+
+}  // namespace flasko
