@@ -1,4 +1,6 @@
 // flasko: the game.
 #include "app/Launcher.h"
 
-int main(int argc, char** argv) { return flasko::RunFlasko(argc, argv); }
+int main(int argc, char** argv) {
+    return flasko::RunFlasko(argc, argv);
+}
