@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "ads/AdManager.h"
 #include "analytics/AnalyticManager.h"
 #include "core/LevelManager.h"
 #include "engine/BrioLog.h"
 #include "engine/TextFormat.h"
+#include "profile/BrioManager.h"
 #include "profile/GameConfig.h"
 #include "profile/LanguageManager.h"
+#include "profile/MobleInfoManager.h"
 #include "profile/SpecialLevelManager.h"
 #include "profile/SqliteManager.h"
 #include "profile/TemplateManager.h"
@@ -28,6 +31,8 @@ void EnterManager::InitManager() {
     InitLine("TemplateManager");
     LanguageManager::Instance().Init();
     InitLine("LanguageManager");
+    MobleInfoManager::Instance().Init();
+    InitLine("MobleInfoManager");
     AnalyticManager::Instance().InitSDK();
     InitLine("AnalyticManager");
     SqliteManager::Instance().Init();
@@ -36,6 +41,8 @@ void EnterManager::InitManager() {
     InitLine("LevelManager");
     SpecialLevelManager::Instance().Init();
     InitLine("SpecialLevelManager");
+    AdManager::Instance().InitSDK();
+    BrioManager::Instance().openAdRequest();
 }
 
 std::vector<std::string> EnterManager::LoadedSummary() {

@@ -6,8 +6,9 @@
 namespace flasko {
 
 NativeMessageRouter& NativeMessageRouter::Instance() {
-    static NativeMessageRouter router;
-    return router;
+    // Never destroyed: singletons that unregister in their destructors may outlive any static.
+    static NativeMessageRouter* router = new NativeMessageRouter();
+    return *router;
 }
 
 void NativeMessageRouter::Register(std::string_view objectName, std::string_view methodName,
