@@ -181,6 +181,12 @@ void ScriptRunner::Run(const ScriptAction& a) {
             }
             break;
         case ScriptAction::Kind::Quit:
+            // The end of the script: what waits for the end (a screenshot) still happens in this
+            // frame, before the loop stops.
+            if (!_finishedCalled) {
+                _finishedCalled = true;
+                if (_onFinished) _onFinished();
+            }
             if (_app) _app->Quit(_errors > 0 ? 1 : 0);
             break;
     }
@@ -195,10 +201,7 @@ void ScriptRunner::Tick(float seconds) {
     if (_next < _actions.size()) {
         const ScriptAction& a = _actions[_next++];
         Run(a);
-        if (a.kind == ScriptAction::Kind::Quit) {
-            _finishedCalled = true;  // quitting is the end; nothing more to report
-            return;
-        }
+        if (a.kind == ScriptAction::Kind::Quit) return;
     }
     if (Finished() && !_finishedCalled) {
         _finishedCalled = true;

@@ -51,7 +51,7 @@ public:
 
     bool Finished() const { return _next >= _actions.size() && _waitLeft <= 0; }
     int ErrorCount() const { return _errors; }
-    // Runs once when the last action is done (not after quit).
+    // Runs once when the last action is done, or at quit.
     void SetOnFinished(std::function<void()> fn) { _onFinished = std::move(fn); }
 
 private:

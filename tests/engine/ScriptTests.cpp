@@ -121,6 +121,19 @@ TEST_F(ScriptRun, TapsNamedNodesThroughTheHitTestAndWaitsGameTime) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Tube0", "Tube0"}));
 }
 
+TEST_F(ScriptRun, QuitIsTheEndOfTheScriptToo) {
+    int finished = 0;
+    ScriptRunner runner(ParseScript("quit\n").actions);
+    runner.SetOnFinished([&] {
+        ++finished;
+        EXPECT_FALSE(app.QuitRequested());  // an end-of-script screenshot still gets its frame
+    });
+    runner.Attach(app);
+    Steps(3);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(app.QuitRequested());
+}
+
 TEST_F(ScriptRun, AMissingNodeIsAnErrorAndTheRunEndsBadly) {
     ScriptRunner runner(ParseScript("tap Tube9\nquit\n").actions);
     runner.Attach(app);
