@@ -1,0 +1,44 @@
+#pragma once
+// The flasko command line. Parse() reads the arguments; the parsed options stay available to the
+// rest of the game through CommandLine::Options() (the language code for localisation, say).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/BrioSingleton.h"
+
+namespace flasko {
+
+struct CommandLineOptions {
+    bool headless = false;
+    bool fast = false;
+    bool help = false;
+    bool version = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> screenshot;
+    std::string language;  // empty: the system language
+};
+
+struct CommandLineResult {
+    CommandLineOptions options;
+    std::string error;  // empty when the line was understood
+    bool Ok() const { return error.empty(); }
+};
+
+class CommandLine : public BrioSingleton<CommandLine> {
+public:
+    static CommandLineResult Parse(const std::vector<std::string>& args);  // without the program name
+    static std::string Usage();
+
+    static const CommandLineOptions& Options() { return Instance()._options; }
+    static void SetOptions(CommandLineOptions options) { Instance()._options = std::move(options); }
+
+private:
+    friend class BrioSingleton<CommandLine>;
+    CommandLine() = default;
+    CommandLineOptions _options;
+};
+
+}  // namespace flasko

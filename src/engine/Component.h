@@ -1,0 +1,120 @@
+#pragma once
+// Behaviour attached to a node. Lifecycle, in order: Awake (the first time the node is active in
+// the hierarchy), OnEnable, Start (before the first frame update after enabling), Update /
+// LateUpdate every frame for components that ask for them, OnDisable, OnDestroy.
+// Every component can be cloned with its node (templates and pools copy whole trees).
+#include <memory>
+
+#include "engine/Math.h"
+
+namespace flasko {
+
+class Node;
+class CloneMap;
+class SceneManager;
+
+struct PointerEvent {
+    Vec2 position;       // canvas units, y up, origin at the canvas centre
+    Vec2 pressPosition;  // where the press started
+    Vec2 delta;          // movement since the previous event of this press
+    int pointerId = 0;
+};
+
+class Component {
+public:
+    virtual ~Component();
+    Component& operator=(const Component&) = delete;
+
+    Node* GetNode() const { return _node; }
+    template <class T>
+    T* GetComponent() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its node active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // A copy of the component's settings (not its runtime listeners or state).
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // After a tree is cloned: point references to nodes or components of the original tree at
+    // their copies (map.Remap keeps references that lead outside the cloned tree).
+    virtual void RemapReferences(const CloneMap& map) { (void)map; }
+
+    // Hit testing: raycast targets are the parts of the scene that a press can land on.
+    virtual bool IsRaycastTarget() const { return false; }
+    virtual bool RaycastContains(Vec2 local) const;  // default: inside the node's rect
+
+    // Pointer input: components that return true receive presses that hit their node or a child
+    // graphic that has no receiver of its own.
+    virtual bool ReceivesPointer() const { return false; }
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    // Drags that pass the drag threshold go to the nearest receiver that accepts them.
+    virtual bool AcceptsDrag() const { return false; }
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+
+    // What the renderer and the hit test look for, so they skip other nodes cheaply.
+    enum Kind : unsigned char { KindGraphic = 1, KindRaycast = 2, KindGroup = 4, KindMask = 8 };
+    unsigned char Kinds() const { return _kinds; }
+
+protected:
+    Component() = default;
+    Component(const Component& other)
+        : _enabled(other._enabled),
+          _wantsUpdate(other._wantsUpdate),
+          _wantsLateUpdate(other._wantsLateUpdate),
+          _kinds(other._kinds) {}
+    void AddKind(unsigned char kinds) { _kinds |= kinds; }  // constructors only
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float deltaTime) { (void)deltaTime; }
+    virtual void LateUpdate(float deltaTime) { (void)deltaTime; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Opt in to per-frame Update / LateUpdate (scaled game time). Components that do not ask
+    // cost nothing per frame.
+    void SetWantsUpdate(bool update, bool lateUpdate = false);
+
+private:
+    friend class Node;
+    friend class SceneManager;
+
+    void RunAwake();
+    void SyncEnabledState();  // calls OnEnable/OnDisable when the effective state changed
+    void RunDestroy();
+    void SyncRegistration();
+
+    Node* _node = nullptr;
+    bool _enabled = true;
+    bool _wantsUpdate = false;
+    bool _wantsLateUpdate = false;
+    unsigned char _kinds = 0;
+    bool _awoken = false;
+    bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroyed = false;
+    int _updateSlot = -1;
+    int _lateSlot = -1;
+};
+
+// Implements Clone() for a component type by copy construction.
+template <class Derived, class Base = Component>
+class Clonable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace flasko
+
+// Nodes and components are used together; Node.h also defines Component::GetComponent.
+#include "engine/Node.h"

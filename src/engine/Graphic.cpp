@@ -1,0 +1,13 @@
+#include "engine/Graphic.h"
+
+#include "engine/Node.h"
+
+namespace flasko {
+
+void Graphic::SetColor(Color color) {
+    if (_color == color) return;
+    _color = color;
+    Node::MarkSceneChanged();
+}
+
+}  // namespace flasko

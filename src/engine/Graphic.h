@@ -1,0 +1,39 @@
+#pragma once
+// Base of everything drawn: a colour, and whether presses can land on it (raycast target).
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace flasko {
+
+class RenderContext;
+
+class Graphic : public Component {
+public:
+    Color GetColor() const { return _color; }
+    void SetColor(Color color);
+    float Alpha() const { return _color.a; }
+    void SetAlpha(float alpha) { SetColor(_color.WithAlpha(alpha)); }
+
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool on) { _raycastTarget = on; }
+    bool IsRaycastTarget() const override { return _raycastTarget; }
+
+    // Draws into the context, whose transform maps this node's space to the device.
+    virtual void Draw(RenderContext& context) = 0;
+    // Non-zero orders draw after the whole canvas, lowest first (particles above the UI).
+    virtual int SortingOrder() const { return 0; }
+    // Whether rect masks of the ancestors clip this graphic.
+    virtual bool ClippedByMasks() const { return true; }
+
+protected:
+    explicit Graphic(bool raycastTarget = true) : _raycastTarget(raycastTarget) {
+        AddKind(KindGraphic | KindRaycast);
+    }
+    Graphic(const Graphic&) = default;
+
+private:
+    Color _color = Color::White();
+    bool _raycastTarget;
+};
+
+}  // namespace flasko

@@ -1,0 +1,71 @@
+#pragma once
+// Automation scripts: one timed action per line.
+//   wait 0.5          wait half a second of (unscaled) game time
+//   tap Tube3         tap the centre of the topmost active node named "Tube3"
+//   tap-at 540 960    tap at canvas coordinates (origin at the centre, y up)
+//   back              the device back key
+//   pause / resume    the app goes to the background / comes back
+//   screenshot a.png  write a PNG after the next frame
+//   quit              end the run
+// "#" starts a comment. Every tap goes through the same hit test as a finger.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Math.h"
+
+namespace flasko {
+
+struct ScriptAction {
+    enum class Kind { Wait, Tap, TapAt, Back, Pause, Resume, Screenshot, Quit };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    float seconds = 0;
+    std::string name;  // tap
+    Vec2 point;        // tap-at
+    std::filesystem::path path;
+};
+
+struct ScriptParse {
+    std::vector<ScriptAction> actions;
+    std::vector<std::string> errors;  // "line 3: ..."
+    bool Ok() const { return errors.empty(); }
+};
+
+ScriptParse ParseScript(std::string_view text);
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::vector<ScriptAction> actions);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Runs the script from the app's input step, one action a frame (waits take their time).
+    void Attach(App& app);
+    // Advances by one frame of `seconds` (the attached hook calls it).
+    void Tick(float seconds);
+
+    bool Finished() const { return _next >= _actions.size() && _waitLeft <= 0; }
+    int ErrorCount() const { return _errors; }
+    // Runs once when the last action is done, or at quit.
+    void SetOnFinished(std::function<void()> fn) { _onFinished = std::move(fn); }
+
+private:
+    void Run(const ScriptAction& a);
+    void Fail(const ScriptAction& a, const std::string& message);
+
+    std::vector<ScriptAction> _actions;
+    size_t _next = 0;
+    float _waitLeft = 0;
+    int _errors = 0;
+    bool _finishedCalled = false;
+    App* _app = nullptr;
+    ListenerId _hook = 0;
+    std::function<void()> _onFinished;
+};
+
+}  // namespace flasko

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/Button.h"
+#include "engine/CommandLine.h"
+#include "engine/Image.h"
+#include "engine/Script.h"
+
+using namespace flasko;
+
+namespace {
+
+TEST(CommandLineParse, ReadsEveryOption) {
+    const auto r = CommandLine::Parse({"--headless", "--data-dir", "/tmp/p", "--script", "a.txt",
+                                       "--screenshot", "out.png", "--fast", "--lang", "zh-Hans"});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_TRUE(r.options.fast);
+    EXPECT_EQ(r.options.dataDir, std::filesystem::path("/tmp/p"));
+    EXPECT_EQ(r.options.script, std::filesystem::path("a.txt"));
+    EXPECT_EQ(r.options.screenshot, std::filesystem::path("out.png"));
+    EXPECT_EQ(r.options.language, "zh-Hans");
+    EXPECT_FALSE(r.options.help);
+}
+
+struct BadLine {
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(CommandLineErrors, SayWhatIsWrong) {
+    const auto r = CommandLine::Parse(GetParam().args);
+    EXPECT_EQ(r.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineErrors,
+    ::testing::Values(BadLine{{"--windowed"}, "unknown option '--windowed'"},
+                      BadLine{{"--script"}, "--script needs a script file"},
+                      BadLine{{"--data-dir", ""}, "--data-dir needs a folder"},
+                      BadLine{{"--lang", "en;rm"},
+                              "--lang: 'en;rm' is not a language or locale (de, pt_BR, zh-TW)"}));
+
+TEST(ScriptParse, ReadsActionsCommentsAndBlankLines) {
+    const auto r = ParseScript(
+        "# a level\r\n"
+        "wait 0.5\n"
+        "\n"
+        "tap Tube3   # the fourth tube\n"
+        "tap-at 540 -960.5\n"
+        "back\npause\nresume\n"
+        "screenshot shots/won.png\n"
+        "quit");
+    ASSERT_TRUE(r.Ok()) << r.errors.front();
+    ASSERT_EQ(r.actions.size(), 8u);
+    EXPECT_EQ(r.actions[0].kind, ScriptAction::Kind::Wait);
+    EXPECT_FLOAT_EQ(r.actions[0].seconds, 0.5f);
+    EXPECT_EQ(r.actions[0].line, 2);
+    EXPECT_EQ(r.actions[1].name, "Tube3");
+    EXPECT_EQ(r.actions[1].line, 4);
+    EXPECT_EQ(r.actions[2].point, Vec2(540, -960.5f));
+    EXPECT_EQ(r.actions[3].kind, ScriptAction::Kind::Back);
+    EXPECT_EQ(r.actions[5].kind, ScriptAction::Kind::Resume);
+    EXPECT_EQ(r.actions[6].path, std::filesystem::path("shots/won.png"));
+    EXPECT_EQ(r.actions[7].kind, ScriptAction::Kind::Quit);
+}
+
+TEST(ScriptParse, ReportsEachBadLineWithItsNumber) {
+    const auto r = ParseScript("wait\nwait soon\ntap\ntap-at 1\njump\nwait -1\nquit now\n");
+    EXPECT_EQ(
+        r.errors,
+        (std::vector<std::string>{
+            "line 1: expected 'wait SECONDS'", "line 2: wait needs a number of seconds, not 'soon'",
+            "line 3: expected 'tap NODE'", "line 4: expected 'tap-at X Y'", "line 5: unknown action 'jump'",
+            "line 6: wait needs a number of seconds, not '-1'", "line 7: expected 'quit'"}));
+}
+
+class ScriptRun : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        app.Init(nullptr, nullptr);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n && !app.QuitRequested(); ++i)
+            app.Step(0.1f);
+    }
+    App& app = App::Instance();
+};
+
+TEST_F(ScriptRun, TapsNamedNodesThroughTheHitTestAndWaitsGameTime) {
+    std::vector<std::string> clicks;
+    for (int i = 0; i < 2; ++i) {
+        Node* tube = CanvasRoot().AddChild("Tube" + std::to_string(i));
+        tube->SetSizeDelta({200, 500});
+        tube->SetAnchoredPosition({i == 0 ? -300.0f : 300.0f, 0});
+        tube->AddComponent<Image>();
+        tube->AddComponent<Button>()->AddClickListener(
+            [&clicks, i] { clicks.push_back("Tube" + std::to_string(i)); });
+    }
+    // A cover over Tube1 takes its taps, as it would a finger's.
+    Node* cover = CanvasRoot().AddChild("Cover");
+    cover->SetSizeDelta({300, 600});
+    cover->SetAnchoredPosition({300, 0});
+    cover->AddComponent<Image>();
+
+    ScriptRunner runner(ParseScript("tap Tube0\nwait 0.35\ntap Tube1\ntap-at -300 0\nquit\n").actions);
+    runner.Attach(app);
+    Steps(2);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Tube0"}));
+    Steps(3);
+    EXPECT_FALSE(app.QuitRequested());  // still waiting
+    Steps(20);
+    EXPECT_TRUE(app.QuitRequested());
+    EXPECT_EQ(app.ExitCode(), 0);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Tube0", "Tube0"}));
+}
+
+TEST_F(ScriptRun, QuitIsTheEndOfTheScriptToo) {
+    int finished = 0;
+    ScriptRunner runner(ParseScript("quit\n").actions);
+    runner.SetOnFinished([&] {
+        ++finished;
+        EXPECT_FALSE(app.QuitRequested());  // an end-of-script screenshot still gets its frame
+    });
+    runner.Attach(app);
+    Steps(3);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(app.QuitRequested());
+}
+
+TEST_F(ScriptRun, AMissingNodeIsAnErrorAndTheRunEndsBadly) {
+    ScriptRunner runner(ParseScript("tap Tube9\nquit\n").actions);
+    runner.Attach(app);
+    Steps(5);
+    EXPECT_EQ(runner.ErrorCount(), 1);
+    EXPECT_EQ(app.ExitCode(), 1);
+}
+
+TEST_F(ScriptRun, PauseAndResumeReachTheAppAndTheEndIsReported) {
+    std::vector<bool> heard;
+    app.AddPauseListener([&heard](bool p) { heard.push_back(p); });
+    bool finished = false;
+    ScriptRunner runner(ParseScript("pause\nwait 0.2\nresume\nback\n").actions);
+    runner.SetOnFinished([&finished] { finished = true; });
+    runner.Attach(app);
+    Steps(10);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(runner.Finished());
+}
+
+}  // namespace
