@@ -1,0 +1,26 @@
+#pragma once
+// Tweens of node and graphic properties for the board. Each tween targets its node (so
+// KillTarget/CompleteTarget reach it) and does nothing once the node is gone.
+#include "engine/Graphic.h"
+#include "engine/Node.h"
+#include "engine/Tweens.h"
+
+namespace flasko {
+
+class NodeTweens {
+public:
+    static Tween WorldPosition(Node& node, Vec3 end, float duration);
+    static Tween AnchoredPosition(Node& node, Vec2 end, float duration);
+    static Tween AnchoredY(Node& node, float end, float duration);
+    static Tween LocalY(Node& node, float from, float end, float duration);
+    static Tween LocalRotation(Node& node, float end, float duration);
+    static Tween Pivot(Node& node, Vec2 end, float duration);
+    static Tween LocalScale(Node& node, Vec3 end, float duration);
+    static Tween ScaleY(Node& node, float end, float duration);
+    static Tween Alpha(Graphic& graphic, float from, float end, float duration);
+    static Tween FadeTo(Graphic& graphic, float end, float duration);
+    // Shakes the local position around where it is when the shake starts.
+    static Tween ShakeLocalPosition(Node& node, const ShakeOptions& options);
+};
+
+}  // namespace flasko
