@@ -32,6 +32,7 @@
 #include "support/AnalyticsFixture.h"
 #include "support/RecordingSdks.h"
 #include "support/TempProfile.h"
+#include "profile/SqliteManager.h"
 #include "view/BoardBuilder.h"
 #include "view/BoardTemplates.h"
 #include "view/GameScreen.h"
@@ -126,6 +127,32 @@ protected:
         Scheduler::DestroyInstance();
         Canvas::Instance().SetMatch(CanvasMatch::Height);
         Canvas::Instance().SetScreenSize(1080, 1920);
+    }
+
+    // What a new process sees: the scene, the controller and every singleton are made again and
+    // the stores are read back from the profile folder.
+    void RestartProcess() {
+        ClearEngine();
+        testing::CloseDefaultStores();
+        SqliteManager::DestroyInstance();
+        ExtraTubeManager::DestroyInstance();
+        LevelManager::DestroyInstance();
+        ResetAnalyticsSingletons();
+        SqliteManager::Instance().Init();
+        sdk = InstallRecordingSdks();
+        AnalyticManager::Instance().InitSDK();
+        LevelManager::Instance().Init();
+        ExtraTubeManager::Instance().Init();
+        RegisterBoardTemplates();
+        PanelManager::Instance().Register<TestGameScreen>(TestGameScreen::Build);
+        GameManager::Ensure().Init();
+        screen = PanelManager::Instance().Open<TestGameScreen>(PanelLayer::Base);
+    }
+    // The game screen's first start after it opens.
+    void OpenGame() {
+        Gm().StartGame(StatusManager::NowLevelIndex(), false, false, true);
+        Frame();
+        Frame();
     }
 
     GameManager& Gm() { return *GameManager::Instance(); }
