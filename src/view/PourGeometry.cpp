@@ -44,4 +44,20 @@ float PourGeometry::LipAngle(const TubeGeometry& g, float cells) {
     return hi;
 }
 
+float PourGeometry::LevelBelowLip(const TubeGeometry& g, float cells, float degrees) {
+    const float target = UprightArea(g, cells);
+    const float a = DegreesToRadians(degrees);
+    const Vec2 down{-std::sin(a), -std::cos(a)};
+    const Vec2 lip{-g.innerHalfWidth, g.lipY};
+    auto held = [&](float d) { return AreaOfHalfPlane(g, lip + down * d, down); };
+    // The held area shrinks as the line moves down; the tube is never longer than its holder.
+    const float reach = 2 * g.holderSize.y;
+    float lo = -reach, hi = reach;
+    for (int i = 0; i < 60; ++i) {
+        const float mid = (lo + hi) / 2;
+        (held(mid) > target ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
 }  // namespace flasko

@@ -15,6 +15,10 @@ public:
     static float AreaBelowLip(const TubeGeometry& g, float degrees);
     // The tilt, 0 to 90 degrees, at which `cells` of liquid just reach the lip corner.
     static float LipAngle(const TubeGeometry& g, float cells);
+    // How far (canvas units, straight down in the world) the level surface of `cells` of liquid
+    // lies below the lip corner on the pouring side, the tube turned by `degrees` towards it.
+    // Negative when the liquid would stand above the lip (it has poured out by then).
+    static float LevelBelowLip(const TubeGeometry& g, float cells, float degrees);
 };
 
 }  // namespace flasko

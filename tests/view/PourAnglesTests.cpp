@@ -51,6 +51,22 @@ TEST(PourGeometry, HeldLiquidShrinksAsTheTubeTurns) {
     EXPECT_EQ(PourGeometry::UprightArea(g, 0), 0);
 }
 
+TEST(PourGeometry, TheLevelSurfaceMeetsTheLipAtTheLipAngle) {
+    for (int length : {3, 4, 5}) {
+        const TubeGeometry& g = TubeGeometryFor(length);
+        for (float cells = 1; cells <= static_cast<float>(length); ++cells) {
+            // Upright, the surface is where the cells end.
+            EXPECT_NEAR(PourGeometry::LevelBelowLip(g, cells, 0), g.lipY - (g.bottomY + cells * g.cellHeight),
+                        0.05f);
+            EXPECT_NEAR(PourGeometry::LevelBelowLip(g, cells, PourGeometry::LipAngle(g, cells)), 0, 0.05f);
+            // Turned less, it stays below the lip; turned more, it would stand above it.
+            const float a = PourGeometry::LipAngle(g, cells);
+            EXPECT_GT(PourGeometry::LevelBelowLip(g, cells, a - 5), 0);
+            EXPECT_LT(PourGeometry::LevelBelowLip(g, cells, a + 3), 0);
+        }
+    }
+}
+
 TEST(PourAngles, PackagedAnglesMatchTheGlass) {
     const DumpWaterScriptable asset = DumpWaterScriptable::Load();
     const std::string computed = ComputedAsset();
