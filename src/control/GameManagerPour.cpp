@@ -23,6 +23,7 @@
 #include "view/GameScreen.h"
 #include "view/ImgTubeHolder.h"
 #include "view/NodeTweens.h"
+#include "view/SpriteNames.h"
 #include "view/TubeGeometry.h"
 #include "view/TubeObj.h"
 #include "view/WaterObj.h"
@@ -415,8 +416,8 @@ void GameManager::RefreshMoveabelMarkState() {
         mark->SetActive(true);
         _moveableMarkList.push_back(mark);
         if (auto* image = mark->GetComponent<Image>()) {
-            image->SetSprite(PourRules::LooksPourable(selected->GetTubeData(), tube->GetTubeData()) ? "ic_yes"
-                                                                                                      : "ic_no");
+            const bool pourable = PourRules::LooksPourable(selected->GetTubeData(), tube->GetTubeData());
+            image->SetSprite(std::string(pourable ? SpriteNames::MarkYes : SpriteNames::MarkNo));
         }
     }
 }

@@ -1,23 +1,34 @@
 #include "view/BoardSkin.h"
 
+#include <filesystem>
+
+#include "engine/Resources.h"
 #include "engine/TextFormat.h"
 #include "profile/TemplateManager.h"
+#include "view/SpriteNames.h"
 
 namespace flasko {
 
 std::string BoardSkin::TubeSprite(int length) {
-    if (length == 3) return "img_tube_1_three";
-    if (length == 4) return "img_tube_1";
-    return "img_tube_1_five";
+    const std::string_view pattern =
+        length == 3 ? SpriteNames::TubeThree : (length == 4 ? SpriteNames::Tube : SpriteNames::TubeFive);
+    return Format(pattern, SpriteNames::BoardTubeSet);
 }
 
 std::string BoardSkin::TubeMaskSprite(int length) {
-    return TubeSprite(length) + "_mask";
+    const std::string_view pattern = length == 3 ? SpriteNames::TubeMaskThree
+                                                 : (length == 4 ? SpriteNames::TubeMask : SpriteNames::TubeMaskFive);
+    return Format(pattern, SpriteNames::BoardTubeSet);
 }
 
 std::string BoardSkin::PlugSprite(int plugIndex) {
     if (plugIndex <= 0) return {};
-    return "img_plug_9";
+    // A plug whose art is not packaged counts as no plug: it stays invisible instead of showing
+    // as a blank block.
+    const std::string name = "img_plug_9";
+    const bool packaged = std::filesystem::exists(Resources::FilePath("sprites/" + name + ".svg")) ||
+                          std::filesystem::exists(Resources::FilePath("sprites/" + name + ".png"));
+    return packaged ? name : std::string();
 }
 
 bool BoardSkin::PlugIsOutside(int plugIndex) {

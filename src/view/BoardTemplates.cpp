@@ -6,12 +6,14 @@
 #include "engine/CanvasGroup.h"
 #include "engine/ClipPlayer.h"
 #include "engine/Collider.h"
+#include "engine/ConvexMask.h"
 #include "engine/Image.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/RectMask.h"
 #include "engine/ResourceLoader.h"
 #include "engine/Text.h"
 #include "view/ImgTubeHolder.h"
+#include "view/SpriteNames.h"
 #include "view/TubeGeometry.h"
 #include "view/TubeObj.h"
 #include "view/WaterItem.h"
@@ -81,10 +83,10 @@ ParticleSettings Bubbles() {
     s.maxParticles = 24;
     s.lifetime = {0.5f, 0.9f};
     s.speed = {60, 120};
-    s.size = {8, 14};
+    s.size = {6, 10};
     s.direction = 90;
     s.spread = 20;
-    s.startColor = Color::White().WithAlpha(0.6f);
+    s.startColor = Color::White().WithAlpha(0.35f);
     s.endColor = Color::White().WithAlpha(0);
     s.shape = EmitShape::Box;
     s.shapeSize = {100, 200};
@@ -103,12 +105,14 @@ void BuildWaterObj(Node& rtTube, const TubeGeometry& g) {
     Node* water = Stretched(rtTube, "WaterObj");
     water->AddComponent<WaterObj>();
 
+    // The liquid is clipped to the inside of the glass, and turns with it.
     Node* mask = Stretched(*water, "TubeMask");
     AddImage(*mask, "", Color::Clear());
+    mask->AddComponent<ConvexMask>(g.Inside());
 
     Node* bottom = Child(*mask, "ImgBottomWater", {WaterObj::kMaskWidth, 300});
     bottom->SetPivot({0.5f, 1});
-    AddImage(*bottom, "")->SetEnabled(false);
+    AddImage(*bottom, std::string(SpriteNames::BottomWater))->SetEnabled(false);
 
     Node* clip = Child(*mask, "ImgWaterMask", {WaterObj::kMaskWidth, 0}, {0, g.bottomY});
     clip->SetPivot({0.5f, 0});
@@ -127,12 +131,12 @@ void BuildWaterObj(Node& rtTube, const TubeGeometry& g) {
 
     Node* surface = Child(*mask, "ImgWaterSurface", {6000, WaterObj::kSurfaceHeight});
     surface->SetPivot({0.5f, 0});
-    AddImage(*surface, "", Color::White().WithAlpha(0.35f));
+    AddImage(*surface, std::string(SpriteNames::WaterSurface), Color::White().WithAlpha(0.35f));
     surface->SetActive(false);
 
     Node* fall = Child(*water, "ImgWaterFall", {18, 0}, {0, g.lipY + TubeLayout::kPourClearance});
     fall->SetPivot({0.5f, 1});
-    AddImage(*fall, "");
+    AddImage(*fall, std::string(SpriteNames::WaterFall));
     fall->SetActive(false);
 
     Child(*water, "Pos_BottomCenter", {0, 0}, {0, g.bottomY});
@@ -151,11 +155,11 @@ void BuildHolder(Node& root, int length) {
     BuildWaterObj(*rtTube, g);
 
     Node* glass = Stretched(*rtTube, "ImgTubeImg");
-    AddImage(*glass, "", Color::White().WithAlpha(0.25f));
+    AddImage(*glass, "");
 
     const float liquidHeight = TubeLayout::kCellHeight * static_cast<float>(length);
     Node* wash = Child(*rtTube, "ImgInTypeMask", {190, liquidHeight}, {0, g.bottomY + liquidHeight / 2});
-    AddImage(*wash, "");
+    AddImage(*wash, std::string(SpriteNames::InTypeMask));
     wash->AddComponent<CanvasGroup>()->SetAlpha(0.2f);
     wash->SetActive(false);
 
@@ -165,11 +169,12 @@ void BuildHolder(Node& root, int length) {
     bubble->SetActive(false);
 }
 
-void BuildIcon(Node& parent, const char* bgName, const char* iconName, std::string sprite, Vec2 position) {
+void BuildIcon(Node& parent, const char* bgName, const char* iconName, std::string_view bgSprite,
+               std::string_view sprite, Vec2 position) {
     Node* bg = Child(parent, bgName, {96, 96}, position);
-    AddImage(*bg, "ic_icon_bg", Color::White().WithAlpha(0.9f));
+    AddImage(*bg, std::string(bgSprite));
     Node* icon = Child(*bg, iconName, {64, 64});
-    AddImage(*icon, std::move(sprite));
+    AddImage(*icon, std::string(sprite));
     bg->SetActive(false);
 }
 
@@ -190,11 +195,11 @@ void BuildTube(Node& root) {
     holder->SetLocalPosition({0, l.tubeHolderY, 0});
 
     Node* top = Child(root, "RTTopHolder", {200, 100}, {0, l.topHolderY});
-    BuildIcon(*top, "ImgLockBg", "ImgLock", "ic_lock", {0, 0});
-    BuildIcon(*top, "ImgKeyBg", "ImgKey", "ic_key", {0, 0});
-    BuildIcon(*top, "ImgInTypeBg", "ImgInType", "ic_intype", {0, 0});
+    BuildIcon(*top, "ImgLockBg", "ImgLock", SpriteNames::LockBg, SpriteNames::Lock, {0, 0});
+    BuildIcon(*top, "ImgKeyBg", "ImgKey", SpriteNames::KeyBg, SpriteNames::Key, {0, 0});
+    BuildIcon(*top, "ImgInTypeBg", "ImgInType", SpriteNames::InTypeBg, SpriteNames::InType, {0, 0});
     Node* reversal = Child(*top, "ImgReversal", {96, 96}, {0, 0});
-    AddImage(*reversal, "ic_reversal");
+    AddImage(*reversal, std::string(SpriteNames::Reversal));
     Node* counter = Stretched(*reversal, "TextReversal");
     auto* text = counter->AddComponent<Text>("");
     text->SetFontSize(44);
@@ -213,9 +218,9 @@ void BuildWaterItem(Node& root) {
     root.SetName("WaterItem");
     root.SetStretch();
     root.AddComponent<WaterItem>();
-    AddImage(*Stretched(root, "ImgWater"), "");
+    AddImage(*Stretched(root, "ImgWater"), std::string(SpriteNames::WaterBand));
     Node* gray = Stretched(root, "ImgGray");
-    AddImage(*gray, "", Color::FromHex(0x8A8F98));
+    AddImage(*gray, std::string(SpriteNames::MysteryCover), Color::FromHex(0x8A8F98));
     gray->SetActive(false);
     Node* question = Child(root, "ImgQuestion", {80, 80});
     auto* mark = question->AddComponent<Text>("?");
@@ -227,7 +232,7 @@ void BuildWaterItem(Node& root) {
 void BuildMoveableMark(Node& root) {
     root.SetName("TubeMoveableMark");
     root.SetSizeDelta({80, 80});
-    AddImage(root, "ic_yes");
+    AddImage(root, std::string(SpriteNames::MarkYes));
     root.SetActive(false);
 }
 
