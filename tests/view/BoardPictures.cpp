@@ -43,7 +43,9 @@ TEST_F(BoardPictures, PoursToTheLeftAndToTheRight) {
     Step(0.1f);
     Shot("board_lifted");
     Tap(0);
-    Step(Gm().StartMoveTubeTime());
+    Step(Gm().StartMoveTubeTime() / 2);
+    Shot("pour_left_travel");
+    Step(Gm().StartMoveTubeTime() / 2 - kFrame);
     Shot("pour_left_start");
     Step(Gm().PourTime(2) / 2);
     Shot("pour_left_middle");
@@ -61,6 +63,12 @@ TEST_F(BoardPictures, PoursToTheLeftAndToTheRight) {
     Shot("pour_up_middle");
     Settle();
     Shot("board_after");
+    // A tube completes: the plug drops in with its effect.
+    StartBoard({Tube({1, 2, 2}), Tube({2, 2}), Tube({1, 1, 1}), Tube({})});
+    Tap(0);
+    Tap(1);
+    Step(Gm().StartMoveTubeTime() + Gm().PourTime(2) + 0.1f);
+    Shot("complete");
 }
 
 }  // namespace
