@@ -18,8 +18,8 @@
 #include "engine/TextFormat.h"
 #include "engine/Tweens.h"
 #include "profile/ExtraTubeManager.h"
-#include "profile/GameConfig.h"
 #include "profile/GStaticDefine.h"
+#include "profile/GameConfig.h"
 #include "profile/SoundManager.h"
 #include "profile/SpecialLevelManager.h"
 #include "profile/StatusManager.h"
@@ -172,8 +172,10 @@ void GameManager::StartGame(int levelIndex, bool isRestart, bool isViewAll, bool
             const int count = static_cast<int>(_baseLevelList.size());
             const int top = TopRowCount(count);
             for (int i = 0; i < count; ++i) {
-                TubeDataPtr record = CopyTubeDataFromNormalLevelContain(_baseLevelList[static_cast<size_t>(i)], i);
-                (i < top ? gameLevelData->LevelContainTop : gameLevelData->LevelContainBottom).push_back(record);
+                TubeDataPtr record =
+                    CopyTubeDataFromNormalLevelContain(_baseLevelList[static_cast<size_t>(i)], i);
+                (i < top ? gameLevelData->LevelContainTop : gameLevelData->LevelContainBottom)
+                    .push_back(record);
             }
         } else {
             Log::Error(Format("GameManager: level {0} has no level file; the board stays empty", levelIndex));
@@ -336,7 +338,8 @@ void GameManager::GoToNextLevel() {
     const int now = StatusManager::NowLevelIndex();
     const int interval = StatusManager::SpecialLevelInterval();
     const int specialTotal = SpecialLevelManager::Instance().TotalLevelCount();
-    if (now > 0 && interval > 0 && (now + 1) % interval == 0 && StatusManager::LastSpeicalLevelRewardIndex() < now &&
+    if (now > 0 && interval > 0 && (now + 1) % interval == 0 &&
+        StatusManager::LastSpeicalLevelRewardIndex() < now &&
         StatusManager::HighestSpecialLevelIndex() < specialTotal - 1) {
         SetLevelType(flasko::LevelType::Special);
         StatusManager::SetHighestSpecialLevelIndex(StatusManager::HighestSpecialLevelIndex() + 1);
@@ -501,7 +504,8 @@ void GameManager::RestoreCheckTubeComplete() {
     };
     if (gameLevelData && gameLevelData->MysteryLevel) {
         for (size_t i = 0; i < _tubeList.size() && i < _procData->MysteryBalls.size(); ++i) {
-            const int hidden = PourRules::MysteryHiddenAfterUndo(_procData->MysteryBalls[i], _tubeList[i]->GetTubeData());
+            const int hidden =
+                PourRules::MysteryHiddenAfterUndo(_procData->MysteryBalls[i], _tubeList[i]->GetTubeData());
             _tubeList[i]->SetBallMask(hidden);
             _tubeList[i]->SetMysiteryBalllCount(hidden);
         }

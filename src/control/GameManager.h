@@ -85,7 +85,8 @@ public:
     bool CanMove(TubeObj& outTube, TubeObj& inTube);
     void WaterOut(TubeObj& tube, int count, bool fromUndo, std::function<void()> callBack);
     void WaterIn(TubeObj& tube, int waterType, int inCount, bool fromUndo);
-    void PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int outCount, std::function<void()> onFinish);
+    void PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int outCount,
+                  std::function<void()> onFinish);
     void ChangeLevelData(TubeObj& fromTube, TubeObj& toTube, int outcount, bool fromUndo);
     void ForceEndPullAnim(int tubeIndex);
     bool IsLeftTilt(int tubeIndex) const;

@@ -252,8 +252,10 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
                    })
                    .OnUpdate(keepLevel));
     const Vec2 surfacePivot{0.5f + 0.1f * pourTime, 0};
-    seq.Join(NodeTweens::Pivot(*outWater->ImgWaterSurface()->GetNode(), surfacePivot, pourTime).SetEase(Ease::Linear));
-    seq.Join(NodeTweens::Pivot(*inWater->ImgWaterSurface()->GetNode(), surfacePivot, pourTime).SetEase(Ease::Linear));
+    seq.Join(NodeTweens::Pivot(*outWater->ImgWaterSurface()->GetNode(), surfacePivot, pourTime)
+                 .SetEase(Ease::Linear));
+    seq.Join(NodeTweens::Pivot(*inWater->ImgWaterSurface()->GetNode(), surfacePivot, pourTime)
+                 .SetEase(Ease::Linear));
     // End of the pour.
     seq.AppendCallback([this, self, out, in, holder] {
         if (!self) return;
@@ -263,7 +265,8 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
                 bubble->SetActive(false);
                 if (ParticleEmitter* particles = in->TubeHolder()->BubbleParticles()) {
                     const float length = static_cast<float>(4 - in->getEmptyCellCount()) * 0.25f;
-                    particles->SetShapeSize({particles->Settings().shapeSize.x, length * 4 * TubeLayout::kCellHeight});
+                    particles->SetShapeSize(
+                        {particles->Settings().shapeSize.x, length * 4 * TubeLayout::kCellHeight});
                 }
                 bubble->SetActive(true);
             }
@@ -275,9 +278,11 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
     });
     seq.AppendCallback([out, in] { RemoveOne(in->PullInIndexList(), out->PosIndex()); });
     // Move back to its place under its tube.
-    seq.Append(NodeTweens::AnchoredPosition(*holder, {(pivot.x - 0.5f) * size.x, 0.445f * size.y}, _endMoveTubeTime));
+    seq.Append(NodeTweens::AnchoredPosition(*holder, {(pivot.x - 0.5f) * size.x, 0.445f * size.y},
+                                            _endMoveTubeTime));
     seq.Join(NodeTweens::LocalRotation(*holder, 0, _endMoveTubeTime).OnUpdate([outWater, keepLevel] {
-        if (Node* corner = outWater->TiltSide) outWater->ImgWaterMask()->SetWorldPosition(corner->WorldPosition());
+        if (Node* corner = outWater->TiltSide)
+            outWater->ImgWaterMask()->SetWorldPosition(corner->WorldPosition());
         keepLevel();
     }));
     seq.OnUpdate([inWater, outWater] {

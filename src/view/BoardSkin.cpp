@@ -16,8 +16,9 @@ std::string BoardSkin::TubeSprite(int length) {
 }
 
 std::string BoardSkin::TubeMaskSprite(int length) {
-    const std::string_view pattern = length == 3 ? SpriteNames::TubeMaskThree
-                                                 : (length == 4 ? SpriteNames::TubeMask : SpriteNames::TubeMaskFive);
+    const std::string_view pattern = length == 3
+                                         ? SpriteNames::TubeMaskThree
+                                         : (length == 4 ? SpriteNames::TubeMask : SpriteNames::TubeMaskFive);
     return Format(pattern, SpriteNames::BoardTubeSet);
 }
 

@@ -37,7 +37,10 @@ Tween NodeTweens::AnchoredPosition(Node& node, Vec2 end, float duration) {
 Tween NodeTweens::AnchoredY(Node& node, float end, float duration) {
     return Make<float>(
         node, [](Node& n) { return n.AnchoredPosition().y; },
-        [](Node& n, float y) { n.SetAnchoredPosition({n.AnchoredPosition().x, y}); }, end, duration);
+        [](Node& n, float y) {
+            n.SetAnchoredPosition({n.AnchoredPosition().x, y});
+        },
+        end, duration);
 }
 
 Tween NodeTweens::LocalY(Node& node, float from, float end, float duration) {

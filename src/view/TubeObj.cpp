@@ -104,8 +104,9 @@ void TubeObj::ApplyLayout(int length) {
 
 void TubeObj::InitTube(const TubeDataPtr& data) {
     Bind();
-    for (Listeners<>* e : {&OnTubeSelectEvent, &OnTubeUnselectEvent, &OnPullWaterStartEvent, &OnPullWaterEndEvent,
-                           &OnAnyMoveStartEvent, &OnAnyMoveEndEvent, &OnUndoEvent, &OnResetEvent, &OnCompleteEvent})
+    for (Listeners<>* e :
+         {&OnTubeSelectEvent, &OnTubeUnselectEvent, &OnPullWaterStartEvent, &OnPullWaterEndEvent,
+          &OnAnyMoveStartEvent, &OnAnyMoveEndEvent, &OnUndoEvent, &OnResetEvent, &OnCompleteEvent})
         e->Clear();
     // A reused tube forgets what its previous board left running.
     _timers.StopAll();
@@ -129,7 +130,8 @@ void TubeObj::InitTube(const TubeDataPtr& data) {
     if (_tubeHolder && _tubeHolder->GetNode()->Parent() == _rtTubeHolder) {
         if (_waterObj) {
             for (WaterItem* item : _waterObj->WaterItems) {
-                if (item->GetNode()->IsDescendantOf(_tubeHolder->GetNode())) BoardPool::Return(item->GetNode());
+                if (item->GetNode()->IsDescendantOf(_tubeHolder->GetNode()))
+                    BoardPool::Return(item->GetNode());
             }
             _waterObj->WaterItems.clear();
         }
@@ -330,12 +332,11 @@ void TubeObj::StartCompleteEffect() {
         cover->SetActive(true);
         if (_imgCover->HasSprite()) NodeTweens::Alpha(*_imgCover, 0, 1, kCoverFadeTime).SetEase(Ease::Linear);
         NodeHandle h = cover->Handle();
-        Tweens::FromTo<float>(
-            [h] { return h ? h.Get()->AnchoredPosition().y : 0.0f; },
-            [h](float y) {
-                if (Node* n = h.Get()) n->SetAnchoredPosition({n->AnchoredPosition().x, y});
-            },
-            restY + kCoverDrop, restY, kCoverFadeTime)
+        Tweens::FromTo<float>([h] { return h ? h.Get()->AnchoredPosition().y : 0.0f; },
+                              [h](float y) {
+                                  if (Node* n = h.Get()) n->SetAnchoredPosition({n->AnchoredPosition().x, y});
+                              },
+                              restY + kCoverDrop, restY, kCoverFadeTime)
             .SetTarget(cover);
         PlayCompleteFeedback();
         ShakeTube();
@@ -352,8 +353,7 @@ void TubeObj::Uncomplete() {
     Bind();
     _effectTimers.StopAll();  // a plug still waiting to drop must not land on an incomplete tube
     Tweens::KillTarget(_imgCover->GetNode());
-    _imgCover->GetNode()->SetAnchoredPosition(
-        {_imgCover->GetNode()->AnchoredPosition().x, _coverRestY});
+    _imgCover->GetNode()->SetAnchoredPosition({_imgCover->GetNode()->AnchoredPosition().x, _coverRestY});
     if (_imgCover->HasSprite()) _imgCover->SetAlpha(1);
     _imgCover->GetNode()->SetActive(false);
     _isComplete = false;
@@ -499,7 +499,8 @@ void TubeObj::ReversalTubeContain() {
         _timers.Delay(WaterObj::kReversalTime, [this] { _oprateable = true; });
         PourRules::Reverse(*_tubeData);
         _waterObj->ReversalWaterItem(*_tubeData);
-        if (UndoState* latest = gm->LatestUndoEntry()) latest->reversedTubeIndexList.push_back(_tubeData->Index);
+        if (UndoState* latest = gm->LatestUndoEntry())
+            latest->reversedTubeIndexList.push_back(_tubeData->Index);
     }
     RefreshReversalCount();
 }
@@ -533,7 +534,8 @@ void TubeObj::SetBallMask(int count) {
 void TubeObj::ShowTopBall() {
     const auto& items = WaterItems();
     const int top = static_cast<int>(_tubeData->Contain.size()) - 1;
-    if (top >= 0 && top < static_cast<int>(items.size())) items[static_cast<size_t>(top)]->MaskOn(false, false);
+    if (top >= 0 && top < static_cast<int>(items.size()))
+        items[static_cast<size_t>(top)]->MaskOn(false, false);
     _mysiteryBalllCount = PourRules::MysteryHiddenAfterPourOut(_mysiteryBalllCount, *_tubeData);
 }
 

@@ -122,12 +122,9 @@ void WaterItem::MaskOn(bool on, bool force) {
     for (Graphic* g : {static_cast<Graphic*>(_imgGray), _imgQuestion}) {
         if (!g->GetNode()->ActiveSelf()) continue;
         NodeHandle h = g->GetNode()->Handle();
-        NodeTweens::FadeTo(*g, 0, kMaskFadeTime)
-            .SetId(MaskId(g))
-            .SetEase(Ease::Linear)
-            .OnComplete([h] {
-                if (Node* n = h.Get()) n->SetActive(false);
-            });
+        NodeTweens::FadeTo(*g, 0, kMaskFadeTime).SetId(MaskId(g)).SetEase(Ease::Linear).OnComplete([h] {
+            if (Node* n = h.Get()) n->SetActive(false);
+        });
     }
 }
 

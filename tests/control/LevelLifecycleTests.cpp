@@ -85,7 +85,8 @@ TEST_F(LevelLifecycle, TheFirstOpenPlaysTheHighestLevelAndALevelPastTheEndPlaysT
     EXPECT_EQ(StatusManager::NowLevelIndex(), 9);
 
     int started = -1;
-    EventBus::Register<GEvent_Start_Game>(this, 1, [&](const GEvent_Start_Game& e) { started = e.LevelIndex; });
+    EventBus::Register<GEvent_Start_Game>(this, 1,
+                                          [&](const GEvent_Start_Game& e) { started = e.LevelIndex; });
     const int last = LevelManager::Instance().TotalLevelCount() - 1;
     Gm().StartGame(last + 50, false, false, false);
     EventBus::UnRegister<GEvent_Start_Game>(this, 1);

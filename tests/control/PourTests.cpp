@@ -21,7 +21,8 @@ protected:
     bool AtRest(int i) {
         Node* holder = T(i).TubeHolder()->GetNode();
         return holder->Parent() == T(i).RTTubeHolder() && holder->LocalRotation() == 0 &&
-               holder->AnchoredPosition() == Vec2(0, 0) && holder->Pivot() == Vec2(0.5f, 0.5f) && Lift(i) == 0;
+               holder->AnchoredPosition() == Vec2(0, 0) && holder->Pivot() == Vec2(0.5f, 0.5f) &&
+               Lift(i) == 0;
     }
 };
 

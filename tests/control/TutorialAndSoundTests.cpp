@@ -85,7 +85,10 @@ public:
         float Volume() const override { return volume; }
         void SetEnabled(bool e) override { enabled = e; }
         bool Enabled() const override { return enabled; }
-        void Play() override { playing = enabled; ++plays; }
+        void Play() override {
+            playing = enabled;
+            ++plays;
+        }
         void Stop() override { playing = false; }
         bool IsPlaying() const override { return playing; }
         std::string clip;
@@ -107,7 +110,8 @@ public:
     int SourceCount() const override { return static_cast<int>(sources.size()); }
     int FreeSourceCount() const override { return 0; }
     int Playing() const {
-        return static_cast<int>(std::count_if(sources.begin(), sources.end(), [](const auto& s) { return s->playing; }));
+        return static_cast<int>(
+            std::count_if(sources.begin(), sources.end(), [](const auto& s) { return s->playing; }));
     }
     std::vector<std::unique_ptr<Source>> sources;
     std::vector<std::string> once;

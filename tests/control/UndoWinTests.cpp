@@ -1,6 +1,8 @@
 // Undo, the undo list's limit, and the win: once, at the tap, then the next level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/BoardHarness.h"
 
 namespace flasko::test {
@@ -13,7 +15,7 @@ TEST_F(UndoAndWin, UndoPutsBackBothTubesOnceThePourHasEnded) {
     Tap(0);
     Tap(1);
     ASSERT_EQ(Contents(1), std::vector<int>{1});  // refused: tops differ; tube 1 is now lifted
-    Tap(3);  // 1 onto [2,1,1]
+    Tap(3);                                       // 1 onto [2,1,1]
     EXPECT_EQ(Contents(3), (std::vector<int>{2, 1, 1, 1}));
     Step(0.3f);
     Gm().Undo();  // refused while tube 1 pours out
@@ -108,6 +110,25 @@ TEST_F(UndoAndWin, CompletingTheLastTubeWinsAtTheTapAndOnlyOnce) {
     Frame();
     EXPECT_TRUE(Input::Instance().PointerInputEnabled());  // the screen's board build lets taps in again
     EXPECT_EQ(screen->boardsBuilt, 2);
+}
+
+TEST_F(UndoAndWin, TheLevelResultSaysWhetherFastModeWasUsed) {
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        StatusManager::SetFastMode(fast);
+        StartBoard({Tube({2, 2, 1}), Tube({2, 2}), Tube({1, 1, 1})});
+        Pour(0, 2);
+        Pour(0, 1);
+        ASSERT_TRUE(Gm().IsGameComplete());
+        const auto& clear = *std::find_if(sdk->firebaseEvents.rbegin(), sdk->firebaseEvents.rend(),
+                                          [](const auto& e) { return e.name == "level_clear"; });
+        ASSERT_TRUE(clear.parameters);
+        const auto used = std::find_if(clear.parameters->begin(), clear.parameters->end(),
+                                       [](const auto& p) { return p.name == "fastmode_used"; });
+        ASSERT_NE(used, clear.parameters->end());
+        EXPECT_EQ(std::get<int64_t>(used->value), fast ? 1 : 0);
+        Step(3);
+    }
 }
 
 TEST_F(UndoAndWin, AForcedEndThatCompletesTheLastTubeWinsOnce) {

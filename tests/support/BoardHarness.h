@@ -27,12 +27,12 @@
 #include "engine/TweenManager.h"
 #include "profile/ExtraTubeManager.h"
 #include "profile/SpecialLevelManager.h"
+#include "profile/SqliteManager.h"
 #include "profile/StatusManager.h"
 #include "profile/TemplateManager.h"
 #include "support/AnalyticsFixture.h"
 #include "support/RecordingSdks.h"
 #include "support/TempProfile.h"
-#include "profile/SqliteManager.h"
 #include "view/BoardBuilder.h"
 #include "view/BoardTemplates.h"
 #include "view/GameScreen.h"
@@ -167,7 +167,8 @@ protected:
     void Settle(float maxSeconds = 10) {
         for (float t = 0; t < maxSeconds; t += kFrame) {
             Frame();
-            if (TweenManager::Instance().PlayingCount() == 0 && Scheduler::Instance().RunningCount() == 0) return;
+            if (TweenManager::Instance().PlayingCount() == 0 && Scheduler::Instance().RunningCount() == 0)
+                return;
         }
     }
 

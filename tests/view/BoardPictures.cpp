@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "engine/EngineFixture.h"
-#include "engine/RenderDevice.h"
 #include "engine/Geometry.h"
-#include "view/TubeGeometry.h"
+#include "engine/RenderDevice.h"
 #include "support/BoardHarness.h"
+#include "view/TubeGeometry.h"
 
 namespace flasko::test {
 namespace {

@@ -58,7 +58,8 @@ TEST_F(LiquidView, AnInstantFillAndDrainSetTheLevelWithoutStreamOrSurface) {
 
     WaterObj& out = W(0);
     int finished = 0;
-    out.PullOut(2, 3, 0, 0.25f, 0.25f, [&] { ++finished; }, 0);
+    out.PullOut(
+        2, 3, 0, 0.25f, 0.25f, [&] { ++finished; }, 0);
     EXPECT_EQ(finished, 1);
     EXPECT_FLOAT_EQ(out.waterAmount, 0);
     // Drained below a tenth: the bottom filler turns to the empty colour.
@@ -74,7 +75,8 @@ TEST_F(LiquidView, APourTiltsTowardsTheReceivingTubesSideAroundTheLipCorner) {
         float sign;
         Vec2 pivot;
     };
-    for (const Case c : {Case{0, 1, TubeGeometry::LeftPourPivot}, Case{2, -1, TubeGeometry::RightPourPivot}}) {
+    for (const Case c :
+         {Case{0, 1, TubeGeometry::LeftPourPivot}, Case{2, -1, TubeGeometry::RightPourPivot}}) {
         SCOPED_TRACE(c.to);
         Tap(1);
         Tap(c.to);
