@@ -35,11 +35,16 @@ constexpr float kTitleIconGap = 10;
 
 const char* BackgroundSprite(BtnCommon::Color color) {
     switch (color) {
-        case BtnCommon::Color::Yellow: return "btn_big_yellow";
-        case BtnCommon::Color::Green: return "btn_big_green";
-        case BtnCommon::Color::Blue: return "btn_big_blue";
-        case BtnCommon::Color::White: return "btn_big_white";
-        case BtnCommon::Color::Other: break;
+        case BtnCommon::Color::Yellow:
+            return "btn_big_yellow";
+        case BtnCommon::Color::Green:
+            return "btn_big_green";
+        case BtnCommon::Color::Blue:
+            return "btn_big_blue";
+        case BtnCommon::Color::White:
+            return "btn_big_white";
+        case BtnCommon::Color::Other:
+            break;
     }
     return nullptr;
 }
@@ -80,11 +85,20 @@ void StyleTitle(TextBase& title, BtnCommon::Color color, bool gameBtn) {
         textColor = TextBase::TextColor::Green;
     } else {
         switch (color) {
-            case BtnCommon::Color::Yellow: outline = flasko::Color::FromHex(0xB5650D); break;
-            case BtnCommon::Color::Green: outline = flasko::Color::FromHex(0x23813A); break;
-            case BtnCommon::Color::Blue: outline = flasko::Color::FromHex(0x2459A8); break;
-            case BtnCommon::Color::White: textColor = TextBase::TextColor::Brown; break;
-            case BtnCommon::Color::Other: break;
+            case BtnCommon::Color::Yellow:
+                outline = flasko::Color::FromHex(0xB5650D);
+                break;
+            case BtnCommon::Color::Green:
+                outline = flasko::Color::FromHex(0x23813A);
+                break;
+            case BtnCommon::Color::Blue:
+                outline = flasko::Color::FromHex(0x2459A8);
+                break;
+            case BtnCommon::Color::White:
+                textColor = TextBase::TextColor::Brown;
+                break;
+            case BtnCommon::Color::Other:
+                break;
         }
     }
     title.SetColorType(textColor);
@@ -102,10 +116,13 @@ Vec2 BtnCommon::DefaultRectSize(const Style& style) {
     if (style.rectSize.x > 0 && style.rectSize.y > 0) return style.rectSize;
     if (style.isGameBtn) return {170, 170};
     switch (style.size) {
-        case Size::Middle: return {380, 130};
-        case Size::Small: return {300, 110};
+        case Size::Middle:
+            return {380, 130};
+        case Size::Small:
+            return {300, 110};
         case Size::Big:
-        case Size::Other: break;
+        case Size::Other:
+            break;
     }
     return {460, 150};
 }
@@ -446,11 +463,12 @@ void BtnCommon::OnVideoClick() {
     AnalyticManager::Instance().LogEvent(GAnalyticKey::RewardedLog(_videoType, AdStatus::Click));
     StopPulse();
     // The answer may come after the button is gone (its dialog closed while the video played).
-    RewardedVideoAds::Instance().ShowRewardVideo(_videoType, [handle = GetNode()->Handle(), this](bool rewarded) {
-        if (!handle || !_videoCallBack) return;
-        const std::function<void(bool)> callBack = _videoCallBack;  // it may unbind the button
-        callBack(rewarded);
-    });
+    RewardedVideoAds::Instance().ShowRewardVideo(
+        _videoType, [handle = GetNode()->Handle(), this](bool rewarded) {
+            if (!handle || !_videoCallBack) return;
+            const std::function<void(bool)> callBack = _videoCallBack;  // it may unbind the button
+            callBack(rewarded);
+        });
 }
 
 void BtnCommon::RegisterAdMessages() {

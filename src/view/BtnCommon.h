@@ -49,7 +49,9 @@ public:
 
     // Builds a button under `parent`, named `name` (the pulse id follows the name).
     static BtnCommon* Build(Node& parent, std::string name, const Style& style);
-    static BtnCommon* Build(Node& parent, std::string name) { return Build(parent, std::move(name), Style{}); }
+    static BtnCommon* Build(Node& parent, std::string name) {
+        return Build(parent, std::move(name), Style{});
+    }
     static Vec2 DefaultRectSize(const Style& style);
 
     BtnCommon() = default;
@@ -88,7 +90,8 @@ public:
     // Binds the button to a rewarded video of `type`: it is enabled only while one is loaded,
     // a click shows it and `callBack` hears whether the reward was earned. With `haveAdAnimal`
     // the button pulses while a video is ready. Binding again replaces the binding.
-    void AddRewardedVideoListener(RewardedVideoType type, std::function<void(bool)> callBack, bool haveAdAnimal);
+    void AddRewardedVideoListener(RewardedVideoType type, std::function<void(bool)> callBack,
+                                  bool haveAdAnimal);
     void RemoveRewardedVideoListener();
     bool HasRewardedVideoBinding() const { return _adStatus; }
     RewardedVideoType VideoType() const { return _videoType; }

@@ -25,8 +25,8 @@ constexpr PoolSpec kPools[] = {
      &PoolRecycleCallbacks::tubeHolder},
     {ObjectPoolName::TUBE_HOLDER_SHORT_POOL, PoolManager::TubeHolderShortTemplate, 2,
      PoolInflationType::INCREMENT, &PoolRecycleCallbacks::tubeHolder},
-    {ObjectPoolName::TUBE_HOLDER_LONG_POOL, PoolManager::TubeHolderLongTemplate, 2, PoolInflationType::INCREMENT,
-     &PoolRecycleCallbacks::tubeHolder},
+    {ObjectPoolName::TUBE_HOLDER_LONG_POOL, PoolManager::TubeHolderLongTemplate, 2,
+     PoolInflationType::INCREMENT, &PoolRecycleCallbacks::tubeHolder},
     {ObjectPoolName::WATER_ITEM_POOL, PoolManager::WaterItemTemplate, 20, PoolInflationType::DOUBLE, nullptr},
 };
 
@@ -36,8 +36,9 @@ void PoolManager::Init(const PoolRecycleCallbacks& callbacks) {
     ResourceLoader& loader = ResourceLoader::Instance();
     for (const PoolSpec& spec : kPools) {
         if (!loader.Has(spec.templateName))
-            throw PackagedDataError(std::string(spec.templateName),
-                                    "no such template; the pool " + std::string(spec.poolName) + " is made from it");
+            throw PackagedDataError(
+                std::string(spec.templateName),
+                "no such template; the pool " + std::string(spec.poolName) + " is made from it");
     }
     ObjectPoolManager& host = ObjectPoolManager::Instance();
     for (const PoolSpec& spec : kPools) {

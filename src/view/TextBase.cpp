@@ -9,14 +9,22 @@ TextBase::TextBase(std::string text, TextColor color) {
 
 Color TextBase::PaletteColor(TextColor color) {
     switch (color) {
-        case TextColor::White: return Color::White();
-        case TextColor::Black: return Color::FromHex(0x252525);
-        case TextColor::Yellow: return Color::FromHex(0xF7B638);
-        case TextColor::Red: return Color::FromHex(0xDB1F0E);
-        case TextColor::Brown: return Color::FromHex(0x3A2311);
-        case TextColor::Green: return Color::FromHex(0x08390F);
-        case TextColor::Clear: return Color::Clear();
-        case TextColor::Other: break;
+        case TextColor::White:
+            return Color::White();
+        case TextColor::Black:
+            return Color::FromHex(0x252525);
+        case TextColor::Yellow:
+            return Color::FromHex(0xF7B638);
+        case TextColor::Red:
+            return Color::FromHex(0xDB1F0E);
+        case TextColor::Brown:
+            return Color::FromHex(0x3A2311);
+        case TextColor::Green:
+            return Color::FromHex(0x08390F);
+        case TextColor::Clear:
+            return Color::Clear();
+        case TextColor::Other:
+            break;
     }
     return Color::White();
 }

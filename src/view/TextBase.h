@@ -6,7 +6,16 @@ namespace flasko {
 
 class TextBase : public Clonable<TextBase, Text> {
 public:
-    enum class TextColor { White = 0, Black = 1, Yellow = 2, Red = 3, Other = 4, Brown = 5, Green = 6, Clear = 7 };
+    enum class TextColor {
+        White = 0,
+        Black = 1,
+        Yellow = 2,
+        Red = 3,
+        Other = 4,
+        Brown = 5,
+        Green = 6,
+        Clear = 7
+    };
     enum class TextFont { Medium = 0, Bold = 1 };
 
     TextBase() = default;

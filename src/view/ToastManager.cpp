@@ -44,7 +44,8 @@ Node& ToastManager::EnsureView() {
 void ToastManager::ShowToast(std::string_view key) {
     Node& view = EnsureView();
     Tweens::KillTarget(&view);
-    if (Text* text = view.GetComponentInChildren<Text>(true)) text->SetText(LanguageManager::Instance().GetText(key));
+    if (Text* text = view.GetComponentInChildren<Text>(true))
+        text->SetText(LanguageManager::Instance().GetText(key));
     view.SetActive(true);
     Tweens::Kill(TweenId);
     if (!view.GetComponent<CanvasGroup>()) view.AddComponent<CanvasGroup>();
