@@ -15,7 +15,6 @@ void ToastManager::BuildTemplate(Node& root) {
     root.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);  // taps go through to the game
     Node* bg = root.AddChild("ImgToastBg");
     bg->SetSizeDelta({820, 150});
-    bg->SetAnchoredPosition({0, 120});
     auto* image = bg->AddComponent<Image>("img_toast_bg");
     image->SetRaycastTarget(false);
     Node* textNode = bg->AddChild("TextToast");
