@@ -2,14 +2,14 @@
 
 #include "engine/Node.h"
 #include "engine/Tweens.h"
-#include "view/NodeTweens.h"
+#include "view/HandleTweens.h"
 
 namespace flasko {
 
 namespace {
 
 Tween ScaleTo(Node& node, float scale, float duration) {
-    return NodeTweens::Scale(node, Vec3(scale, scale, 1), duration).SetEase(Ease::InOutQuad);
+    return HandleTweens::Scale(node, Vec3(scale, scale, 1), duration).SetEase(Ease::InOutQuad);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace flasko {
 
-class NodeTweens {
+class HandleTweens {
 public:
     static Tween Scale(Node& node, Vec3 end, float duration) {
         NodeHandle h = node.Handle();
