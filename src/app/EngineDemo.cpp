@@ -7,14 +7,17 @@
 
 #include "engine/AppShell.h"
 #include "engine/Collider.h"
+#include "engine/ConvexMask.h"
 #include "engine/Geometry.h"
 #include "engine/HorizontalLayout.h"
 #include "engine/Image.h"
 #include "engine/PanelManager.h"
 #include "engine/Text.h"
+#include "engine/TextFormat.h"
 #include "engine/Tweens.h"
 #include "view/BtnCommon.h"
 #include "view/GameColors.h"
+#include "view/SpriteNames.h"
 #include "view/TextBase.h"
 #include "view/ToastManager.h"
 #include "view/TubeGeometry.h"
@@ -32,8 +35,6 @@ protected:
     void OnBack() override { AppShell::Minimize(); }
 };
 
-constexpr Color kBackground = Color::FromHex(0x1E2A38);
-constexpr float kRimWidth = 7;
 constexpr float kTubeScale = 0.85f;
 
 // The part of a tube that lifts, as the game's tubes do: up 60 when selected, back down after.
@@ -48,32 +49,6 @@ void Lift(Node* holder, int index) {
                       target, 0.1f)
         .SetId(id)
         .SetTarget(holder);
-}
-
-std::vector<Vec2> ToVector(std::span<const Vec2> points) {
-    return {points.begin(), points.end()};
-}
-
-// The inside outline grown by `by` units on every side (scaled about its middle).
-std::vector<Vec2> Grown(const TubeGeometry& g, float by) {
-    const float midY = (g.lipY + g.bottomY) / 2;
-    const float halfH = (g.lipY - g.bottomY) / 2;
-    const float sx = (g.innerHalfWidth + by) / g.innerHalfWidth;
-    const float sy = (halfH + by) / halfH;
-    std::vector<Vec2> out;
-    for (Vec2 p : g.Inside())
-        out.push_back({p.x * sx, midY + (p.y - midY) * sy});
-    return out;
-}
-
-Image* Layer(Node& holder, const std::string& name, std::vector<Vec2> polygon, Color color) {
-    Node* n = holder.AddChild(name);
-    n->SetStretch();
-    auto* image = n->AddComponent<Image>();
-    image->SetPolygon(std::move(polygon));
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    return image;
 }
 
 float AreaBelow(std::span<const Vec2> inside, Vec2 up, float level) {
@@ -97,11 +72,12 @@ float LevelFor(std::span<const Vec2> inside, Vec2 up, float area) {
     return (lo + hi) / 2;
 }
 
-// A glass tube drawn from polygons: a light rim, the dark inside, liquid bands from the bottom
-// (each band holding one upright cell's worth), a highlight and the lip. `tilt` turns the tube;
-// the bands stay level with the screen.
+// A tube of the board's glass with its liquid: level bands, clipped to the inside of the glass
+// by a convex mask that turns with the tube. `tilt` turns the tube; the bands stay level with
+// the screen, each holding one upright cell's worth.
 Node* BuildTube(Node& parent, const std::string& name, const std::vector<int>& colors, float tilt) {
     const TubeGeometry& g = TubeGeometryFor(4);
+    const std::span<const Vec2> inside = g.Inside();
     Node* tube = parent.AddChild(name);
     tube->SetSizeDelta(g.holderSize);
     tube->AddComponent<Collider>();
@@ -109,35 +85,30 @@ Node* BuildTube(Node& parent, const std::string& name, const std::vector<int>& c
     holder->SetStretch();
     holder->SetLocalRotation(tilt);
 
-    Layer(*holder, "ImgTubeRim", Grown(g, kRimWidth), Color::FromHex(0xDDEBFA, 0.85f));
-    Layer(*holder, "ImgTubeInside", ToVector(g.Inside()), Color::FromHex(0x24364A));
-
-    // Screen-up in the tube's own space. Each band is drawn as all the liquid below its surface,
-    // top band first, so neighbouring bands overlap instead of leaving a seam between them.
+    Node* water = holder->AddChild("WaterObj");
+    water->SetStretch();
+    water->AddComponent<ConvexMask>(inside);
+    // Screen-up in the tube's own space. Each band reaches from below the glass up to its own
+    // surface and the bands are drawn top first, so neighbours overlap instead of leaving a seam.
     const float radians = DegreesToRadians(-tilt);
     const Vec2 up{-std::sin(radians), std::cos(radians)};
-    const std::span<const Vec2> inside = g.Inside();
+    const float floor = LevelFor(inside, up, 0) - 20;
     for (size_t i = colors.size(); i-- > 0;) {
         const float cellTop = g.bottomY + g.cellHeight * static_cast<float>(i + 1);
         const float level = LevelFor(inside, up, AreaBelow(inside, {0, 1}, cellTop));
-        PolygonBuffer<40> below;
-        below.count = ClipByHalfPlane(inside, up * level, up * -1.0f, below.Storage());
-        if (below.count < 3) continue;
-        Layer(*holder, "WaterItem" + std::to_string(i), ToVector(below.View()), GameColors::Of(colors[i]));
+        Node* band = water->AddChild("WaterItem" + std::to_string(i));
+        band->SetPivot({0.5f, 0});
+        band->SetSizeDelta({700, level - floor});
+        band->SetLocalPosition(Vec3(up * floor));
+        band->SetLocalRotation(-tilt);
+        auto* image = band->AddComponent<Image>();
+        image->SetColor(GameColors::Of(colors[i]));
+        image->SetRaycastTarget(false);
     }
 
-    const float x = -g.innerHalfWidth + 16;
-    Layer(*holder, "ImgShine",
-          {{x, g.bottomY + 70}, {x + 14, g.bottomY + 62}, {x + 14, g.lipY - 40}, {x, g.lipY - 30}},
-          Color::White().WithAlpha(0.28f));
-    Layer(*holder, "ImgLip",
-          {{-g.lipHalfWidth, g.lipY - 6},
-           {g.lipHalfWidth, g.lipY - 6},
-           {g.lipHalfWidth + 4, g.lipY + 4},
-           {g.lipHalfWidth, g.lipY + 14},
-           {-g.lipHalfWidth, g.lipY + 14},
-           {-g.lipHalfWidth - 4, g.lipY + 4}},
-          Color::FromHex(0xEAF4FF));
+    Node* glass = holder->AddChild("ImgTubeImg");
+    glass->SetStretch();
+    glass->AddComponent<Image>(Format(SpriteNames::Tube, SpriteNames::BoardTubeSet))->SetRaycastTarget(false);
     return tube;
 }
 
@@ -152,7 +123,7 @@ TextBase* AddText(Node& parent, const std::string& name, const std::string& text
 }
 
 void Build(Node& root, PanelDemo&) {
-    root.AddComponent<Image>()->SetColor(kBackground);
+    root.AddComponent<Image>(Format(SpriteNames::Background, SpriteNames::BoardBackground));
 
     TextBase* title = AddText(root, "TextTitle", "Flasko", 130, {0, 820}, {1000, 180});
     title->SetBold(true);
