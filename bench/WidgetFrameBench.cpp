@@ -19,6 +19,7 @@
 
 #include "engine/App.h"
 #include "engine/Canvas.h"
+#include "engine/ConvexMask.h"
 #include "engine/HorizontalLayout.h"
 #include "engine/Image.h"
 #include "engine/RenderDevice.h"
@@ -87,22 +88,14 @@ public:
     Tex tex;
 };
 
-Image* Polygon(Node& parent, const char* name, std::span<const Vec2> points, Color color) {
-    Node* n = parent.AddChild(name);
-    n->SetStretch();
-    auto* image = n->AddComponent<Image>();
-    image->SetPolygon({points.begin(), points.end()});
-    image->SetColor(color);
-    return image;
-}
-
-// Two rows of seven tubes (glass, inside, four liquid bands, lip), a bar of four game buttons, two
-// offer buttons. With `animate` every holder bobs, one button pulses, one breathes and a toast fades.
+// Two rows of seven tubes (glass sprite, four liquid bands under the glass's convex mask), a bar of four game
+// buttons, two offer buttons. With `animate` every holder bobs, one button pulses, one breathes and a toast
+// fades.
 void BuildBoard(bool animate) {
     Node& canvas = Canvas::Instance().Root();
     Node* screen = canvas.AddChild("PanelGame");
     screen->SetStretch();
-    screen->AddComponent<Image>()->SetColor(Color::FromHex(0x1E2A38));
+    screen->AddComponent<Image>("img_bg_2");
     const TubeGeometry& g = TubeGeometryFor(4);
     for (int row = 0; row < 2; ++row) {
         Node* r = screen->AddChild(row == 0 ? "TubeLayoutTop" : "TubeLayoutBottom");
@@ -116,16 +109,17 @@ void BuildBoard(bool animate) {
             tube->SetSizeDelta(g.holderSize);
             Node* holder = tube->AddChild("RTTube");
             holder->SetStretch();
-            Polygon(*holder, "ImgTubeImg", g.Inside(), Color::FromHex(0xDDEBFA, 0.85f));
+            Node* water = holder->AddChild("WaterObj");
+            water->SetStretch();
+            water->AddComponent<ConvexMask>(g.Inside());
             for (int band = 0; band < 4; ++band) {
-                const float y0 = g.bottomY + g.cellHeight * static_cast<float>(band);
-                const std::vector<Vec2> quad{{-g.innerHalfWidth, y0},
-                                             {g.innerHalfWidth, y0},
-                                             {g.innerHalfWidth, y0 + g.cellHeight},
-                                             {-g.innerHalfWidth, y0 + g.cellHeight}};
-                Polygon(*holder, "WaterItem", quad, GameColors::Of(1 + (index + band) % 12));
+                Node* item = water->AddChild("WaterItem");
+                item->SetPivot({0.5f, 0});
+                item->SetSizeDelta({300, g.cellHeight});
+                item->SetAnchoredPosition({0, g.bottomY + g.cellHeight * static_cast<float>(band)});
+                item->AddComponent<Image>()->SetColor(GameColors::Of(1 + (index + band) % 12));
             }
-            holder->AddChild("ImgCover")->AddComponent<Image>("btn_small_gray");
+            holder->AddChild("ImgTubeImg")->AddComponent<Image>("img_tube_1")->GetNode()->SetStretch();
             if (animate) {
                 Tweens::To<Vec2>([holder] { return holder->AnchoredPosition(); },
                                  [holder](Vec2 p) { holder->SetAnchoredPosition(p); }, Vec2{0, 60},
@@ -221,7 +215,7 @@ void BM_FrameEmptyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameEmptyScene)->Unit(benchmark::kMillisecond);
 
-// The real-time loop for a few seconds with the board built but nothing moving.
+// The real-time loop for a few seconds with the board built and drawn but nothing moving.
 void BM_IdleAppLoop(benchmark::State& state) {
     auto device = Offscreen();
     if (!device) {
@@ -231,6 +225,9 @@ void BM_IdleAppLoop(benchmark::State& state) {
     App& app = App::Instance();
     app.Init(std::move(device), nullptr);
     BuildBoard(false);
+    // The first frames rasterise the sprites; idle is what follows.
+    for (int i = 0; i < 10; ++i)
+        app.Step(kFrame);
     const double seconds = static_cast<double>(state.range(0));
     double cpuPerWall = 0;
     uint64_t drawn = 0;
