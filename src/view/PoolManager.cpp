@@ -10,7 +10,7 @@ namespace flasko {
 
 namespace {
 
-struct PoolSpec {
+struct PoolEntry {
     std::string_view poolName;
     std::string_view templateName;
     int size;
@@ -18,7 +18,7 @@ struct PoolSpec {
     PoolObject::RecycleCallback PoolRecycleCallbacks::*onRecycled;  // null: nothing to do
 };
 
-constexpr PoolSpec kPools[] = {
+constexpr PoolEntry kPools[] = {
     {ObjectPoolName::TUBE_OBJ_POOL, PoolManager::TubeObjTemplate, 10, PoolInflationType::INCREMENT,
      &PoolRecycleCallbacks::tubeObj},
     {ObjectPoolName::TUBE_HOLDER_POOL, PoolManager::TubeHolderTemplate, 5, PoolInflationType::INCREMENT,
@@ -34,17 +34,17 @@ constexpr PoolSpec kPools[] = {
 
 void PoolManager::Init(const PoolRecycleCallbacks& callbacks) {
     ResourceLoader& loader = ResourceLoader::Instance();
-    for (const PoolSpec& spec : kPools) {
-        if (!loader.Has(spec.templateName))
+    for (const PoolEntry& entry : kPools) {
+        if (!loader.Has(entry.templateName))
             throw PackagedDataError(
-                std::string(spec.templateName),
-                "no such template; the pool " + std::string(spec.poolName) + " is made from it");
+                std::string(entry.templateName),
+                "no such template; the pool " + std::string(entry.poolName) + " is made from it");
     }
     ObjectPoolManager& host = ObjectPoolManager::Instance();
-    for (const PoolSpec& spec : kPools) {
-        PoolObject::RecycleCallback onRecycled = spec.onRecycled ? callbacks.*spec.onRecycled : nullptr;
-        host.InitPool(&loader.Template(spec.templateName), std::string(spec.poolName), spec.size,
-                      std::move(onRecycled), spec.type);
+    for (const PoolEntry& entry : kPools) {
+        PoolObject::RecycleCallback onRecycled = entry.onRecycled ? callbacks.*entry.onRecycled : nullptr;
+        host.InitPool(&loader.Template(entry.templateName), std::string(entry.poolName), entry.size,
+                      std::move(onRecycled), entry.type);
     }
     _inited = true;
 }
