@@ -13,6 +13,9 @@ class WaterObj;
 
 class ImgTubeHolder : public Clonable<ImgTubeHolder> {
 public:
+    ImgTubeHolder() = default;
+    ImgTubeHolder(const ImgTubeHolder& other) : Clonable(other) {}  // a copy finds its own parts
+
     Node* RTTube() { return Bind(), _rtTube; }
     flasko::WaterObj* WaterObj() { return Bind(), _waterObj; }
     Image* ImgInTypeMask() { return Bind(), _imgInTypeMask; }

@@ -9,6 +9,9 @@ namespace flasko {
 
 class WaterItem : public Clonable<WaterItem> {
 public:
+    WaterItem() = default;
+    WaterItem(const WaterItem& other) : Clonable(other) {}  // a copy finds its own parts
+
     // Colour index of the controller's colour list; a coloured band starts covered in a mystery level.
     void InitWaterItem(int colorType);
     // The top band of a mystery tube shows at once.

@@ -24,6 +24,11 @@ class WaterItem;
 
 class WaterObj : public Clonable<WaterObj> {
 public:
+    WaterObj() = default;
+    // A copy (pools copy their objects) keeps the settings and finds its own parts.
+    WaterObj(const WaterObj& other)
+        : Clonable(other), pullInWid(other.pullInWid), pullOutWid(other.pullOutWid), offsetY(other.offsetY) {}
+
     static constexpr float waterHeight = 92.0f;  // the part of a band's height that shrinks with tilt
     static constexpr float kSurfaceHeight = 30.0f;
     static constexpr float kBandWidth = 2000.0f;

@@ -7,6 +7,7 @@
 #include "support/BoardHarness.h"
 #include "support/TestFolders.h"
 #include "view/BoardPool.h"
+#include "view/WaterItem.h"
 
 namespace flasko::test {
 namespace {
@@ -104,6 +105,33 @@ TEST_F(LevelLifecycle, ANewLevelReturnsThePreviousBoardToThePools) {
     EXPECT_EQ(BoardPool::InUse(BoardPool::TUBE_OBJ_POOL), next);
     EXPECT_EQ(BoardPool::InUse(BoardPool::TUBE_HOLDER_POOL), next);
     EXPECT_EQ(BoardPool::InUse(BoardPool::WATER_ITEM_POOL), next * 4);
+}
+
+TEST_F(LevelLifecycle, PoolsThatGrowFromUsedObjectsGiveTubesTheirOwnParts) {
+    StartLevel(0);
+    // A bigger board than the pools were made for: they grow by copying objects already used.
+    std::vector<TubeData> top, bottom;
+    for (int i = 0; i < 7; ++i) {
+        top.push_back(Tube({i % 4 + 1, 5}));
+        bottom.push_back(Tube({5, i % 4 + 1}));
+    }
+    StartBoard(top, bottom);
+    ASSERT_EQ(Gm().GetTubeList().size(), 14u);
+    for (TubeObj* tube : Gm().GetTubeList()) {
+        Node* holder = tube->TubeHolder()->GetNode();
+        EXPECT_TRUE(holder->IsDescendantOf(tube->GetNode()));
+        EXPECT_TRUE(tube->GetWaterObj()->GetNode()->IsDescendantOf(holder));
+        EXPECT_TRUE(tube->GetWaterObj()->ImgWaterMask()->IsDescendantOf(holder));
+        EXPECT_TRUE(tube->ImgCover()->GetNode()->IsDescendantOf(tube->GetNode()));
+        for (WaterItem* band : tube->WaterItems()) {
+            EXPECT_TRUE(band->GetNode()->IsDescendantOf(holder));
+            EXPECT_TRUE(band->ImgWater()->GetNode()->IsDescendantOf(band->GetNode()));
+        }
+    }
+    // And they play: a pour between two tubes of the bottom row.
+    Pour(13, 9);
+    EXPECT_EQ(Contents(9), (std::vector<int>{5, 3, 3}));
+    EXPECT_FLOAT_EQ(T(9).GetWaterObj()->waterAmount, 0.75f);
 }
 
 TEST_F(LevelLifecycle, RestartPutsEveryTubeBackAndKeepsAnExtraTubeEmpty) {

@@ -34,6 +34,7 @@
 #include "support/RecordingSdks.h"
 #include "support/TempProfile.h"
 #include "view/BoardBuilder.h"
+#include "view/BoardPool.h"
 #include "view/BoardTemplates.h"
 #include "view/GameScreen.h"
 #include "view/ImgTubeHolder.h"
@@ -125,6 +126,7 @@ protected:
         GameClock::Reset();
         TweenManager::DestroyInstance();
         Scheduler::DestroyInstance();
+        PoolManager::DestroyInstance();
         Canvas::Instance().SetMatch(CanvasMatch::Height);
         Canvas::Instance().SetScreenSize(1080, 1920);
     }
