@@ -51,6 +51,7 @@ void TubeObj::Bind() {
     _rtTopHolder = node->FindChild("RTTopHolder");
     _imgCover = node->FindChild("ImgCover")->GetComponent<Image>();
     _coverRestY = _imgCover->GetNode()->AnchoredPosition().y;
+    _coverSiblingIndex = _imgCover->GetNode()->SiblingIndex();
     _efxComplete = node->FindChild("EfxComplete");
     _imgPullTubePos = node->FindChild("ImgPullTubePos");
     _imgLockBg = _rtTopHolder->FindChild("ImgLockBg");
@@ -238,7 +239,9 @@ void TubeObj::RefreshTubeTheme() {
     const int plug = StatusManager::CurrentPlugIndex();
     _imgCover->SetSprite(BoardSkin::PlugSprite(plug));
     _imgCover->SetAlpha(_imgCover->HasSprite() ? 1.0f : 0.0f);
-    if (BoardSkin::PlugIsOutside(plug)) _imgCover->GetNode()->SetSiblingIndex(length - 2);
+    // A plug drawn over the rim sits in front of the glass; any other goes back to its place
+    // behind it (a reused tube, or a change of plug).
+    _imgCover->GetNode()->SetSiblingIndex(BoardSkin::PlugIsOutside(plug) ? length - 2 : _coverSiblingIndex);
 }
 
 void TubeObj::OnRecycled() {

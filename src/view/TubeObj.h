@@ -163,6 +163,7 @@ private:
     int _mysiteryBalllCount = 0;
     bool _lockListening = false;
     float _coverRestY = 0;
+    int _coverSiblingIndex = 0;
 
     bool _bound = false;
     Node* _rtTubeHolder = nullptr;
