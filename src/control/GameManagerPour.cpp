@@ -224,10 +224,9 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
     Sequence seq = Tweens::NewSequence().SetId(Key("pull anim", inTube.PosIndex()));
     // Move in: the lip corner on the pouring side travels over the receiving tube's mouth.
     seq.Append(NodeTweens::WorldPosition(*holder, target, _startMoveTubeTime)
-                   .OnStart([outWater, holder, in, out, pullLayer] {
-                       (void)in;
-                       (void)out;
+                   .OnStart([outWater, holder, pullLayer] {
                        outWater->SetBottomWaterVisible(true);
+                       // Over the board while it pours, so it draws above the other tubes.
                        if (Node* layer = pullLayer.Get()) holder->SetParent(layer, true);
                    })
                    .OnUpdate(keepLevel));
