@@ -1,6 +1,8 @@
 #pragma once
-// A small scene shown until the game's own screens exist: a title and four tubes in a row that
-// lift when tapped (named Tube0..Tube3, so scripts can tap them).
+// A demonstration of the engine and the common widgets on one screen: tubes of liquid (one of
+// them tilted, its liquid staying level), the common buttons in their styles, a toast and a text
+// in Chinese. The upright tubes are named Tube0..Tube3 and lift when tapped, so scripts can
+// drive it. `flasko --headless --demo --screenshot demo.png` renders it offscreen.
 namespace flasko {
 
 class EngineDemo {

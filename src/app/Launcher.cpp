@@ -32,6 +32,11 @@ namespace {
 constexpr int kWindowWidth = 540;  // half the reference canvas: fits a desktop screen
 constexpr int kWindowHeight = 960;
 
+// The game's first screen. Until the game screens exist the demonstration stands in for them.
+void OpenGame() {
+    EngineDemo::Open();
+}
+
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "flasko: %s\n", message.c_str());
     return code;
@@ -111,7 +116,11 @@ int RunFlasko(int argc, char** argv) {
         for (const auto& line : EnterManager::LoadedSummary())
             std::printf("%s\n", line.c_str());
     }
-    EngineDemo::Open();
+    if (o.demo) {
+        EngineDemo::Open();
+    } else {
+        OpenGame();
+    }
 
     // At the end (of the script, or of the first frame without one): the screenshot, then a
     // headless run ends; a window stays open until it is closed.

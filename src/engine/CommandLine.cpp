@@ -24,6 +24,8 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--data-dir") {
             if (const std::string* v = value("a folder")) o.dataDir = *v;
         } else if (a == "--script") {
@@ -54,6 +56,7 @@ std::string CommandLine::Usage() {
            "  --screenshot PATH  write a PNG after the first frame, or at the end of the script\n"
            "  --fast             run game time as fast as the machine allows\n"
            "  --lang CODE        use this language instead of the system's\n"
+           "  --demo             show the engine and widget demonstration instead of the game\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }

@@ -15,6 +15,7 @@ struct CommandLineOptions {
     bool fast = false;
     bool help = false;
     bool version = false;
+    bool demo = false;  // the engine and widget demonstration instead of the game
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;

@@ -15,7 +15,7 @@ namespace {
 
 TEST(CommandLineParse, ReadsEveryOption) {
     const auto r = CommandLine::Parse({"--headless", "--data-dir", "/tmp/p", "--script", "a.txt",
-                                       "--screenshot", "out.png", "--fast", "--lang", "zh-Hans"});
+                                       "--screenshot", "out.png", "--fast", "--lang", "zh-Hans", "--demo"});
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.fast);
@@ -23,6 +23,7 @@ TEST(CommandLineParse, ReadsEveryOption) {
     EXPECT_EQ(r.options.script, std::filesystem::path("a.txt"));
     EXPECT_EQ(r.options.screenshot, std::filesystem::path("out.png"));
     EXPECT_EQ(r.options.language, "zh-Hans");
+    EXPECT_TRUE(r.options.demo);
     EXPECT_FALSE(r.options.help);
 }
 
