@@ -31,7 +31,7 @@ Node* TubeEffects::BuildEfxComplete(Node& parent) {
     s.maxParticles = 24;
     s.lifetime = {0.45f, 0.85f};
     s.speed = {160, 340};
-    s.size = {26, 46};
+    s.size = {32, 56};
     s.endSize = 0.2f;
     s.direction = 90;
     s.spread = 150;

@@ -16,6 +16,7 @@
 #include "engine/RenderDevice.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
+#include "profile/TemplateManager.h"
 #include "view/GameColors.h"
 #include "view/PourGeometry.h"
 #include "view/SpriteNames.h"
@@ -206,23 +207,6 @@ protected:
     }
 };
 
-// A rounded rectangle outline for flat buttons (the button art belongs to the widgets).
-std::vector<Vec2> RoundedRect(Vec2 size, float radius) {
-    std::vector<Vec2> p;
-    const Vec2 h = size / 2;
-    const Vec2 centres[4] = {{h.x - radius, h.y - radius},
-                             {-h.x + radius, h.y - radius},
-                             {-h.x + radius, -h.y + radius},
-                             {h.x - radius, -h.y + radius}};
-    for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i <= 6; ++i) {
-            const float a = DegreesToRadians(90.0f * static_cast<float>(c) + 15.0f * static_cast<float>(i));
-            p.push_back(centres[c] + Vec2{std::cos(a), std::sin(a)} * radius);
-        }
-    }
-    return p;
-}
-
 Text* AddLabel(Node& parent, const char* name, const std::string& text, Vec2 size, Vec2 at, float fontSize) {
     Node* n = parent.AddChild(name);
     n->SetSizeDelta(size);
@@ -240,7 +224,8 @@ TEST_F(BoardMockup, RendersTheBoard) {
     screen->SetStretch();
     AddImage(*screen, "ImgBaseBg", Skin(SpriteNames::Background, SpriteNames::BoardBackground), {1080, 1920});
     AddLabel(*screen, "TextLevelTitle", "Level 12", {600, 120}, {0, 840}, 76);
-    AddImage(*screen, "BtnOption", SpriteNames::IconSetting, {96, 96}, {440, 840});
+    auto* option = AddImage(*screen, "BtnOption", "bg_ic_menu", {132, 132}, {440, 840});
+    AddImage(*option->GetNode(), "ImgIcon", SpriteNames::IconSetting, {84, 84});
 
     Node* board = screen->AddChild("ImgTotalTubeLayout");
     board->SetAnchoredPosition({0, 40});
@@ -318,14 +303,10 @@ TEST_F(BoardMockup, RendersTheBoard) {
                                                                 {SpriteNames::IconHint, "Hint"},
                                                                 {SpriteNames::IconAddTube, "Tube"}};
     for (int i = 0; i < 4; ++i) {
-        Node* btn = bar->AddChild("Btn");
-        btn->SetSizeDelta({170, 150});
-        btn->SetAnchoredPosition({-330 + 220.0f * static_cast<float>(i), 0});
-        auto* face = btn->AddComponent<Image>();
-        face->SetPolygon(RoundedRect({170, 150}, 36));
-        face->SetColor(Color::FromHex(0x2FA35A));
-        AddImage(*btn, "ImgIcon", buttons[i].first, {96, 96}, {0, 12});
-        AddLabel(*btn, "Txt", buttons[i].second, {170, 40}, {0, -48}, 30);
+        auto* btn =
+            AddImage(*bar, "Btn", "btn_small_green", {170, 170}, {-330 + 220.0f * static_cast<float>(i), 0});
+        AddImage(*btn->GetNode(), "ImgIcon", buttons[i].first, {96, 96}, {0, 16});
+        AddLabel(*btn->GetNode(), "Txt", buttons[i].second, {170, 40}, {0, -50}, 30);
     }
 
     App::Instance().Step(1.0f / 60);
@@ -357,6 +338,49 @@ TEST_F(BoardMockup, RendersTheBoard) {
     EXPECT_GT(inside.r, inside.g + 0.3f) << "the bottom layer shows through the glass";
     EXPECT_LT(std::fabs(outside.r - outside.b), 0.3f) << "nothing red past the wall";
     EXPECT_GT(outside.b, outside.r) << "the background, not liquid, past the wall";
+}
+
+// Every plug on a tube's rim, and the small sprites at twice their size, for a person to judge
+// side by side ("sprite_sheet.png").
+TEST_F(BoardMockup, RendersTheSpriteSheet) {
+    Node* screen = Root().AddChild("Sheet");
+    screen->SetStretch();
+    AddImage(*screen, "Bg", Skin(SpriteNames::Background, SpriteNames::BoardBackground), {1080, 1920});
+    const TubeGeometry& g = TubeGeometryFor(3);
+    int i = 0;
+    for (const auto& [id, row] : TemplateManager::LoadTable<PlugTemplate>()) {
+        const Vec2 at{-420 + 210.0f * static_cast<float>(i % 5), 730 - 400.0f * static_cast<float>(i / 5)};
+        Node* tube = screen->AddChild("Tube" + id);
+        tube->SetAnchoredPosition(at);
+        tube->SetLocalScale(0.7f);
+        Node* glass = tube->AddChild("Glass");
+        glass->SetSizeDelta(g.holderSize);
+        glass->SetAnchoredPosition({0, -g.lipY});
+        AddImage(*glass, "Img", Skin(SpriteNames::TubeThree, SpriteNames::BoardTubeSet), g.holderSize);
+        const Layout l = LayoutFor(3);
+        AddImage(*tube, "ImgCover", row.name, {150, 90}, {0, l.cover - (l.tubeHolder + g.lipY)});
+        AddLabel(*tube, "Name", row.name, {200, 40}, {0, 100}, 26);
+        ++i;
+    }
+    const std::pair<std::string_view, Vec2> icons[] = {
+        {SpriteNames::LockBg, {120, 120}},   {SpriteNames::KeyBg, {110, 110}},
+        {SpriteNames::InTypeBg, {100, 100}}, {SpriteNames::Reversal, {100, 100}},
+        {SpriteNames::MarkYes, {80, 80}},    {SpriteNames::MarkNo, {80, 80}},
+        {SpriteNames::Sparkle, {64, 64}},    {SpriteNames::Bubble, {32, 32}},
+        {SpriteNames::Question, {64, 68}},   {SpriteNames::Hand, {170, 200}}};
+    for (size_t k = 0; k < std::size(icons); ++k) {
+        const Vec2 at{-420 + 210.0f * static_cast<float>(k % 5), -380 - 300.0f * static_cast<float>(k / 5)};
+        auto* img = AddImage(*screen, "Icon", icons[k].first, icons[k].second * 1.5f, at);
+        if (icons[k].first == SpriteNames::LockBg)
+            AddImage(*img->GetNode(), "Glyph", SpriteNames::Lock, {114, 114}, {0, -3}, GameColors::Of(3));
+        if (icons[k].first == SpriteNames::KeyBg)
+            AddImage(*img->GetNode(), "Glyph", SpriteNames::Key, {108, 108}, {}, GameColors::Of(9));
+        if (icons[k].first == SpriteNames::InTypeBg)
+            AddImage(*img->GetNode(), "Glyph", SpriteNames::InType, {90, 90}, {}, GameColors::Of(12));
+        if (icons[k].first == SpriteNames::Sparkle) img->SetColor(TubeEffects::Gold);
+    }
+    App::Instance().Step(1.0f / 60);
+    ASSERT_TRUE(App::Instance().Device()->SavePng("sprite_sheet.png"));
 }
 
 }  // namespace
