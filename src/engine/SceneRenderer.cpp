@@ -105,8 +105,9 @@ void RenderContext::ClipTriangles(std::span<const int> indices) {
             const Color col{
                 a.color.r * w + b.color.r * u + c.color.r * v, a.color.g * w + b.color.g * u + c.color.g * v,
                 a.color.b * w + b.color.b * u + c.color.b * v, a.color.a * w + b.color.a * u + c.color.a * v};
+            // Rounding can put a corner a hair outside the texture, which devices refuse.
             const Vec2 uv = a.uv * w + b.uv * u + c.uv * v;
-            _clipped.push_back({p, col, uv});
+            _clipped.push_back({p, col, {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)}});
         }
         for (size_t k = 1; k + 1 < n; ++k) {
             _clippedIndices.push_back(base);

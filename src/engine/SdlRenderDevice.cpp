@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -436,9 +437,71 @@ const Texture* SdlRenderDevice::Text(const TextRequest& request) {
     return result;
 }
 
+namespace {
+
+// An upright, unflipped rectangle of one colour drawn as two triangles: most sprites, flat panels
+// and liquid bands. SDL's copy and fill paths are several times faster than its triangle
+// rasteriser in software, with the same pixels for such quads.
+struct AxisQuad {
+    SDL_FRect rect;
+    Color color;
+};
+
+std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const int> indices, bool textured) {
+    if (v.size() != 4 || indices.size() != 6) return std::nullopt;
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (const Vertex& p : v) {
+        if (!(p.color == v[0].color)) return std::nullopt;
+        minX = std::min(minX, p.position.x);
+        maxX = std::max(maxX, p.position.x);
+        minY = std::min(minY, p.position.y);
+        maxY = std::max(maxY, p.position.y);
+    }
+    if (maxX - minX < 1 || maxY - minY < 1) return std::nullopt;
+    int corners = 0;
+    for (const Vertex& p : v) {
+        const bool left = p.position.x == minX, right = p.position.x == maxX;
+        const bool top = p.position.y == minY, bottom = p.position.y == maxY;
+        if (!(left || right) || !(top || bottom)) return std::nullopt;
+        corners |= 1 << ((right ? 1 : 0) + (bottom ? 2 : 0));
+        if (textured && (p.uv.x != (right ? 1.0f : 0.0f) || p.uv.y != (bottom ? 1.0f : 0.0f)))
+            return std::nullopt;
+    }
+    if (corners != 15) return std::nullopt;
+    // The two triangles must cover the rectangle: their areas add up to its area.
+    auto area = [&](int a, int b, int c) {
+        if (a < 0 || b < 0 || c < 0 || a > 3 || b > 3 || c > 3) return -1.0f;
+        const Vec2 p = v[a].position, q = v[b].position, r = v[c].position;
+        return std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+    };
+    const float a1 = area(indices[0], indices[1], indices[2]);
+    const float a2 = area(indices[3], indices[4], indices[5]);
+    const float full = (maxX - minX) * (maxY - minY);
+    if (a1 < 0 || a2 < 0 || std::abs(a1 + a2 - full) > 0.01f * full || a1 < 0.25f * full || a2 < 0.25f * full)
+        return std::nullopt;
+    return AxisQuad{SDL_FRect{minX, minY, maxX - minX, maxY - minY}, v[0].color};
+}
+
+}  // namespace
+
 void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                    std::span<const int> indices) {
     if (vertices.empty() || _clipEmpty) return;
+    SDL_Texture* quadTexture = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
+    if (auto quad = AsAxisQuad(vertices, indices, quadTexture != nullptr)) {
+        const Color c = quad->color;
+        if (quadTexture) {
+            SDL_SetTextureColorMod(quadTexture, Channel(c.r), Channel(c.g), Channel(c.b));
+            SDL_SetTextureAlphaMod(quadTexture, Channel(c.a));
+            SDL_RenderCopyF(_renderer, quadTexture, nullptr, &quad->rect);
+            SDL_SetTextureColorMod(quadTexture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(quadTexture, 255);
+        } else {
+            SDL_SetRenderDrawColor(_renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+            SDL_RenderFillRectF(_renderer, &quad->rect);
+        }
+        return;
+    }
     _vertexScratch.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];

@@ -137,6 +137,8 @@ TEST_F(ConvexMaskTest, ATiltedTubeKeepsItsLevelBandInsideTheGlass) {
         ASSERT_TRUE(inv);
         const Rect r = t.band->LocalRect();
         for (const Vertex& v : d.vertices) {
+            // Devices refuse texture coordinates outside 0..1, even by a rounding error.
+            EXPECT_TRUE(v.uv.x >= 0 && v.uv.x <= 1 && v.uv.y >= 0 && v.uv.y <= 1) << tilt;
             const Vec2 local = inv->Apply(v.position);
             EXPECT_NEAR(v.uv.x, (local.x - r.x) / r.w, 1e-3f) << tilt;
             EXPECT_NEAR(v.uv.y, 1 - (local.y - r.y) / r.h, 1e-3f) << tilt;

@@ -448,3 +448,32 @@ TEST(SdlRenderDevice, TextWithoutFontsIsRefusedWithAReason) {
     EXPECT_EQ(device->Text(r), nullptr);
     EXPECT_EQ(log.With("cannot open font").size(), 1u);
 }
+
+// Upright quads take SDL's copy and fill paths; they must give the pixels the triangle path gives.
+TEST_F(SdlRenderDeviceTest, UprightQuadsMatchTheTrianglePath) {
+    const Texture* sprite = device->Sprite("test_split", 80, 40);
+    ASSERT_TRUE(sprite);
+    struct Case {
+        const Texture* texture;
+        Color tint;
+    } cases[] = {{nullptr, Color(1, 0, 0, 0.5f)}, {sprite, Color::White()}, {sprite, Color(0.5f, 1, 1, 0.6f)}};
+    for (const auto& c : cases) {
+        device->BeginFrame(kBlue);
+        DrawQuad(*device, c.texture, {100, 60}, {80, 40}, c.tint);  // the copy/fill path
+        device->EndFrame();
+        const FrameImage quad = Frame();
+
+        // The same rectangle as four triangles around its centre: not an upright quad any more.
+        const std::array<Vertex, 5> v{Vertex{{60, 40}, c.tint, {0, 0}}, Vertex{{140, 40}, c.tint, {1, 0}},
+                                      Vertex{{140, 80}, c.tint, {1, 1}}, Vertex{{60, 80}, c.tint, {0, 1}},
+                                      Vertex{{100, 60}, c.tint, {0.5f, 0.5f}}};
+        const std::array<int, 12> idx{0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+        device->BeginFrame(kBlue);
+        device->DrawGeometry(c.texture, v, idx);
+        device->EndFrame();
+        const FrameImage triangles = Frame();
+        for (int y = 42; y < 78; y += 3)
+            for (int x = 62; x < 138; x += 3)
+                ExpectColorNear(quad.At(x, y), triangles.At(x, y), 3.0f / 255, "pixel inside the quad");
+    }
+}

@@ -1,0 +1,117 @@
+#include "profile/ThemeManager.h"
+
+#include <algorithm>
+
+#include "control/GameEvents.h"
+#include "core/PackagedDataError.h"
+#include "engine/App.h"
+#include "engine/EventBus.h"
+#include "engine/TextFormat.h"
+#include "profile/GameConfig.h"
+#include "profile/StatusManager.h"
+#include "profile/TemplateManager.h"
+#include "view/SpriteNames.h"
+
+namespace flasko {
+
+namespace {
+
+std::string TubePattern(int length, bool mask) {
+    if (length == 4) return std::string(mask ? SpriteNames::TubeMask : SpriteNames::Tube);
+    if (length == 3) return std::string(mask ? SpriteNames::TubeMaskThree : SpriteNames::TubeThree);
+    return std::string(mask ? SpriteNames::TubeMaskFive : SpriteNames::TubeFive);
+}
+
+}  // namespace
+
+ThemeManager::ThemeManager()
+    : _release([] {
+          if (RenderDevice* device = App::Instance().Device()) device->ReleaseUnused();
+      }) {}
+
+void ThemeManager::Init() {
+    StatusManager::SetUnlockTubeList(ResizeUnlockList(
+        StatusManager::UnlockTubeList(), GameConfig::TubeThemeCount, GameConfig::TubeInitialUnlockIndex));
+    StatusManager::SetUnlockBgList(ResizeUnlockList(StatusManager::UnlockBgList(), GameConfig::BgThemeCount,
+                                                    GameConfig::BgInitialUnlockIndex));
+    IndexPlugs();
+    StatusManager::SetUnlockPlugList(
+        NormalisePlugList(StatusManager::UnlockPlugList(), StatusManager::HighestLevelIndex()));
+    RefreshSprite();
+}
+
+void ThemeManager::IndexPlugs() {
+    std::map<int, PlugTemplate> byOrder, byLevel;
+    for (const auto& [id, row] : TemplateManager::Instance().GetPlugTemplate()) {
+        if (!byOrder.emplace(row.order - 1, row).second)
+            throw PackagedDataError("Template/PlugTemplate",
+                                    Format("two plugs have the order {0}", row.order));
+        if (!byLevel.emplace(row.unlockLevel - 1, row).second)
+            throw PackagedDataError("Template/PlugTemplate",
+                                    Format("two plugs unlock at the level {0}", row.unlockLevel));
+    }
+    _plugByOrder = std::move(byOrder);
+    _plugByLevel = std::move(byLevel);
+}
+
+void ThemeManager::RefreshSprite() {
+    EventBus::Send(GEvent_Game_Theme_Changed{});
+    _pendingRelease.Stop();  // one release after the last change is enough
+    _pendingRelease = Scheduler::Instance().Delay(
+        ReleaseDelay,
+        [this] {
+            if (_release) _release();
+        },
+        this, true);
+}
+
+std::string ThemeManager::GetCurrentTubeByLength(int length) const {
+    return Format(TubePattern(length, false), SpriteNames::BoardTubeSet);
+}
+
+std::string ThemeManager::GetCurrentTubeMaskByLength(int length) const {
+    return Format(TubePattern(length, true), SpriteNames::BoardTubeSet);
+}
+
+std::string ThemeManager::GetCurrentBgSprite() const {
+    return Format(SpriteNames::Background, SpriteNames::BoardBackground);
+}
+
+std::string ThemeManager::GetPlugSprite(int plugThemeOrderIndex, bool& isOutside) const {
+    (void)plugThemeOrderIndex;  // the board always shows the same plug
+    isOutside = false;
+    const auto it = _plugByOrder.find(SpriteNames::BoardPlugOrderIndex);
+    if (it == _plugByOrder.end()) return {};
+    isOutside = it->second.isOutside;
+    return it->second.name;
+}
+
+int ThemeManager::GetPlugUnlockLevel(int index) const {
+    const auto it = _plugByOrder.find(index);
+    return it == _plugByOrder.end() ? 0 : it->second.unlockLevel;
+}
+
+bool ThemeManager::IsHasPlugRewardByLevelIndex(int levelIndex) const {
+    return _plugByLevel.count(levelIndex) > 0;
+}
+
+std::vector<bool> ThemeManager::ResizeUnlockList(std::vector<bool> list, int count,
+                                                 std::span<const int> initial) {
+    const size_t n = static_cast<size_t>(std::max(count, 0));
+    for (size_t i = list.size(); i < n; ++i)
+        list.push_back(std::find(initial.begin(), initial.end(), static_cast<int>(i)) != initial.end());
+    list.resize(n);
+    return list;
+}
+
+std::vector<bool> ThemeManager::NormalisePlugList(std::vector<bool> list, int highestLevelIndex) const {
+    list = ResizeUnlockList(std::move(list), GameConfig::PlugThemeCount, GameConfig::PlugInitalUnlockIndex);
+    for (const auto& [orderIndex, row] : _plugByOrder) {
+        if (orderIndex < 0 || orderIndex >= static_cast<int>(list.size())) continue;
+        const size_t i = static_cast<size_t>(orderIndex);
+        list[i] = list[i] || row.unlockLevel - 1 < highestLevelIndex;
+    }
+    return list;
+}
+
+}  // namespace flasko
