@@ -24,6 +24,7 @@
 #include "view/ImgTubeHolder.h"
 #include "view/NodeTweens.h"
 #include "view/SpriteNames.h"
+#include "view/TubeEffects.h"
 #include "view/TubeGeometry.h"
 #include "view/TubeObj.h"
 #include "view/WaterObj.h"
@@ -262,11 +263,8 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
         if (in->PullInIndexList().size() <= 1) {
             if (Node* bubble = in->TubeHolder()->EfxBubble()) {
                 bubble->SetActive(false);
-                if (ParticleEmitter* particles = in->TubeHolder()->BubbleParticles()) {
-                    const float length = static_cast<float>(4 - in->getEmptyCellCount()) * 0.25f;
-                    particles->SetShapeSize(
-                        {particles->Settings().shapeSize.x, length * 4 * TubeLayout::kCellHeight});
-                }
+                TubeEffects::SetBubbleShapeLength(*bubble,
+                                                  static_cast<float>(4 - in->getEmptyCellCount()) * 0.25f);
                 bubble->SetActive(true);
             }
         }
@@ -340,10 +338,7 @@ void GameManager::ForceEndPullAnim(int tubeIndex) {
     if (tube.IsComplete() && !tube.IsCompleteShown()) {
         SoundManager::Vibrate(GameConfig::SmallVibrate);
         SoundManager::PlaySound(SoundConfig::Eff_Tube_Complete);
-        if (Node* effect = tube.EfxComplete()) {
-            effect->SetActive(false);
-            effect->SetActive(true);
-        }
+        tube.RestartCompleteEffect();
         tube.TubeComplete(true);
         SaveGameProcData();
     }

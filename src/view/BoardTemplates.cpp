@@ -14,6 +14,7 @@
 #include "engine/Text.h"
 #include "view/ImgTubeHolder.h"
 #include "view/SpriteNames.h"
+#include "view/TubeEffects.h"
 #include "view/TubeGeometry.h"
 #include "view/TubeObj.h"
 #include "view/WaterItem.h"
@@ -55,52 +56,6 @@ Image* AddImage(Node& node, std::string sprite, Color color = Color::White()) {
     return image;
 }
 
-// Stand-ins for the board's effects until their art lands.
-ParticleSettings CompleteBurst() {
-    ParticleSettings s;
-    s.duration = 0.3f;
-    s.ratePerSecond = 0;
-    s.burst = 24;
-    s.maxParticles = 32;
-    s.lifetime = {0.5f, 0.8f};
-    s.speed = {220, 420};
-    s.size = {12, 22};
-    s.direction = 90;
-    s.spread = 150;
-    s.gravity = {0, -700};
-    s.startColor = Color::FromHex(0xFFF3B0);
-    s.endColor = Color::FromHex(0xFFF3B0, 0);
-    s.endSize = 0.4f;
-    s.shape = EmitShape::Line;
-    s.shapeSize = {120, 0};
-    return s;
-}
-
-ParticleSettings Bubbles() {
-    ParticleSettings s;
-    s.duration = 1.0f;
-    s.ratePerSecond = 10;
-    s.maxParticles = 24;
-    s.lifetime = {0.5f, 0.9f};
-    s.speed = {60, 120};
-    s.size = {6, 10};
-    s.direction = 90;
-    s.spread = 20;
-    s.startColor = Color::White().WithAlpha(0.35f);
-    s.endColor = Color::White().WithAlpha(0);
-    s.shape = EmitShape::Box;
-    s.shapeSize = {100, 200};
-    return s;
-}
-
-Clip TubeShakeClip() {
-    Clip clip;
-    clip.name = "TubeShake";
-    clip.tracks.push_back({"", ClipProperty::ScaleY, {{0, 1}, {0.08f, 0.95f}, {0.16f, 1.03f}, {0.26f, 1}}});
-    clip.tracks.push_back({"", ClipProperty::ScaleX, {{0, 1}, {0.08f, 1.04f}, {0.16f, 0.98f}, {0.26f, 1}}});
-    return clip;
-}
-
 void BuildWaterObj(Node& rtTube, const TubeGeometry& g) {
     Node* water = Stretched(rtTube, "WaterObj");
     water->AddComponent<WaterObj>();
@@ -128,6 +83,8 @@ void BuildWaterObj(Node& rtTube, const TubeGeometry& g) {
         slot->SetSizeDelta({WaterObj::kBandWidth, TubeLayout::kCellHeight});
         slot->SetAnchoredPosition({0, TubeLayout::kCellHeight * static_cast<float>(i)});
     }
+    // Bubbles rise inside the liquid, so they sit in its clip.
+    TubeEffects::BuildEfxBubble(*clip, g.length);
 
     Node* surface = Child(*mask, "ImgWaterSurface", {6000, WaterObj::kSurfaceHeight});
     surface->SetPivot({0.5f, 0});
@@ -151,7 +108,7 @@ void BuildHolder(Node& root, int length) {
     root.AddComponent<ImgTubeHolder>();
 
     Node* rtTube = Stretched(root, "RTTube");
-    rtTube->AddComponent<ClipPlayer>()->AddClip(TubeShakeClip());
+    rtTube->AddComponent<ClipPlayer>()->AddClip(TubeEffects::TubeShakeClip());
     BuildWaterObj(*rtTube, g);
 
     Node* glass = Stretched(*rtTube, "ImgTubeImg");
@@ -162,11 +119,6 @@ void BuildHolder(Node& root, int length) {
     AddImage(*wash, std::string(SpriteNames::InTypeMask));
     wash->AddComponent<CanvasGroup>()->SetAlpha(0.2f);
     wash->SetActive(false);
-
-    Node* bubble = Child(*rtTube, "EfxBubble", {0, 0}, {0, g.bottomY + liquidHeight / 2});
-    Node* bubbleInner = bubble->AddChild("Bubble");
-    bubbleInner->AddChild("Particles")->AddComponent<ParticleEmitter>(Bubbles())->SetRaycastTarget(false);
-    bubble->SetActive(false);
 }
 
 void BuildIcon(Node& parent, const char* bgName, const char* iconName, std::string_view bgSprite,
@@ -187,7 +139,7 @@ void BuildTube(Node& root) {
     Node* tap = Child(root, "TapArea", l.tapSize, {0, l.tapY});
     tap->AddComponent<Collider>();
 
-    Node* cover = Child(root, "ImgCover", {130, 80}, {0, l.coverY});
+    Node* cover = Child(root, "ImgCover", {150, 90}, {0, l.coverY});
     AddImage(*cover, "");
     cover->SetActive(false);
 
@@ -207,9 +159,8 @@ void BuildTube(Node& root) {
     text->SetOutlineWidth(3);
     reversal->SetActive(false);
 
-    Node* efx = Child(root, "EfxComplete", {0, 0}, {0, l.coverY});
-    efx->AddComponent<ParticleEmitter>(CompleteBurst())->SetRaycastTarget(false);
-    efx->SetActive(false);
+    Node* efx = TubeEffects::BuildEfxComplete(root);
+    efx->SetAnchoredPosition({0, l.coverY});
 
     Child(root, "ImgPullTubePos", {0, 0}, {0, l.pullPosY});
 }
@@ -222,10 +173,8 @@ void BuildWaterItem(Node& root) {
     Node* gray = Stretched(root, "ImgGray");
     AddImage(*gray, std::string(SpriteNames::MysteryCover), Color::FromHex(0x8A8F98));
     gray->SetActive(false);
-    Node* question = Child(root, "ImgQuestion", {80, 80});
-    auto* mark = question->AddComponent<Text>("?");
-    mark->SetFontSize(64);
-    mark->SetBold(true);
+    Node* question = Child(root, "ImgQuestion", {72, 72});
+    AddImage(*question, std::string(SpriteNames::Question))->SetPreserveAspect(true);
     question->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include "view/ImgTubeHolder.h"
 
+#include "view/TubeEffects.h"
 #include "view/WaterObj.h"
 
 namespace flasko {
@@ -13,8 +14,8 @@ void ImgTubeHolder::Bind() {
     _imgInTypeMask = wash->GetComponent<Image>();
     _imgInTypeMaskGroup = wash->GetComponent<CanvasGroup>();
     _imgTubeImg = _rtTube->FindChild("ImgTubeImg")->GetComponent<Image>();
-    _efxBubble = _rtTube->FindChild("EfxBubble");
-    if (Node* level1 = _efxBubble->Child(0)) {
+    _efxBubble = _rtTube->FindDeep(TubeEffects::BubbleName);
+    if (Node* level1 = _efxBubble ? _efxBubble->Child(0) : nullptr) {
         if (Node* level2 = level1->Child(0)) _bubbleParticles = level2->GetComponent<ParticleEmitter>();
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The pooled holder of one tube's glass and liquid. Parts: RTTube (lifts on selection),
 // RTTube/WaterObj (the liquid view), RTTube/ImgTubeImg (glass), RTTube/ImgInTypeMask (colour
-// wash of an in-type tube), RTTube/EfxBubble (bubbles in a tube being filled).
+// wash of an in-type tube), EfxBubble (bubbles in a tube being filled, inside the liquid's clip).
 #include "engine/CanvasGroup.h"
 #include "engine/Component.h"
 #include "engine/Image.h"

@@ -15,12 +15,13 @@
 #include "profile/SoundConfig.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
+#include "profile/ThemeManager.h"
 #include "view/BoardPool.h"
-#include "view/BoardSkin.h"
 #include "view/BoardTemplates.h"
 #include "view/GameScreen.h"
 #include "view/ImgTubeHolder.h"
 #include "view/NodeTweens.h"
+#include "view/TubeEffects.h"
 #include "view/WaterItem.h"
 #include "view/WaterObj.h"
 
@@ -176,6 +177,8 @@ void TubeObj::InitExtraProperty() {
 
     if (IsMystery()) {
         _mysiteryBalllCount = PourRules::MysteryHiddenAtStart(t);
+        // The top layer shows also in a tube that does not start full.
+        SetBallMask(_mysiteryBalllCount);
         OnPullWaterEndEvent.Add([this] { ShowTopBall(); });
     }
     if (t.InType > 0) {
@@ -232,16 +235,17 @@ void TubeObj::InitExtraProperty() {
 void TubeObj::RefreshTubeTheme() {
     Bind();
     const int length = _tubeData->Length;
+    const ThemeManager& theme = ThemeManager::Instance();
     if (_tubeHolder) {
-        _tubeHolder->ImgTubeImg()->SetSprite(BoardSkin::TubeSprite(length));
-        if (_waterObj) _waterObj->RefreshMaskImg(BoardSkin::TubeMaskSprite(length));
+        _tubeHolder->ImgTubeImg()->SetSprite(theme.GetCurrentTubeByLength(length));
+        if (_waterObj) _waterObj->RefreshMaskImg(theme.GetCurrentTubeMaskByLength(length));
     }
-    const int plug = StatusManager::CurrentPlugIndex();
-    _imgCover->SetSprite(BoardSkin::PlugSprite(plug));
+    bool outside = false;
+    _imgCover->SetSprite(theme.GetPlugSprite(StatusManager::CurrentPlugIndex(), outside));
     _imgCover->SetAlpha(_imgCover->HasSprite() ? 1.0f : 0.0f);
     // A plug drawn over the rim sits in front of the glass; any other goes back to its place
     // behind it (a reused tube, or a change of plug).
-    _imgCover->GetNode()->SetSiblingIndex(BoardSkin::PlugIsOutside(plug) ? length - 2 : _coverSiblingIndex);
+    _imgCover->GetNode()->SetSiblingIndex(outside ? length - 2 : _coverSiblingIndex);
 }
 
 void TubeObj::OnRecycled() {
@@ -346,8 +350,15 @@ void TubeObj::StartCompleteEffect() {
     }));
 }
 
-void TubeObj::PlayCompleteFeedback() {
+void TubeObj::RestartCompleteEffect() {
+    Bind();
+    // The sparkles take the colour the tube was completed with.
+    TubeEffects::SetCompleteColor(*_efxComplete, GameManager::ColorFor(GetSameColor()));
     Restart(_efxComplete);
+}
+
+void TubeObj::PlayCompleteFeedback() {
+    RestartCompleteEffect();
     SoundManager::Vibrate(GameConfig::SmallVibrate);
     SoundManager::PlaySound(SoundConfig::Eff_Tube_Complete);
 }

@@ -55,6 +55,8 @@ public:
     // --- completion ---
     void TubeComplete(bool fromForce);
     void Uncomplete();
+    // Plays the completion sparkles again (hidden and shown), in the tube's colour.
+    void RestartCompleteEffect();
 
     // --- pours (passed on to the liquid view with the mystery count) ---
     void PullIn(int waterType, int startIndex, int inCount, float time, float moveTubeTime);

@@ -30,6 +30,7 @@
 #include "profile/SqliteManager.h"
 #include "profile/StatusManager.h"
 #include "profile/TemplateManager.h"
+#include "profile/ThemeManager.h"
 #include "support/AnalyticsFixture.h"
 #include "support/RecordingSdks.h"
 #include "support/TempProfile.h"
@@ -99,6 +100,8 @@ protected:
         profile = std::make_unique<TempProfile>();
         ResetAnalyticsSingletons();
         TemplateManager::Instance().Init();
+        ThemeManager::DestroyInstance();
+        ThemeManager::Instance().Init();
         sdk = InstallRecordingSdks();
         AnalyticManager::Instance().InitSDK();
         LevelManager::Instance().Init();

@@ -69,6 +69,23 @@ TEST_F(BoardPictures, PoursToTheLeftAndToTheRight) {
     Tap(1);
     Step(Gm().StartMoveTubeTime() + Gm().PourTime(2) + 0.1f);
     Shot("complete");
+    Settle();
+    Shot("complete_rest");
+}
+
+TEST_F(BoardPictures, TheMarksOfTheSpecialMechanics) {
+    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    TubeData lock = Tube({3, 2, 1});
+    lock.LockType = 4;
+    TubeData key = Tube({4, 4, 1});
+    key.KeyType = 4;
+    TubeData only = Tube({2});
+    only.InType = 2;
+    TubeData turning = Tube({1, 2, 3});
+    turning.ReversalTurn = 3;
+    StartBoard({lock, key, only}, {turning, Tube({3, 2, 1, 4}), Tube({4, 3})}, true);
+    Frame();
+    Shot("special_marks");
 }
 
 }  // namespace

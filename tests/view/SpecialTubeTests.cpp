@@ -180,6 +180,9 @@ TEST_F(SpecialTubes, HiddenLayersShowOneByOneAndTheHiddenCountNeverGrows) {
     EXPECT_EQ(T(0).mysiteryBalllCount(), 3);
     EXPECT_EQ(Masked(0), 3);
     EXPECT_EQ(T(1).mysiteryBalllCount(), 1);
+    // A tube that does not start full shows its top layer too.
+    EXPECT_EQ(Masked(1), 1);
+    EXPECT_FALSE(T(1).WaterItems()[1]->maskOn());
     Pour(0, 1);  // two 1s leave; the 2 below shows
     EXPECT_EQ(Contents(0), (std::vector<int>{3, 2}));
     EXPECT_EQ(T(0).mysiteryBalllCount(), 1);

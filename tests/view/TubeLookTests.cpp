@@ -3,6 +3,7 @@
 
 #include "engine/ClipPlayer.h"
 #include "support/BoardHarness.h"
+#include "view/BoardPool.h"
 #include "view/ImgTubeHolder.h"
 #include "view/TubeGeometry.h"
 
@@ -42,17 +43,22 @@ TEST_F(TubeLook, EachLengthTakesItsHolderSkinAndPlaces) {
     }
 }
 
-TEST_F(TubeLook, APlugDrawnOverTheRimSitsInFrontOfTheGlassAndAnotherBehindIt) {
+TEST_F(TubeLook, ThePlugIsTheThemesPlugInsideTheRim) {
     StartBoard({Tube({1, 2}), Tube({2, 1})});
-    Node* cover = T(0).ImgCover()->GetNode();
-    Node* holder = T(0).RTTubeHolder();
-    EXPECT_LT(cover->SiblingIndex(), holder->SiblingIndex());
-    StatusManager::SetCurrentPlugIndex(4);  // drawn over the rim
-    Gm().RefreshTube();
-    EXPECT_GT(cover->SiblingIndex(), holder->SiblingIndex());
-    StatusManager::SetCurrentPlugIndex(2);
-    Gm().RefreshTube();
-    EXPECT_LT(cover->SiblingIndex(), holder->SiblingIndex());
+    bool outside = true;
+    const std::string plug =
+        ThemeManager::Instance().GetPlugSprite(StatusManager::CurrentPlugIndex(), outside);
+    ASSERT_FALSE(plug.empty());
+    EXPECT_EQ(T(0).ImgCover()->Sprite(), plug);
+    EXPECT_FLOAT_EQ(T(0).ImgCover()->Alpha(), 1);
+    // Not drawn over the rim: behind the glass.
+    ASSERT_FALSE(outside);
+    EXPECT_LT(T(0).ImgCover()->GetNode()->SiblingIndex(), T(0).RTTubeHolder()->SiblingIndex());
+    // Back in its pool, a tube forgets its skin.
+    BoardPool::ReturnAll();
+    EXPECT_TRUE(T(0).ImgCover()->Sprite().empty());
+    EXPECT_TRUE(T(0).TubeHolder()->ImgTubeImg()->Sprite().empty());
+    EXPECT_TRUE(T(0).GetWaterObj()->TubeMask()->Sprite().empty());
 }
 
 TEST_F(TubeLook, AFinishedTubeGetsItsPlugOnceEveryPourIntoItHasPoured) {
