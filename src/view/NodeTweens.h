@@ -1,6 +1,7 @@
 #pragma once
-// Tweens of node and graphic properties for the board. Each tween targets its node (so
-// KillTarget/CompleteTarget reach it) and does nothing once the node is gone.
+// Tweens of node and graphic properties. Each tween targets its node (so KillTarget and
+// CompleteTarget reach it) and holds the node by handle, so a tween that outlives its node (a
+// dialog closed mid-animation) writes nothing instead of freed memory.
 #include "engine/Graphic.h"
 #include "engine/Node.h"
 #include "engine/Tweens.h"
@@ -9,6 +10,15 @@ namespace flasko {
 
 class NodeTweens {
 public:
+    static Tween Scale(Node& node, Vec3 end, float duration) {
+        NodeHandle h = node.Handle();
+        return Tweens::To<Vec3>([h] { return h ? h.Get()->LocalScale() : Vec3(1, 1, 1); },
+                                [h](Vec3 s) {
+                                    if (Node* n = h.Get()) n->SetLocalScale(s);
+                                },
+                                end, duration)
+            .SetTarget(&node);
+    }
     static Tween WorldPosition(Node& node, Vec3 end, float duration);
     static Tween AnchoredPosition(Node& node, Vec2 end, float duration);
     static Tween AnchoredY(Node& node, float end, float duration);
