@@ -30,7 +30,6 @@ public:
     static constexpr int kMaxUndoListCount = 20;
     static constexpr int kPourSourcesUpFront = 2;
     static constexpr int kMoveableMarksUpFront = 2;
-    static constexpr float kSelectDelay = 0.1f;
 
     GameManager() = default;
     explicit GameManager(GameManagerSettings settings);

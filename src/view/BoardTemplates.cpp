@@ -8,7 +8,6 @@
 #include "engine/Collider.h"
 #include "engine/ConvexMask.h"
 #include "engine/Image.h"
-#include "engine/ParticleEmitter.h"
 #include "engine/RectMask.h"
 #include "engine/ResourceLoader.h"
 #include "engine/Text.h"
