@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/EngineDemo.h"
+#include "app/AutoPlayer.h"
+#include "app/BoardDump.h"
+#include "app/GameScene.h"
 #include "control/EnterManager.h"
 #include "engine/App.h"
+#include "engine/Audio.h"
 #include "engine/Canvas.h"
 #include "engine/CommandLine.h"
 #include "engine/Log.h"
@@ -24,6 +27,7 @@
 #include "engine/SystemLanguage.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "profile/SoundManager.h"
 
 namespace flasko {
 
@@ -52,6 +56,23 @@ std::unique_ptr<RenderDevice> MakeDevice(bool& headless) {
     return device;
 }
 
+// The developer's settings of the build-settings component: FLASKO_SHOW_LOG=0/1 and
+// FLASKO_TEST_LANGUAGE=<code>; the command line's --log wins over the environment.
+GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
+    GameSceneSettings s;
+    if (const char* env = std::getenv("FLASKO_SHOW_LOG")) s.showLog = std::string(env) != "0";
+    if (o.showLog) s.showLog = *o.showLog;
+    if (const char* env = std::getenv("FLASKO_TEST_LANGUAGE")) {
+        if (auto locale = SystemLocale::Parse(env)) {
+            s.useTestConfig = true;
+            s.language = *locale;
+        } else {
+            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env + "' is not a language; ignored");
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 int RunFlasko(int argc, char** argv) {
@@ -69,6 +90,7 @@ int RunFlasko(int argc, char** argv) {
         std::printf("flasko %s\n", FLASKO_VERSION);
         return 0;
     }
+    if (o.autoplay > 0 && o.script) return Fail("--autoplay and --script cannot be used together");
     CommandLine::SetOptions(o);
     if (o.dataDir) ProfileFolder::SetOverride(*o.dataDir);
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);
@@ -88,9 +110,14 @@ int RunFlasko(int argc, char** argv) {
         script = std::make_unique<ScriptRunner>(std::move(p.actions));
     }
 
+    // A fast headless bot run draws nothing unless a picture is asked for.
+    const bool drawless = o.autoplay > 0 && o.headless && o.fast && !o.screenshot;
     bool headless = o.headless;
-    std::unique_ptr<RenderDevice> device = MakeDevice(headless);
-    if (!device) return Fail("no renderer could be started", 1);
+    std::unique_ptr<RenderDevice> device;
+    if (!drawless) {
+        device = MakeDevice(headless);
+        if (!device) return Fail("no renderer could be started", 1);
+    }
 
     App& app = App::Instance();
     app.Init(std::move(device), headless ? nullptr : std::make_unique<SdlPlatformEvents>());
@@ -98,23 +125,24 @@ int RunFlasko(int argc, char** argv) {
     app.SetClearColor(Color::FromHex(0x1E2A38));
     Canvas::Instance().FitToScreen();
 
+    // The app owns the sound; the game plays through it.
+    if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    std::unique_ptr<Audio> audio = CreateSdlAudio();
+    SoundManager::SetAudio(audio.get());
+
     // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
-    try {
-        EnterManager::InitManager();
-    } catch (const std::exception& e) {
-        app.Shutdown();
-        return Fail(std::string("start-up failed: ") + e.what(), 1);
-    }
-    if (headless) {
-        for (const auto& line : EnterManager::LoadedSummary())
-            std::printf("%s\n", line.c_str());
-    }
-    EngineDemo::Open();
 
-    // At the end (of the script, or of the first frame without one): the screenshot, then a
-    // headless run ends; a window stays open until it is closed.
+    // The start scene: the boot component opens the preload screen, which runs the boot and
+    // then opens the game screen.
+    GameScene::Load(DeveloperSettings(o));
+
+    std::unique_ptr<AutoPlayer> bot;
+    if (o.autoplay > 0) bot = std::make_unique<AutoPlayer>(o.autoplay);
+
+    // At the end (of the script, of the bot, or once the first board shows): the screenshot,
+    // then a headless run ends; a window stays open until it is closed.
     int failures = 0;
     auto finish = [&app, &o, headless, &failures] {
         if (o.screenshot) {
@@ -126,11 +154,23 @@ int RunFlasko(int argc, char** argv) {
             app.Quit(failures > 0 ? 1 : 0);
         }
     };
-    // The script starts once the first frame is laid out and drawn, as a player's first tap would.
-    ListenerId firstFrame = 0;
-    firstFrame = app.AddHook(FramePhase::EndOfFrame, [&](const FrameTime&) {
-        app.RemoveHook(firstFrame);
-        if (script) {
+    // Scripts and the bot start once the first board has faded in, as a player's first tap would.
+    GameScene::WhenBoardShown(app, [&] {
+        if (headless && !bot) {
+            for (const auto& line : EnterManager::LoadedSummary())
+                std::printf("%s\n", line.c_str());
+        }
+        if (bot) {
+            bot->SetOnFinished([&app, &finish, &failures, &o](bool ok) {
+                if (!ok) ++failures;
+                if (o.screenshot && ok) {
+                    finish();
+                } else {
+                    app.Quit(failures > 0 ? 1 : 0);
+                }
+            });
+            bot->Attach(app);
+        } else if (script) {
             script->SetOnFinished(finish);
             script->Attach(app);
         } else {
@@ -138,11 +178,27 @@ int RunFlasko(int argc, char** argv) {
         }
     });
 
-    int code = app.Run();
+    int code = 0;
+    try {
+        code = app.Run();
+        // However the run ends, the going-to-the-background step runs first (the level in
+        // progress is saved).
+        app.Pause();
+    } catch (const std::exception& e) {
+        script.reset();
+        bot.reset();
+        app.Shutdown();
+        SoundManager::SetAudio(nullptr);
+        return Fail(std::string("stopped: ") + e.what(), 1);
+    }
+    if (o.dumpBoard) std::printf("%s\n", BoardDump::Line().c_str());
     if (script && script->ErrorCount() > 0 && code == 0) code = 1;
+    if (bot && bot->Failed() && code == 0) code = 1;
     if (failures > 0 && code == 0) code = 1;
     script.reset();
+    bot.reset();
     app.Shutdown();
+    SoundManager::SetAudio(nullptr);
     return code;
 }
 

@@ -240,12 +240,11 @@ void PanelGame::BuildBoard(bool isRestart) {
                           SetlayoutBaseSize([this, isRestart] {
                               FadeBoardIn(
                                   BoardFadeIn,
-                                  [this] {
-                                      SetInputEnabled(true);
+                                  [] {
+                                      SetInputEnabledStatic(true);
                                       Game().RestoreCheckTubeComplete();
-                                      _boardReady = true;
                                   },
-                                  {});
+                                  [this] { _boardReady = true; });
                               if (!isRestart) ConsentCheck();
                               TutorialCheck();
                               CheckFirstTimeDialogs();
@@ -346,7 +345,9 @@ void PanelGame::FadeBoardIn(float duration, std::function<void()> onStart, std::
     if (onEnd) fade.OnComplete(std::move(onEnd));
 }
 
-void PanelGame::SetInputEnabled(bool enabled) {
+void PanelGame::SetInputEnabled(bool enabled) { SetInputEnabledStatic(enabled); }
+
+void PanelGame::SetInputEnabledStatic(bool enabled) {
     Input::Instance().SetPointerInputEnabled(enabled);
     Game().operable = enabled;
 }

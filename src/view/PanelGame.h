@@ -67,7 +67,7 @@ public:
     TutorialObj* Tutorial() const { return _tutorialObj; }
     bool UndoColdDown() const { return _undoColdDown; }
     Vec2 SingleImageSize() const { return {_singleImageWidth, _singleImageHight}; }
-    // The board has been built, laid out and has started to fade in.
+    // The board of the latest level start has been built, laid out and has faded in.
     bool BoardReady() const { return _boardReady; }
 
     // --- buttons ---
@@ -115,6 +115,7 @@ private:
     void SetBoardAlpha(float alpha);
     void FadeBoardIn(float duration, std::function<void()> onStart, std::function<void()> onEnd);
     void SetInputEnabled(bool enabled);
+    static void SetInputEnabledStatic(bool enabled);
 
     void RefreshUndoBtn();
     void RefreshAddTubeBtn();
