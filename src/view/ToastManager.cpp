@@ -1,0 +1,71 @@
+#include "view/ToastManager.h"
+
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/PanelManager.h"
+#include "engine/ResourceLoader.h"
+#include "engine/Tweens.h"
+#include "profile/LanguageManager.h"
+#include "view/TextBase.h"
+
+namespace flasko {
+
+void ToastManager::BuildTemplate(Node& root) {
+    root.SetStretch();
+    root.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);  // taps go through to the game
+    Node* bg = root.AddChild("ImgToastBg");
+    bg->SetSizeDelta({820, 150});
+    bg->SetAnchoredPosition({0, 120});
+    auto* image = bg->AddComponent<Image>("img_toast_bg");
+    image->SetRaycastTarget(false);
+    Node* textNode = bg->AddChild("TextToast");
+    textNode->SetStretch();
+    textNode->SetOffsetMin({48, 16});
+    textNode->SetOffsetMax({-48, -12});
+    auto* text = textNode->AddComponent<TextBase>();
+    text->SetFontSize(46);
+    text->SetWrap(true);
+}
+
+Node& ToastManager::EnsureView() {
+    if (Node* view = _view.Get()) return *view;
+    ResourceLoader& loader = ResourceLoader::Instance();
+    if (!loader.Has(TemplateName)) loader.Register(std::string(TemplateName), &ToastManager::BuildTemplate);
+    Node* view = loader.Instantiate(TemplateName, PanelManager::Instance().LayerRoot(PanelLayer::Toast));
+    view->SetAnchors({0, 0}, {1, 1});
+    view->SetOffsetMin({0, 0});
+    view->SetOffsetMax({0, 0});
+    view->SetLocalRotation(0);
+    view->SetLocalScale(Vec3(1, 1, 1));
+    _view = view->Handle();
+    return *view;
+}
+
+void ToastManager::ShowToast(std::string_view key) {
+    Node& view = EnsureView();
+    Tweens::KillTarget(&view);
+    if (Text* text = view.GetComponentInChildren<Text>(true)) text->SetText(LanguageManager::Instance().GetText(key));
+    view.SetActive(true);
+    Tweens::Kill(TweenId);
+    if (!view.GetComponent<CanvasGroup>()) view.AddComponent<CanvasGroup>();
+    view.GetComponent<CanvasGroup>()->SetAlpha(1);
+    // Through the handle: the view may be torn down with the canvas while it fades.
+    const NodeHandle h = view.Handle();
+    auto group = [h]() -> CanvasGroup* {
+        Node* v = h.Get();
+        return v ? v->GetComponent<CanvasGroup>() : nullptr;
+    };
+    Tweens::To<float>([group] { return group() ? group()->Alpha() : 0.0f; },
+                      [group](float a) {
+                          if (CanvasGroup* g = group()) g->SetAlpha(a);
+                      },
+                      0.0f, FadeTime)
+        .SetEase(Ease::InExpo)
+        .SetId(std::string(TweenId))
+        .SetTarget(&view)
+        .OnComplete([h] {
+            if (Node* v = h.Get()) v->SetActive(false);
+        });
+}
+
+}  // namespace flasko
