@@ -25,6 +25,7 @@
 #include "profile/SqliteManager.h"
 #include "profile/TemplateManager.h"
 #include "view/PanelPreload.h"
+#include "view/ParticleManager.h"
 #include "view/ScreenTemplates.h"
 
 namespace flasko {
@@ -69,7 +70,8 @@ void EnterManager::InitManager() {
     InitLine("AnalyticManager");
     SqliteManager::Instance().Init();
     InitLine("SqliteManager");
-    // ParticleManager.Init() goes here.
+    ParticleManager::Instance().Init();
+    InitLine("ParticleManager");
     LevelManager::Instance().Init();
     InitLine("LevelManager");
     SpecialLevelManager::Instance().Init();
