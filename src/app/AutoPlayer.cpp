@@ -76,7 +76,7 @@ bool AutoPlayer::BoardPlayable() const {
     if (PanelManager::Instance().TopPanel() != screen) return false;
     if (!Input::Instance().PointerInputEnabled()) return false;
     const GameManager* game = GameManager::Instance();
-    return game && game->operable && !game->IsGameComplete;
+    return game && game->operable() && !game->IsGameComplete();
 }
 
 bool AutoPlayer::TubesFree(int from, int to) const {
@@ -120,7 +120,7 @@ void AutoPlayer::Tick(const FrameTime& t) {
     GameManager* game = GameManager::Instance();
     if (!game) return;
 
-    if (game->IsGameComplete && _phase != Phase::WaitNextLevel) {
+    if (game->IsGameComplete() && _phase != Phase::WaitNextLevel) {
         LevelWon();
         if (_phase == Phase::Done) return;
     }
@@ -147,7 +147,7 @@ void AutoPlayer::Tick(const FrameTime& t) {
             const int from = _steps[_stepIndex][0];
             const int to = _steps[_stepIndex][1];
             if (!TubesFree(from, to)) break;
-            _movesBefore = game->BallMoveCount;
+            _movesBefore = game->BallMoveCount();
             if (!Tap(from)) return;
             _phase = Phase::WaitLift;
             _waitFrames = 2;  // a tap is down in one frame and up in the next
@@ -156,11 +156,11 @@ void AutoPlayer::Tick(const FrameTime& t) {
         case Phase::WaitLift: {
             const int from = _steps[_stepIndex][0];
             const TubeObj* selected = game->NowSelectTube();
-            if (!selected || selected->posIndex != from) {
+            if (!selected || selected->PosIndex() != from) {
                 // The lift did not take: the board is not what the plan expects.
                 if (++_futileTaps > MaxFutileTaps) return Fail("taps on the board change nothing");
                 if (selected) {
-                    Tap(selected->posIndex);  // drop it again before planning anew
+                    Tap(selected->PosIndex());  // drop it again before planning anew
                     _waitFrames = 2;
                 }
                 _phase = Phase::WaitBoard;
@@ -172,7 +172,7 @@ void AutoPlayer::Tick(const FrameTime& t) {
             break;
         }
         case Phase::WaitPour:
-            if (game->BallMoveCount > _movesBefore) {
+            if (game->BallMoveCount() > _movesBefore) {
                 _futileTaps = 0;
                 _sinceProgress = 0;
                 ++_stepIndex;
@@ -181,7 +181,7 @@ void AutoPlayer::Tick(const FrameTime& t) {
                 if (++_futileTaps > MaxFutileTaps) return Fail("taps on the board change nothing");
                 if (game->NowSelectTube()) {
                     // Drop the lifted tube before planning again.
-                    Tap(game->NowSelectTube()->posIndex);
+                    Tap(game->NowSelectTube()->PosIndex());
                     _waitFrames = 2;
                 }
                 _phase = Phase::WaitBoard;
@@ -198,7 +198,7 @@ void AutoPlayer::LevelWon() {
     ++_levelsPlayed;
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                            _levelWallStart);
-    std::printf("level %d: %d moves, %.1f s game, %lld ms wall\n", _levelIndex + 1, GameManager::Instance()->BallMoveCount,
+    std::printf("level %d: %d moves, %.1f s game, %lld ms wall\n", _levelIndex + 1, GameManager::Instance()->BallMoveCount(),
                 _levelGameSeconds, static_cast<long long>(wall.count()));
     std::fflush(stdout);
     _sinceProgress = 0;

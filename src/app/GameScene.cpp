@@ -24,9 +24,9 @@ void GameScene::Load(const GameSceneSettings& settings) {
         test->language = settings.language;
         test->SetIsPersistence(true);
         managers->AddComponent<LaunchManager>()->SetIsPersistence(true);
-        GameManager::AddTo(*managers);
         managers->AddComponent<EnterManager>();
     });
+    GameManager::Ensure();
 }
 
 void GameScene::WhenBoardShown(App& app, std::function<void()> action) {

@@ -83,7 +83,7 @@ void LaunchManager::CollectDailyFirstVictory() { StatusManager::SetGetFirstVicto
 void LaunchManager::OnApplicationPause(bool pause) {
     if (!_isInited) return;
     GameManager* game = GameManager::Instance();
-    if (!game || !game->IsEnterGamed) return;
+    if (!game || !game->IsEnterGamed()) return;
     if (pause) {
         OnPause();
     } else {

@@ -124,6 +124,11 @@ void PanelGame::OnClose() {
 
 void PanelGame::OnBack() { PlatformUtil::Home(); }
 
+TutorialObj* PanelGame::Tutorial() const {
+    Node* node = _tutorialObj.Get();
+    return node && !node->IsDestroyPending() ? node->GetComponent<TutorialObj>() : nullptr;
+}
+
 void PanelGame::SetFixedTexts() {
     SetText(TxtUndoDes, GLanguageKey::game_menu_undo);
     SetText(TxtRestartDes, GLanguageKey::game_menu_replay);
@@ -202,9 +207,9 @@ void PanelGame::OnStartGame(const GEvent_Start_Game& e) {
     ApplyTheme();
     if (TextAutoSolveInfo) TextAutoSolveInfo->GetNode()->SetActive(false);
     SetBoardAlpha(0);
-    if (_tutorialObj) {
-        _tutorialObj->GetNode()->Destroy();
-        _tutorialObj = nullptr;
+    if (Node* tutorial = _tutorialObj.Get()) {
+        tutorial->Destroy();
+        _tutorialObj = {};
         game.SetTutorialObj(nullptr);
     }
     if (game.LevelType() == LevelType::Special) Show(BtnViewStep, false);
@@ -226,16 +231,16 @@ void PanelGame::BuildBoard(bool isRestart) {
                       .WaitFrames(1)
                       .Then([this, isRestart] {
                           GameManager& game = Game();
-                          GameLevelData* level = game.GameLevelData();
+                          const GameLevelDataPtr level = game.GetGameLevelData();
                           if (!level) return;
                           TubeLayoutBottom->SetActive(!level->LevelContainBottom.empty());
                           _singleImageWidth = TubeRowLayout::NormalCell.x;
                           _singleImageHight = TubeRowLayout::NormalCell.y;
                           GetNode()->SetAnchoredPosition({0, 0});
-                          for (auto& tube : level->LevelContainTop)
-                              CreateTube(*tube, true);
-                          for (auto& tube : level->LevelContainBottom)
-                              CreateTube(*tube, false);
+                          for (const auto& tube : level->LevelContainTop)
+                              CreateTube(tube, true);
+                          for (const auto& tube : level->LevelContainBottom)
+                              CreateTube(tube, false);
                           game.SortTubeList();
                           SetlayoutBaseSize([this, isRestart] {
                               FadeBoardIn(
@@ -252,8 +257,8 @@ void PanelGame::BuildBoard(bool isRestart) {
                       }));
 }
 
-TubeObj* PanelGame::CreateTube(TubeData& data, bool isTopLayout) {
-    if (data.Length == 5) {
+TubeObj* PanelGame::CreateTube(const TubeDataPtr& data, bool isTopLayout) {
+    if (data->Length == 5) {
         _singleImageWidth = TubeRowLayout::LongCell.x;
         _singleImageHight = TubeRowLayout::LongCell.y;
     }
@@ -261,7 +266,7 @@ TubeObj* PanelGame::CreateTube(TubeData& data, bool isTopLayout) {
     node->SetParent(isTopLayout ? TubeLayoutTop : TubeLayoutBottom, false);
     node->SetLocalScale(1);
     node->SetLocalPosition(Vec3(0, 0, 0));
-    node->SetName("Tube" + std::to_string(data.Index));
+    node->SetName("Tube" + std::to_string(data->Index));
     auto* tube = node->GetComponent<TubeObj>();
     Game().AddTubeToList(tube);
     tube->InitTube(data);
@@ -349,7 +354,7 @@ void PanelGame::SetInputEnabled(bool enabled) { SetInputEnabledStatic(enabled); 
 
 void PanelGame::SetInputEnabledStatic(bool enabled) {
     Input::Instance().SetPointerInputEnabled(enabled);
-    Game().operable = enabled;
+    Game().SetOperable(enabled);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -506,14 +511,14 @@ void PanelGame::ExtraTubeUse(const GEvent_Game_Extra_Tube&) {
     GameManager& game = Game();
     game.UnselectTube(false, false);
 
-    GameLevelData* level = game.GameLevelData();
+    const GameLevelDataPtr level = game.GetGameLevelData();
     if (!level) return;
     auto data = std::make_shared<TubeData>();
     data->Index = static_cast<int>(_lstTube.size());
     data->Length = 4;
     const bool bottom = TubeLayoutBottom->ActiveSelf() && level->LevelContainBottom.size() < level->LevelContainTop.size();
     (bottom ? level->LevelContainBottom : level->LevelContainTop).push_back(data);
-    CreateTube(*data, !bottom);
+    CreateTube(data, !bottom);
     SetlayoutBaseSize();
     game.AddExtraTube();
 }
@@ -576,13 +581,14 @@ void PanelGame::TutorialCheck() {
     if (StatusManager::NowLevelIndex() > 1 || StatusManager::TutorialTotalState() > 1) return;
     SetInputEnabled(false);
     Node* node = ResourceLoader::Instance().Instantiate("tutorialobj", *ImgMainGameLayout);
-    _tutorialObj = node->GetComponent<TutorialObj>();
+    _tutorialObj = node->Handle();
+    auto* tutorial = node->GetComponent<TutorialObj>();
     GameManager& game = Game();
-    game.SetTutorialObj(_tutorialObj);
+    game.SetTutorialObj(tutorial);
     if (StatusManager::NowLevelIndex() == 0 && StatusManager::TutorialTotalState() == 0) {
         game.SetFirstLevelTutorialState(0);
     } else {
-        _tutorialObj->SetState(2);
+        tutorial->SetState(2);
     }
     SetInputEnabled(true);
 }

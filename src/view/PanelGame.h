@@ -64,7 +64,8 @@ public:
 
     // --- state ---
     const std::vector<TubeObj*>& LstTube() const { return _lstTube; }
-    TutorialObj* Tutorial() const { return _tutorialObj; }
+    // The tutorial object while it exists (the controller destroys it at the win).
+    TutorialObj* Tutorial() const;
     bool UndoColdDown() const { return _undoColdDown; }
     Vec2 SingleImageSize() const { return {_singleImageWidth, _singleImageHight}; }
     // The board of the latest level start has been built, laid out and has faded in.
@@ -111,7 +112,7 @@ private:
     void UnRegisterMessages();
 
     void BuildBoard(bool isRestart);
-    TubeObj* CreateTube(TubeData& data, bool isTopLayout);
+    TubeObj* CreateTube(const TubeDataPtr& data, bool isTopLayout);
     void SetBoardAlpha(float alpha);
     void FadeBoardIn(float duration, std::function<void()> onStart, std::function<void()> onEnd);
     void SetInputEnabled(bool enabled);
@@ -130,7 +131,7 @@ private:
 
     std::vector<TubeObj*> _lstTube;
     std::vector<Node*> _layoutList;
-    TutorialObj* _tutorialObj = nullptr;
+    NodeHandle _tutorialObj;
     bool _undoColdDown = true;
     float _singleImageWidth = 200;
     float _singleImageHight = 535;

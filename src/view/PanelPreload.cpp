@@ -85,7 +85,7 @@ void PanelPreload::EnterGame() {
     PanelManager::Instance().Open<PanelGame>(PanelLayer::Base);
     PlatformUtil::InstallReferer();
     Close(true);
-    if (GameManager* game = GameManager::Instance()) game->IsEnterGamed = true;
+    if (GameManager* game = GameManager::Instance()) game->SetIsEnterGamed(true);
 }
 
 }  // namespace flasko
