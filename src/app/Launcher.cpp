@@ -28,6 +28,7 @@
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
 #include "profile/SoundManager.h"
+#include "profile/StatusManager.h"
 
 namespace flasko {
 
@@ -71,6 +72,13 @@ GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
         }
     }
     return s;
+}
+
+// QA and screenshots: the profile plays level `level` (1-based) next, fresh.
+void MoveProfileToLevel(int level) {
+    StatusManager::SetHighestLevelIndex(level - 1);
+    StatusManager::SetNowLevelIndex(level - 1);
+    StatusManager::CleanGameProcData();
 }
 
 }  // namespace
@@ -133,6 +141,8 @@ int RunFlasko(int argc, char** argv) {
     // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
+
+    if (o.level > 0) MoveProfileToLevel(o.level);
 
     // The start scene: the boot component opens the preload screen, which runs the boot and
     // then opens the game screen.
