@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayer.h"
-#include "app/BoardDump.h"
-#include "app/GameScene.h"
+#include "control/AutoPlayer.h"
+#include "control/BoardDump.h"
+#include "control/GameScene.h"
 #include "control/EnterManager.h"
 #include "engine/App.h"
 #include "engine/Audio.h"

@@ -1,4 +1,4 @@
-#include "app/GameScene.h"
+#include "control/GameScene.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/AutoPlayer.h"
+#include "control/AutoPlayer.h"
 
 #include <algorithm>
 #include <cstdio>

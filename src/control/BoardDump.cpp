@@ -1,4 +1,4 @@
-#include "app/BoardDump.h"
+#include "control/BoardDump.h"
 
 #include <nlohmann/json.hpp>
 
