@@ -595,10 +595,14 @@ void PanelGame::TutorialCheck() {
 
 void PanelGame::CheckFirstTimeDialogs() {
     if (Game().LevelType() != LevelType::Special) return;
-    GameManager& game = Game();
-    const bool restricted = game.IsHaveRestricted() && !StatusManager::IsTutorialFinishedRestricted();
-    const bool keyLock = game.IsHaveKeyLock() && !StatusManager::IsTutorialFinishedKeyLock();
-    const bool reversal = game.IsHaveReversalTurn() && !StatusManager::IsTutorialFinishedReversalTurn();
+    const GameManager& game = Game();
+    RunFirstTimeDialogs(game.IsHaveRestricted(), game.IsHaveKeyLock(), game.IsHaveReversalTurn());
+}
+
+void PanelGame::RunFirstTimeDialogs(bool hasRestricted, bool hasKeyLock, bool hasReversal) {
+    const bool restricted = hasRestricted && !StatusManager::IsTutorialFinishedRestricted();
+    const bool keyLock = hasKeyLock && !StatusManager::IsTutorialFinishedKeyLock();
+    const bool reversal = hasReversal && !StatusManager::IsTutorialFinishedReversalTurn();
     auto third = [this, reversal] {
         if (!reversal) return;
         StatusManager::SetIsTutorialFinishedReversalTurn(true);

@@ -80,6 +80,10 @@ public:
     void OnBtnViewStepClick();
     void OnBtnStopViewClick();
 
+    // The first-time explanations of a special level's mechanics, each after the previous one
+    // has closed: restricted tubes, then keys and locks, then turning tubes.
+    void RunFirstTimeDialogs(bool hasRestricted, bool hasKeyLock, bool hasReversal);
+
     // --- the rows ---
     // Sizes both rows, then adjusts alignment, scale and spacing over the next three frames.
     void SetlayoutBaseSize(std::function<void()> onComplete = {});
