@@ -26,6 +26,7 @@ struct AnalyticHooks {
 class AnalyticManager : public BrioSingleton<AnalyticManager> {
 public:
     void SetHooks(AnalyticHooks hooks) { _hooks = std::move(hooks); }
+    const AnalyticHooks& Hooks() const { return _hooks; }
 
     // Starts Firebase, Adjust (with the analytics SDK) and Facebook, and outside production
     // builds the catalogue check. Once; later calls do nothing.

@@ -1,6 +1,8 @@
 #pragma once
-// Tweens of a node's scale or anchored position that hold the node by handle, so a tween that
-// outlives its node (a dialog closed mid-animation) writes nothing instead of freed memory.
+// Tweens of node and graphic properties. Each tween targets its node (so KillTarget and
+// CompleteTarget reach it) and holds the node by handle, so a tween that outlives its node (a
+// dialog closed mid-animation) writes nothing instead of freed memory.
+#include "engine/Graphic.h"
 #include "engine/Node.h"
 #include "engine/Tweens.h"
 
@@ -17,15 +19,18 @@ public:
                                 end, duration)
             .SetTarget(&node);
     }
-    static Tween AnchoredPosition(Node& node, Vec2 end, float duration) {
-        NodeHandle h = node.Handle();
-        return Tweens::To<Vec2>([h] { return h ? h.Get()->AnchoredPosition() : Vec2{}; },
-                                [h](Vec2 p) {
-                                    if (Node* n = h.Get()) n->SetAnchoredPosition(p);
-                                },
-                                end, duration)
-            .SetTarget(&node);
-    }
+    static Tween WorldPosition(Node& node, Vec3 end, float duration);
+    static Tween AnchoredPosition(Node& node, Vec2 end, float duration);
+    static Tween AnchoredY(Node& node, float end, float duration);
+    static Tween LocalY(Node& node, float from, float end, float duration);
+    static Tween LocalRotation(Node& node, float end, float duration);
+    static Tween Pivot(Node& node, Vec2 end, float duration);
+    static Tween LocalScale(Node& node, Vec3 end, float duration);
+    static Tween ScaleY(Node& node, float end, float duration);
+    static Tween Alpha(Graphic& graphic, float from, float end, float duration);
+    static Tween FadeTo(Graphic& graphic, float end, float duration);
+    // Shakes the local position around where it is when the shake starts.
+    static Tween ShakeLocalPosition(Node& node, const ShakeOptions& options);
 };
 
 }  // namespace flasko

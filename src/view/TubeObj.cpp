@@ -1,0 +1,616 @@
+#include "view/TubeObj.h"
+
+#include <algorithm>
+
+#include "analytics/AnalyticManager.h"
+#include "control/GameManager.h"
+#include "core/PourRules.h"
+#include "engine/BrioLog.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Collider.h"
+#include "engine/EventBus.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/Tweens.h"
+#include "profile/GameConfig.h"
+#include "profile/SoundConfig.h"
+#include "profile/SoundManager.h"
+#include "profile/StatusManager.h"
+#include "view/BoardPool.h"
+#include "view/BoardSkin.h"
+#include "view/BoardTemplates.h"
+#include "view/GameScreen.h"
+#include "view/ImgTubeHolder.h"
+#include "view/NodeTweens.h"
+#include "view/WaterItem.h"
+#include "view/WaterObj.h"
+
+namespace flasko {
+
+namespace {
+
+const std::vector<WaterItem*>& NoItems() {
+    static const std::vector<WaterItem*> none;
+    return none;
+}
+
+void Restart(Node* effect) {
+    if (!effect) return;
+    effect->SetActive(false);
+    effect->SetActive(true);
+}
+
+}  // namespace
+
+TubeObj::~TubeObj() = default;
+
+void TubeObj::Bind() {
+    if (_bound) return;
+    _bound = true;
+    Node* node = GetNode();
+    _rtTubeHolder = node->FindChild("RTTubeHolder");
+    _rtTopHolder = node->FindChild("RTTopHolder");
+    _imgCover = node->FindChild("ImgCover")->GetComponent<Image>();
+    _coverRestY = _imgCover->GetNode()->AnchoredPosition().y;
+    _efxComplete = node->FindChild("EfxComplete");
+    _imgPullTubePos = node->FindChild("ImgPullTubePos");
+    _imgLockBg = _rtTopHolder->FindChild("ImgLockBg");
+    _imgLock = _imgLockBg->FindChild("ImgLock")->GetComponent<Image>();
+    _imgKeyBg = _rtTopHolder->FindChild("ImgKeyBg");
+    _imgKey = _imgKeyBg->FindChild("ImgKey")->GetComponent<Image>();
+    _imgInTypeBg = _rtTopHolder->FindChild("ImgInTypeBg");
+    _imgInType = _imgInTypeBg->FindChild("ImgInType")->GetComponent<Image>();
+    _imgReversal = _rtTopHolder->FindChild("ImgReversal");
+    _reversalText = _imgReversal->Child(0) ? _imgReversal->Child(0)->GetComponent<Text>() : nullptr;
+}
+
+void TubeObj::Awake() {
+    Bind();
+    if (Node* tap = GetNode()->FindChild("TapArea")) {
+        if (auto* collider = tap->GetComponent<Collider>()) collider->AddPressListener([this] { OnTap(); });
+    }
+    EventBus::Register(this, &TubeObj::OnViewStep);
+    EventBus::Register(this, &TubeObj::OnViewStepComplete);
+}
+
+void TubeObj::OnDestroy() {
+    EventBus::UnRegisterAll(this);
+    Tweens::KillTarget(this);
+}
+
+bool TubeObj::IsMystery() const {
+    return GameManager::IsMysteryLevel();
+}
+
+const std::vector<WaterItem*>& TubeObj::WaterItems() const {
+    return _waterObj ? _waterObj->WaterItems : NoItems();
+}
+
+// --- set-up ---
+
+void TubeObj::ApplyLayout(int length) {
+    const TubeLayout* layout = TubeLayout::For(length);
+    if (!layout) return;
+    _coverRestY = layout->coverY;
+    _imgCover->GetNode()->SetAnchoredPosition({_imgCover->GetNode()->AnchoredPosition().x, layout->coverY});
+    _rtTopHolder->SetAnchoredPosition({_rtTopHolder->AnchoredPosition().x, layout->topHolderY});
+    const Vec3 p = _rtTubeHolder->LocalPosition();
+    _rtTubeHolder->SetLocalPosition({p.x, layout->tubeHolderY, p.z});
+    _imgPullTubePos->SetAnchoredPosition({0, layout->pullPosY});
+    if (Node* tap = GetNode()->FindChild("TapArea")) {
+        tap->SetSizeDelta(layout->tapSize);
+        tap->SetAnchoredPosition({0, layout->tapY});
+    }
+}
+
+void TubeObj::InitTube(const TubeDataPtr& data) {
+    Bind();
+    for (Listeners<>* e : {&OnTubeSelectEvent, &OnTubeUnselectEvent, &OnPullWaterStartEvent, &OnPullWaterEndEvent,
+                           &OnAnyMoveStartEvent, &OnAnyMoveEndEvent, &OnUndoEvent, &OnResetEvent, &OnCompleteEvent})
+        e->Clear();
+    // A reused tube forgets what its previous board left running.
+    _timers.StopAll();
+    _effectTimers.StopAll();
+    _pullInIndexList.clear();
+    _pullSoundSource = nullptr;
+    _mysiteryBalllCount = 0;
+    _hasLock = false;
+    _hasKey = false;
+    _tubeData = data ? data : std::make_shared<TubeData>();
+    _posIndex = _tubeData->Index;
+
+    ApplyLayout(_tubeData->Length);
+    _oprateable = true;
+
+    GameManager* gm = GameManager::Instance();
+    _waterAngle = gm ? gm->WaterScriptable().GetDumpWaterAngle(_tubeData->Length)
+                     : DumpWaterScriptable().GetDumpWaterAngle(_tubeData->Length);
+
+    // The holder of a previous InitTube that was not returned goes back first.
+    if (_tubeHolder && _tubeHolder->GetNode()->Parent() == _rtTubeHolder) {
+        if (_waterObj) {
+            for (WaterItem* item : _waterObj->WaterItems) {
+                if (item->GetNode()->IsDescendantOf(_tubeHolder->GetNode())) BoardPool::Return(item->GetNode());
+            }
+            _waterObj->WaterItems.clear();
+        }
+        BoardPool::Return(_tubeHolder->GetNode());
+    }
+    Node* holder = BoardPool::Take(BoardPool::HolderPoolFor(_tubeData->Length));
+    holder->SetParent(_rtTubeHolder, false);
+    holder->SetActive(true);
+    holder->SetLocalScale(1);
+    holder->SetPivot({0.5f, 0.5f});
+    holder->SetLocalRotation(0);
+    holder->SetLocalPosition({0, 0, 0});
+    _tubeHolder = holder->GetComponent<ImgTubeHolder>();
+    _tubeHolder->RTTube()->SetAnchoredPosition({0, 0});
+    _waterObj = _tubeHolder->WaterObj();
+    _tubeHolder->ImgInTypeMask()->GetNode()->SetSizeDelta(
+        {190, static_cast<float>(_tubeData->Length) * TubeLayout::kCellHeight});
+
+    RefreshTubeTheme();
+    Uncomplete();
+    _waterObj->InitWaterColor(_tubeData->Contain, _tubeData->Index, _tubeData->Length);
+    InitExtraProperty();
+    if (IsComplete()) {
+        _isComplete = true;
+        _imgCover->GetNode()->SetActive(true);
+    }
+}
+
+void TubeObj::InitExtraProperty() {
+    Bind();
+    GameManager* gm = GameManager::Instance();
+    TubeData& t = *_tubeData;
+    _imgInTypeBg->SetActive(false);
+    _imgReversal->SetActive(false);
+    _imgKeyBg->SetActive(false);
+    _imgLockBg->SetActive(false);
+    _tubeHolder->ImgInTypeMask()->GetNode()->SetActive(false);
+    OnTubeSelectEvent.Add([this] { HideSepcailIcon(); });
+    OnPullWaterEndEvent.Add([this] { ShowSpecialIcon(); });
+    OnTubeUnselectEvent.Add([this] { ShowSpecialIcon(); });
+
+    if (IsMystery()) {
+        _mysiteryBalllCount = PourRules::MysteryHiddenAtStart(t);
+        OnPullWaterEndEvent.Add([this] { ShowTopBall(); });
+    }
+    if (t.InType > 0) {
+        const Color c = GameManager::ColorFor(t.InType);
+        _imgInType->SetColor(c);
+        _tubeHolder->ImgInTypeMask()->SetColor(c);
+        _imgInTypeBg->SetActive(true);
+        _tubeHolder->ImgInTypeMask()->GetNode()->SetActive(true);
+        if (CanvasGroup* group = _tubeHolder->ImgInTypeMaskGroup()) group->SetAlpha(0.2f);
+    }
+    if (gm && (t.ReversalTurn > 0 || gm->ReversalMode())) {
+        if (!gm->ReversalMode()) {
+            gm->SetReversalMode(true);
+            for (TubeObj* other : gm->GetTubeList()) {
+                if (other == this) continue;
+                for (Listeners<>* e : {&other->OnAnyMoveEndEvent, &other->OnUndoEvent, &other->OnResetEvent,
+                                       &other->OnCompleteEvent})
+                    e->Add([this] { RefreshReversalCount(); });
+            }
+        }
+        gm->SetReversalMode(true);
+        if (t.ReversalTurn > 0) {
+            OnAnyMoveEndEvent.Add([this] { ReversalTubeContain(); });
+        } else {
+            OnAnyMoveEndEvent.Add([this] { RefreshReversalCount(); });
+        }
+        for (Listeners<>* e : {&OnUndoEvent, &OnResetEvent, &OnCompleteEvent})
+            e->Add([this] { RefreshReversalCount(); });
+        if (_reversalText) _reversalText->SetText(std::to_string(t.ReversalTurn));
+        _imgReversal->SetActive(t.ReversalTurn > 0);
+    }
+    if (t.KeyType > 0) {
+        OnAnyMoveEndEvent.Add([this] { CheckKeyState(); });
+        OnResetEvent.Add([this] { RegetKey(); });
+        _imgKey->SetColor(GameManager::ColorFor(t.KeyType));
+        _imgKeyBg->SetActive(true);
+        _hasKey = true;
+    }
+    // One subscription per tube, and only a lock tube keeps it.
+    if (_lockListening) {
+        EventBus::UnRegister(this, &TubeObj::OnChangeLockState);
+        _lockListening = false;
+    }
+    if (t.LockType > 0) {
+        OnResetEvent.Add([this] { Lock(); });
+        _imgLock->SetColor(GameManager::ColorFor(t.LockType));
+        _imgLockBg->SetActive(true);
+        _hasLock = true;
+        EventBus::Register(this, &TubeObj::OnChangeLockState);
+        _lockListening = true;
+    }
+}
+
+void TubeObj::RefreshTubeTheme() {
+    Bind();
+    const int length = _tubeData->Length;
+    if (_tubeHolder) {
+        _tubeHolder->ImgTubeImg()->SetSprite(BoardSkin::TubeSprite(length));
+        if (_waterObj) _waterObj->RefreshMaskImg(BoardSkin::TubeMaskSprite(length));
+    }
+    const int plug = StatusManager::CurrentPlugIndex();
+    _imgCover->SetSprite(BoardSkin::PlugSprite(plug));
+    _imgCover->SetAlpha(_imgCover->HasSprite() ? 1.0f : 0.0f);
+    if (BoardSkin::PlugIsOutside(plug)) _imgCover->GetNode()->SetSiblingIndex(length - 2);
+}
+
+void TubeObj::OnRecycled() {
+    Bind();
+    _imgCover->SetSprite("");
+}
+
+void TubeObj::ResetTubeByList(const std::vector<int>& contain, bool Undo) {
+    Bind();
+    _tubeData->Contain = contain;
+    if (IsComplete()) {
+        TubeComplete(false);
+    } else {
+        Uncomplete();
+    }
+    if (IsMystery()) {
+        _mysiteryBalllCount = Undo ? PourRules::MysteryHiddenAfterUndo(_mysiteryBalllCount, *_tubeData)
+                                   : PourRules::MysteryHiddenAtStart(*_tubeData);
+        SetBallMask(_mysiteryBalllCount);
+    }
+    _waterObj->ResetWaterColor(_tubeData->Contain, _mysiteryBalllCount);
+    if (Undo) {
+        if (GameManager* gm = GameManager::Instance()) {
+            for (TubeObj* tube : gm->GetTubeList())
+                tube->OnUndoEvent.Invoke();
+        }
+    } else {
+        OnResetEvent.Invoke();
+    }
+}
+
+// --- taps ---
+
+void TubeObj::OnTap() {
+    if (!GameScreen::IsTopPanel() || !_oprateable) return;
+    switch (PourRules::CheckTap(*_tubeData, _isComplete, _hasLock)) {
+        case TapCheck::Complete:
+            BrioLog::Log(*this, "", "Click Type:  {0}", false);
+            return;
+        case TapCheck::Locked:
+            BrioLog::Log(*this, "", "Tube Click Type:  {0}", "Lock");
+            Shake(_imgLockBg);
+            return;
+        case TapCheck::Covered:
+            BrioLog::Log(*this, "", "Tube click Type:  {0}", "Has Unremoveable Cover");
+            return;
+        case TapCheck::Accepted:
+            break;
+    }
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (!gm->IsGameStarted()) gm->SetIsGameStarted(true);
+    if (!StatusManager::TubeClicked()) {
+        AnalyticManager::Instance().LogEvent(GAnalyticKey::game_ball_click);
+        StatusManager::SetTubeClicked(true);
+    }
+    gm->TubeClick(*this);
+}
+
+// --- completion ---
+
+void TubeObj::TubeComplete(bool fromForce) {
+    Bind();
+    _isComplete = true;
+    if (fromForce) {
+        Node* cover = _imgCover->GetNode();
+        Tweens::KillTarget(cover);
+        cover->SetAnchoredPosition({cover->AnchoredPosition().x, _coverRestY});
+        cover->SetActive(true);
+        if (_imgCover->HasSprite()) NodeTweens::Alpha(*_imgCover, 0, 1, kCoverFadeTime).SetEase(Ease::Linear);
+    } else {
+        StartCompleteEffect();
+    }
+    OnCompleteEvent.Invoke();
+    if (_tubeData->InType > 0) _imgInTypeBg->SetActive(false);
+    if (_tubeData->ReversalTurn > 0) _imgReversal->SetActive(false);
+    if (IsMystery() && _mysiteryBalllCount > 0) {
+        _mysiteryBalllCount = PourRules::MysteryHiddenAfterComplete();
+        SetBallMask(0);
+    }
+    if (GameManager* gm = GameManager::Instance()) gm->CheckForGameComplete(false, 1.5f);
+}
+
+// The plug drops in once every pour into this tube has finished pouring.
+void TubeObj::StartCompleteEffect() {
+    _effectTimers.StopAll();
+    _effectTimers.Start(Routine().WaitUntil([this] { return _pullInIndexList.empty(); }).Then([this] {
+        Node* cover = _imgCover->GetNode();
+        const float restY = _coverRestY;
+        Tweens::KillTarget(cover);
+        cover->SetActive(true);
+        if (_imgCover->HasSprite()) NodeTweens::Alpha(*_imgCover, 0, 1, kCoverFadeTime).SetEase(Ease::Linear);
+        NodeHandle h = cover->Handle();
+        Tweens::FromTo<float>(
+            [h] { return h ? h.Get()->AnchoredPosition().y : 0.0f; },
+            [h](float y) {
+                if (Node* n = h.Get()) n->SetAnchoredPosition({n->AnchoredPosition().x, y});
+            },
+            restY + kCoverDrop, restY, kCoverFadeTime)
+            .SetTarget(cover);
+        PlayCompleteFeedback();
+        ShakeTube();
+    }));
+}
+
+void TubeObj::PlayCompleteFeedback() {
+    Restart(_efxComplete);
+    SoundManager::Vibrate(GameConfig::SmallVibrate);
+    SoundManager::PlaySound(SoundConfig::Eff_Tube_Complete);
+}
+
+void TubeObj::Uncomplete() {
+    Bind();
+    _effectTimers.StopAll();  // a plug still waiting to drop must not land on an incomplete tube
+    Tweens::KillTarget(_imgCover->GetNode());
+    _imgCover->GetNode()->SetAnchoredPosition(
+        {_imgCover->GetNode()->AnchoredPosition().x, _coverRestY});
+    if (_imgCover->HasSprite()) _imgCover->SetAlpha(1);
+    _imgCover->GetNode()->SetActive(false);
+    _isComplete = false;
+    _efxComplete->SetActive(false);
+    if (_tubeHolder) _tubeHolder->EfxBubble()->SetActive(false);
+    if (_tubeData->InType > 0) _imgInTypeBg->SetActive(true);
+}
+
+// --- pours ---
+
+void TubeObj::PullIn(int waterType, int startIndex, int inCount, float time, float moveTubeTime) {
+    _waterObj->PullIn(waterType, startIndex, inCount, time, moveTubeTime, _mysiteryBalllCount);
+}
+
+void TubeObj::PullOut(int /*colorIndex*/, int startIndex, int inCount, float outTime, float startMoveTubeTime,
+                      float endMoveTubeTime, std::function<void()> onFinish) {
+    _waterObj->PullOut(startIndex, inCount, outTime, startMoveTubeTime, endMoveTubeTime, std::move(onFinish),
+                       _mysiteryBalllCount);
+}
+
+// --- small animations ---
+
+void TubeObj::ShakeTube() {
+    if (_waterObj) _waterObj->PlayShake();
+}
+
+void TubeObj::Shake(Node* objectTransform, std::function<void()> onComplete) {
+    if (!objectTransform) return;
+    Tweens::KillTarget(objectTransform, true);
+    ShakeOptions o;
+    o.duration = 0.5f;
+    o.strength = {30, 0, 0};
+    o.vibrato = 10;
+    o.randomness = 90;
+    o.snapping = false;
+    o.fadeOut = true;
+    Tween t = NodeTweens::ShakeLocalPosition(*objectTransform, o);
+    if (onComplete) t.OnComplete(std::move(onComplete));
+}
+
+void TubeObj::ShakeTypeIn() {
+    Shake(ImgInTypeBg());
+}
+
+// --- key and lock ---
+
+void TubeObj::CheckKeyState() {
+    if (!_hasKey) return;
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !PourRules::ReleasesKey(*_tubeData, gm->BallCounts())) return;
+    _hasKey = false;
+    GEvent_Game_Change_Lock_State message;
+    message.LockState = false;
+    message.KeyAndLockType = _tubeData->KeyType;
+    message.KeyFromTube = this;
+    EventBus::Send(message);
+}
+
+void TubeObj::OnChangeLockState(const GEvent_Game_Change_Lock_State& message) {
+    // Only tubes on the board take part; a tube waiting in its pool ignores the board's keys.
+    if (!GetNode()->ActiveInHierarchy()) return;
+    BrioLog::Log(*this, "", "OnChangeLockState : {0}", message.LockState);
+    switch (PourRules::OnLockStateMessage(*_tubeData, _hasLock, message.KeyAndLockType, message.LockState,
+                                          message.KeyFromTube != nullptr)) {
+        case LockReaction::Unlock:
+            Unlock(message.KeyFromTube);
+            break;
+        case LockReaction::Lock:
+            Lock();
+            break;
+        case LockReaction::None:
+            break;
+    }
+}
+
+void TubeObj::Unlock(TubeObj* fromTube) {
+    Bind();
+    if (GameManager* gm = GameManager::Instance()) {
+        if (UndoState* latest = gm->LatestUndoEntry()) latest->unlockIndex = _tubeData->LockType;
+    }
+    if (fromTube) {
+        Node* key = fromTube->ImgKeyBg();
+        const Vec3 rest = key->LocalPosition();
+        NodeHandle keyHandle = key->Handle();
+        NodeTweens::WorldPosition(*key, _imgLockBg->WorldPosition(), _keyFlyDuration)
+            .SetId("key" + std::to_string(fromTube->GetTubeData().Index))
+            .OnComplete([keyHandle, rest] {
+                if (Node* k = keyHandle.Get()) {
+                    k->SetActive(false);
+                    k->SetLocalPosition(rest);
+                }
+            });
+    }
+    NodeHandle lockHandle = _imgLockBg->Handle();
+    Sequence seq = Tweens::NewSequence().SetId("lock" + std::to_string(_tubeData->Index)).SetTarget(this);
+    seq.AppendInterval(_keyFlyDuration);
+    seq.Append(NodeTweens::LocalScale(*_imgLockBg, {1.4f, 1.4f, 1}, 0.3f));
+    seq.Append(NodeTweens::LocalScale(*_imgLockBg, {0, 0, 1}, 0.3f));
+    seq.AppendCallback([lockHandle] {
+        if (Node* l = lockHandle.Get()) {
+            l->SetActive(false);
+            l->SetLocalScale(1);
+        }
+    });
+    _hasLock = false;
+}
+
+void TubeObj::Lock() {
+    Bind();
+    _hasLock = true;
+    Tweens::Complete("lock" + std::to_string(_tubeData->Index), true);
+    _imgLockBg->SetLocalScale(1);
+    _imgLockBg->SetActive(true);
+}
+
+void TubeObj::RegetKey() {
+    Bind();
+    _hasKey = true;
+    Tweens::Complete("key" + std::to_string(_tubeData->Index), true);
+    _imgKeyBg->SetActive(true);
+}
+
+void TubeObj::RestoreHideKeyState() {
+    Bind();
+    _hasKey = false;
+    _imgKeyBg->SetActive(false);
+}
+
+void TubeObj::RestoreHideLockState() {
+    Bind();
+    _hasLock = false;
+    _imgLockBg->SetActive(false);
+}
+
+// --- reversal ---
+
+void TubeObj::ReversalTubeContain() {
+    if (_isComplete) return;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (PourRules::ReversalDue(*_tubeData, gm->BallMoveCount(), _isComplete)) {
+        _oprateable = false;
+        _timers.Delay(WaterObj::kReversalTime, [this] { _oprateable = true; });
+        PourRules::Reverse(*_tubeData);
+        _waterObj->ReversalWaterItem(*_tubeData);
+        if (UndoState* latest = gm->LatestUndoEntry()) latest->reversedTubeIndexList.push_back(_tubeData->Index);
+    }
+    RefreshReversalCount();
+}
+
+void TubeObj::ManualReversal() {
+    PourRules::Reverse(*_tubeData);
+    _waterObj->ManualReversalWaterItem(*_tubeData);
+    RefreshReversalCount();
+}
+
+void TubeObj::RefreshReversalCount() {
+    Bind();
+    GameManager* gm = GameManager::Instance();
+    const auto counter = PourRules::ReversalCounter(*_tubeData, gm ? gm->BallMoveCount() : 0, _isComplete);
+    if (!counter) {
+        _imgReversal->SetActive(false);
+        return;
+    }
+    _imgReversal->SetActive(true);
+    if (_reversalText) _reversalText->SetText(std::to_string(*counter));
+}
+
+// --- mystery layers ---
+
+void TubeObj::SetBallMask(int count) {
+    const auto& items = WaterItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->MaskOn(static_cast<int>(i) < count, true);
+}
+
+void TubeObj::ShowTopBall() {
+    const auto& items = WaterItems();
+    const int top = static_cast<int>(_tubeData->Contain.size()) - 1;
+    if (top >= 0 && top < static_cast<int>(items.size())) items[static_cast<size_t>(top)]->MaskOn(false, false);
+    _mysiteryBalllCount = PourRules::MysteryHiddenAfterPourOut(_mysiteryBalllCount, *_tubeData);
+}
+
+// --- special icons ---
+
+void TubeObj::HideSepcailIcon() {
+    Bind();
+    const TubeData& t = *_tubeData;
+    if (IsMystery()) {
+        for (WaterItem* item : WaterItems())
+            item->ShowQuestion(false);
+    }
+    if (t.InType > 0) {
+        _imgInTypeBg->SetActive(false);
+        _tubeHolder->ImgInTypeMask()->GetNode()->SetActive(false);
+    }
+    if (t.KeyType > 0 && _hasKey) _imgKeyBg->SetActive(false);
+    if (t.LockType > 0 && _hasLock) _imgLockBg->SetActive(false);
+    if (t.ReversalTurn > 0) _imgReversal->SetActive(false);
+}
+
+void TubeObj::ShowSpecialIcon() {
+    Bind();
+    const TubeData& t = *_tubeData;
+    if (IsMystery()) {
+        const auto& items = WaterItems();
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i]->ShowQuestion(i < t.Contain.size() && items[i]->maskOn());
+    }
+    if (t.InType > 0) {
+        _imgInTypeBg->SetActive(true);
+        _tubeHolder->ImgInTypeMask()->GetNode()->SetActive(true);
+    }
+    if (t.KeyType > 0 && _hasKey) _imgKeyBg->SetActive(true);
+    if (t.LockType > 0 && _hasLock) _imgLockBg->SetActive(true);
+    if (t.ReversalTurn > 0) _imgReversal->SetActive(true);
+}
+
+// --- view-step lock ---
+
+void TubeObj::OnViewStep(const GEvent_Game_View_Step&) {
+    _oprateable = false;
+}
+
+void TubeObj::OnViewStepComplete(const GEvent_Game_View_Step_Complete&) {
+    _timers.Delay(1.0f, [this] { _oprateable = true; });
+}
+
+// --- queries ---
+
+bool TubeObj::IsEmptyTube() const {
+    return PourRules::IsEmpty(*_tubeData);
+}
+bool TubeObj::IsFullTube() const {
+    return PourRules::IsFull(*_tubeData);
+}
+int TubeObj::TopType() const {
+    return PourRules::TopColor(*_tubeData);
+}
+int TubeObj::GetTopIndex() const {
+    return PourRules::TopIndex(*_tubeData);
+}
+int TubeObj::getEmptyCellCount() const {
+    return PourRules::EmptyCells(*_tubeData);
+}
+int TubeObj::GetTopCellSameCount() const {
+    return PourRules::TopRun(*_tubeData);
+}
+int TubeObj::GetSameColor() const {
+    return PourRules::UniformColor(*_tubeData);
+}
+
+bool TubeObj::IsComplete() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !PourRules::IsComplete(*_tubeData, gm->BallCounts())) return false;
+    CheckKeyState();
+    return true;
+}
+
+}  // namespace flasko

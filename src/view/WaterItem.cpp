@@ -1,0 +1,134 @@
+#include "view/WaterItem.h"
+
+#include "control/GameManager.h"
+#include "engine/TextFormat.h"
+#include "view/NodeTweens.h"
+
+namespace flasko {
+
+namespace {
+
+bool IsMysteryLevel() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->GetGameLevelData() && gm->GetGameLevelData()->MysteryLevel;
+}
+
+Color ColorOf(int colorType) {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->ColorOf(colorType) : Color::Clear();
+}
+
+std::string MaskId(const Graphic* g) {
+    return "mask" + g->GetNode()->Name();
+}
+
+}  // namespace
+
+void WaterItem::Bind() {
+    if (_bound) return;
+    _bound = true;
+    Node* node = GetNode();
+    _imgWater = node->FindChild("ImgWater")->GetComponent<Image>();
+    _imgGray = node->FindChild("ImgGray")->GetComponent<Image>();
+    _imgQuestion = node->FindChild("ImgQuestion")->GetComponent<Graphic>();
+}
+
+void WaterItem::SetNames(int tubeIndex, int slot) {
+    Bind();
+    GetNode()->SetName(Format("WaterItem{0}:{1}", tubeIndex, slot));
+    _imgGray->GetNode()->SetName(Format("ImgGray{0}:{1}", tubeIndex, slot));
+    _imgQuestion->GetNode()->SetName(Format("ImgQuestion{0}:{1}", tubeIndex, slot));
+}
+
+void WaterItem::SetWaterColor(Color color) {
+    Bind();
+    _imgWater->SetColor(color);
+}
+
+Color WaterItem::WaterColor() const {
+    return _imgWater ? _imgWater->GetColor() : Color::Clear();
+}
+
+void WaterItem::ShowQuestion(bool show) {
+    Bind();
+    _imgQuestion->GetNode()->SetActive(show);
+}
+
+void WaterItem::SetOffset() {
+    Node* node = GetNode();
+    node->SetStretch();
+    node->SetLocalRotation(0);
+}
+
+void WaterItem::InitWaterItem(int colorType) {
+    Bind();
+    GetNode()->SetLocalScale(1);
+    SetOffset();
+    Node* question = _imgQuestion->GetNode();
+    question->SetAnchoredPosition({0, question->AnchoredPosition().y});
+    _imgWater->SetColor(ColorOf(colorType));
+    KillMaskTweens();
+    if (IsMysteryLevel() && colorType != 0) {
+        _imgWater->SetEnabled(false);
+        _maskOn = true;
+        _imgGray->GetNode()->SetActive(true);
+        _imgGray->SetAlpha(1);
+        question->SetActive(true);
+        _imgQuestion->SetAlpha(1);
+    } else {
+        _imgWater->SetEnabled(true);
+        _maskOn = false;
+        _imgGray->GetNode()->SetActive(false);
+        question->SetActive(false);
+    }
+}
+
+void WaterItem::LastInit() {
+    if (!IsMysteryLevel()) return;
+    Bind();
+    KillMaskTweens();
+    _imgWater->SetEnabled(true);
+    _imgGray->GetNode()->SetActive(false);
+    _imgQuestion->GetNode()->SetActive(false);
+    _maskOn = false;
+}
+
+void WaterItem::KillMaskTweens() {
+    Tweens::Kill(MaskId(_imgGray));
+    Tweens::Kill(MaskId(_imgQuestion));
+}
+
+void WaterItem::MaskOn(bool on, bool force) {
+    Bind();
+    KillMaskTweens();
+    if (on) {
+        _imgGray->GetNode()->SetActive(true);
+        _imgGray->SetAlpha(1);
+        _imgQuestion->GetNode()->SetActive(true);
+        _imgQuestion->SetAlpha(1);
+        _maskOn = true;
+        _imgWater->SetEnabled(false);
+        return;
+    }
+    _imgWater->SetEnabled(true);
+    _maskOn = false;
+    if (force) {
+        _imgGray->SetAlpha(0);
+        _imgQuestion->SetAlpha(0);
+        _imgGray->GetNode()->SetActive(false);
+        _imgQuestion->GetNode()->SetActive(false);
+        return;
+    }
+    for (Graphic* g : {static_cast<Graphic*>(_imgGray), _imgQuestion}) {
+        if (!g->GetNode()->ActiveSelf()) continue;
+        NodeHandle h = g->GetNode()->Handle();
+        NodeTweens::FadeTo(*g, 0, kMaskFadeTime)
+            .SetId(MaskId(g))
+            .SetEase(Ease::Linear)
+            .OnComplete([h] {
+                if (Node* n = h.Get()) n->SetActive(false);
+            });
+    }
+}
+
+}  // namespace flasko

@@ -1,0 +1,46 @@
+#pragma once
+// One liquid band: the colour of one cell of a tube, with the grey cover and question mark that
+// hide it in a mystery level. Parts: ImgWater (colour), ImgGray (cover), ImgQuestion (mark).
+#include "engine/Component.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+
+namespace flasko {
+
+class WaterItem : public Clonable<WaterItem> {
+public:
+    // Colour index of the controller's colour list; a coloured band starts covered in a mystery level.
+    void InitWaterItem(int colorType);
+    // The top band of a mystery tube shows at once.
+    void LastInit();
+    // Covers (on) or uncovers the band; uncovering fades the cover out over 0.25 s unless forced.
+    void MaskOn(bool on, bool force);
+    // Zero offsets: the band fills its slot.
+    void SetOffset();
+    bool maskOn() const { return _maskOn; }
+
+    // "WaterItem{0}:{1}", "ImgGray{0}:{1}", "ImgQuestion{0}:{1}" (tube index, slot): the fade
+    // tween ids are built from these names.
+    void SetNames(int tubeIndex, int slot);
+    void SetWaterColor(Color color);
+    Color WaterColor() const;
+    void ShowQuestion(bool show);
+
+    Image* ImgWater() { return Bind(), _imgWater; }
+    Image* ImgGray() { return Bind(), _imgGray; }
+    Graphic* ImgQuestion() { return Bind(), _imgQuestion; }
+
+    static constexpr float kMaskFadeTime = 0.25f;
+
+private:
+    void Bind();
+    void KillMaskTweens();
+
+    bool _maskOn = false;
+    bool _bound = false;
+    Image* _imgWater = nullptr;
+    Image* _imgGray = nullptr;
+    Graphic* _imgQuestion = nullptr;
+};
+
+}  // namespace flasko
