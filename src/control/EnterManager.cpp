@@ -26,6 +26,7 @@
 #include "profile/TemplateManager.h"
 #include "view/PanelPreload.h"
 #include "view/ParticleManager.h"
+#include "view/PoolManager.h"
 #include "view/ScreenTemplates.h"
 
 namespace flasko {
@@ -83,7 +84,7 @@ void EnterManager::InitManager() {
     }
     // ThemeManager.Init() goes here.
     // CoinManager.Init() goes here, with its "CoinManager" line.
-    // PoolManager.Init() goes here (no line).
+    PoolManager::Instance().Init();
     if (TestManager* test = TestManager::Instance()) {
         test->ShowLogCheck();
         InitLine("TestManager Log");

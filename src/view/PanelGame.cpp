@@ -25,9 +25,11 @@
 #include "profile/PlatformUtil.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
-#include "profile/ThemeManager.h"
-#include "view/BoardPool.h"
+#include "view/BoardBuilder.h"
 #include "view/BtnCommon.h"
+#include "view/TextBase.h"
+#include "view/WaterObj.h"
+#include "profile/ExtraTubeManager.h"
 #include "view/PanelBase.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/ToastManager.h"
@@ -262,16 +264,8 @@ TubeObj* PanelGame::CreateTube(const TubeDataPtr& data, bool isTopLayout) {
         _singleImageWidth = TubeRowLayout::LongCell.x;
         _singleImageHight = TubeRowLayout::LongCell.y;
     }
-    Node* node = BoardPool::Take(BoardPool::TUBE_OBJ_POOL, false);
-    node->SetParent(isTopLayout ? TubeLayoutTop : TubeLayoutBottom, false);
-    node->SetLocalScale(1);
-    node->SetLocalPosition(Vec3(0, 0, 0));
-    node->SetName("Tube" + std::to_string(data->Index));
-    auto* tube = node->GetComponent<TubeObj>();
-    Game().AddTubeToList(tube);
-    tube->InitTube(data);
+    TubeObj* tube = BoardBuilder::CreateTube(data, *(isTopLayout ? TubeLayoutTop : TubeLayoutBottom));
     _lstTube.push_back(tube);
-    node->SetActive(true);
     return tube;
 }
 
@@ -431,7 +425,10 @@ void PanelGame::OnBtnViewStepClick() {
     // The view-step dialog opens here once it exists; this screen keeps the button hidden.
 }
 
-void PanelGame::OnBtnStopViewClick() { Game().StopViewingStep(); }
+void PanelGame::OnBtnStopViewClick() {
+    // The controller's StopViewingStep goes here once solution replays exist; until then no
+    // replay can start, so the button never shows.
+}
 
 void PanelGame::RefreshUndoBtn() {
     const int count = ItemManager::Instance().GetItemCount(ItemType::Undo);
@@ -475,7 +472,7 @@ void PanelGame::RefreshViewBtns(bool viewing) {
 }
 
 void PanelGame::ApplyTheme() {
-    if (Base) Base->SetBackground(ThemeManager::Instance().GetCurrentBgSprite());
+    if (Base) Base->SetBackground("img_bg_2");
 }
 
 void PanelGame::RefreshTheme(const GEvent_Game_Theme_Changed&) {
@@ -520,7 +517,11 @@ void PanelGame::ExtraTubeUse(const GEvent_Game_Extra_Tube&) {
     (bottom ? level->LevelContainBottom : level->LevelContainTop).push_back(data);
     CreateTube(data, !bottom);
     SetlayoutBaseSize();
-    game.AddExtraTube();
+    // The controller's part: running turn-overs stop where they are, the level counts as
+    // started, and the win remembers the extra tube.
+    Tweens::Kill(WaterObj::kReversalId);
+    game.SetIsGameStarted(true);
+    ExtraTubeManager::Instance().SetExtraTubeUsed(true);
 }
 
 void PanelGame::StartViewStep(const GEvent_Game_View_Step& e) {

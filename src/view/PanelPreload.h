@@ -26,6 +26,9 @@ struct PopInfo {
 
 class PanelPreload : public Clonable<PanelPreload, PanelOf<PanelPreloadData>> {
 public:
+    PanelPreload() = default;
+    PanelPreload(const PanelPreload& other) : Clonable(other) {}
+
     // Seconds the splash stays on the very first launch.
     static constexpr float FirstLaunchDelay = 2;
 

@@ -6,10 +6,12 @@
 #include "view/PanelPopHowToPlay.h"
 #include "view/PanelPreload.h"
 #include "view/TutorialObj.h"
+#include "view/BoardTemplates.h"
 
 namespace flasko {
 
 void ScreenTemplates::Register() {
+    RegisterBoardTemplates();
     PanelManager& panels = PanelManager::Instance();
     panels.Register<PanelPreload>(&PanelPreload::BuildTemplate);
     panels.Register<PanelGame>(&PanelGame::BuildTemplate);
