@@ -22,11 +22,13 @@ void TutorialObj::SetState(int state) {
     switch (state) {
         case 0:
             self->SetAnchoredPosition({210, -385});
+            KeepCaptionCentred();
             SetCaption(TextTutorialObj, GLanguageKey::game_guide_content_0);
             HandPulse();
             break;
         case 1:
             self->SetAnchoredPosition({-100, -385});
+            KeepCaptionCentred();
             SetCaption(TextTutorialObj, GLanguageKey::game_guide_content_1);
             HandPulse();
             break;
@@ -44,6 +46,12 @@ void TutorialObj::SetState(int state) {
             return;
     }
     _state = state;
+}
+
+// The hand points at a tube; the caption stays over the middle of the board.
+void TutorialObj::KeepCaptionCentred() {
+    if (!TextTutorialObj) return;
+    TextTutorialObj->SetAnchoredPosition({-GetNode()->AnchoredPosition().x, 420});
 }
 
 void TutorialObj::HandPulse() {

@@ -31,6 +31,7 @@ protected:
 
 private:
     void HandPulse();
+    void KeepCaptionCentred();
     int _state = -1;
 };
 

@@ -218,8 +218,10 @@ TEST_F(PanelGameTest, TheFirstLevelTutorialLeadsFromTheSecondTubeToTheFirst) {
     TapTube(1);
     EXPECT_EQ(tutorial->State(), 1);
     TapTube(0);
-    StepSeconds(4);  // the pour completes the level
-    EXPECT_EQ(Screen()->Tutorial(), nullptr);
+    StepSeconds(4);  // the pour wins the level; the next one shows only the hint
+    ASSERT_NE(Screen()->Tutorial(), nullptr);
+    EXPECT_EQ(Screen()->Tutorial()->State(), 2);
+    EXPECT_EQ(StatusManager::NowLevelIndex(), 1);
 }
 
 TEST_F(PanelGameTest, TheSecondLevelShowsOnlyTheHint) {
@@ -263,11 +265,15 @@ TEST_F(PanelGameTest, FirstTimeDialogsComeOneAfterAnother) {
 
 TEST_F(PanelGameTest, TheBackKeySendsTheGameToTheBackground) {
     PlayLevel(5);
-    int minimised = 0;
-    AppShell::SetMinimizeAction([&minimised] { ++minimised; });
+    auto cls = std::make_shared<test::FakeNativePluginClass>();
+    auto plugin = std::make_shared<test::FakeNativePlugin>();
+    cls->fields[std::string(AndroidNativeInterface::InstanceField)] = plugin;
+    NativePluginClasses::Register(std::string(AndroidNativeInterface::PluginClassName), cls);
+    AndroidNativeInterface::DestroyInstance();  // looks the plugin up again
     Input::Instance().QueueBack();
     Step();
-    EXPECT_EQ(minimised, 1);  // delivered once
+    const auto methods = plugin->Methods();
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "Home"), 1);  // delivered once
 }
 
 }  // namespace
