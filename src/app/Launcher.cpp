@@ -142,11 +142,14 @@ int RunFlasko(int argc, char** argv) {
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
 
+    // An explicit choice holds from the first line on (the boot applies it again later).
+    const GameSceneSettings developer = DeveloperSettings(o);
+    if (o.showLog || std::getenv("FLASKO_SHOW_LOG")) Log::SetEnabled(developer.showLog);
     if (o.level > 0) MoveProfileToLevel(o.level);
 
     // The start scene: the boot component opens the preload screen, which runs the boot and
     // then opens the game screen.
-    GameScene::Load(DeveloperSettings(o));
+    GameScene::Load(developer);
 
     std::unique_ptr<AutoPlayer> bot;
     if (o.autoplay > 0) bot = std::make_unique<AutoPlayer>(o.autoplay);
