@@ -2,6 +2,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/ConvexMask.h"
 #include "engine/InputField.h"
 #include "engine/RectMask.h"
 #include "engine/SceneManager.h"
@@ -218,8 +219,10 @@ void Walk(const Node& n, const Affine& parentWorld, Vec2 parentSize, bool isRoot
         if (kinds & Component::KindMask) {
             const Rect r{-n.Pivot().x * size.x, -n.Pivot().y * size.y, size.x, size.y};
             for (size_t i = 0; i < n.ComponentCount(); ++i) {
-                auto* m = dynamic_cast<const RectMask*>(n.ComponentAt(i));
-                if (m && m->Enabled() && !r.Contains(local)) return;
+                const Component* c = n.ComponentAt(i);
+                if (!c->Enabled()) continue;
+                if (dynamic_cast<const RectMask*>(c) && !r.Contains(local)) return;
+                if (auto* m = dynamic_cast<const ConvexMask*>(c); m && !m->Contains(local, r)) return;
             }
         }
     }

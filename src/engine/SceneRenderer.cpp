@@ -4,11 +4,24 @@
 #include <cmath>
 
 #include "engine/CanvasGroup.h"
+#include "engine/ConvexMask.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
 #include "engine/RectMask.h"
 
 namespace flasko {
+
+// --- DeviceClip ---
+
+bool DeviceClip::Contains(Vec2 p) const {
+    if (p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2 a = points[i], b = points[(i + 1) % count];
+        // Half a thousandth of a pixel of slack: points on an edge count as inside.
+        if (((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) * side < -1e-3f) return false;
+    }
+    return true;
+}
 
 // --- RenderContext ---
 
@@ -33,12 +46,74 @@ void RenderContext::DrawMesh(const Texture* texture, const Mesh& mesh, Color tin
     const float alpha = tint.a * _alpha;
     if (alpha <= 0) return;
     _vertices.clear();
+    bool allInside = true;
     for (const MeshVertex& v : mesh.vertices) {
         const Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * alpha};
         _vertices.push_back({_toDevice.Apply(v.position), c, v.uv});
+        if (_convex && allInside) allInside = _convex->Contains(_vertices.back().position);
     }
-    _device->DrawGeometry(texture, _vertices, mesh.indices);
+    if (_convex && !allInside) {
+        ClipTriangles(mesh.indices);
+        if (_clippedIndices.empty()) return;
+        _device->DrawGeometry(texture, _clipped, _clippedIndices);
+    } else {
+        _device->DrawGeometry(texture, _vertices, mesh.indices);
+    }
     ++_drawCalls;
+}
+
+void RenderContext::ClipTriangles(std::span<const int> indices) {
+    _clipped.clear();
+    _clippedIndices.clear();
+    const DeviceClip& clip = *_convex;
+    const int vertexCount = static_cast<int>(_vertices.size());
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
+            continue;  // the device reports bad meshes; here they are only skipped
+        const Vertex& a = _vertices[static_cast<size_t>(i0)];
+        const Vertex& b = _vertices[static_cast<size_t>(i1)];
+        const Vertex& c = _vertices[static_cast<size_t>(i2)];
+        const float x0 = std::min({a.position.x, b.position.x, c.position.x});
+        const float x1 = std::max({a.position.x, b.position.x, c.position.x});
+        const float y0 = std::min({a.position.y, b.position.y, c.position.y});
+        const float y1 = std::max({a.position.y, b.position.y, c.position.y});
+        if (x1 < clip.min.x || x0 > clip.max.x || y1 < clip.min.y || y0 > clip.max.y) continue;
+        const int base = static_cast<int>(_clipped.size());
+        if (clip.Contains(a.position) && clip.Contains(b.position) && clip.Contains(c.position)) {
+            _clipped.push_back(a);
+            _clipped.push_back(b);
+            _clipped.push_back(c);
+            _clippedIndices.push_back(base);
+            _clippedIndices.push_back(base + 1);
+            _clippedIndices.push_back(base + 2);
+            continue;
+        }
+        const Vec2 e1 = b.position - a.position, e2 = c.position - a.position;
+        const float det = e1.x * e2.y - e1.y * e2.x;
+        if (std::fabs(det) < 1e-9f) continue;  // a sliver without area draws nothing anyway
+        const std::array<Vec2, 3> triangle{a.position, b.position, c.position};
+        const size_t n = ClipConvex(triangle, clip.View(), _triangleOut, _triangleScratch);
+        if (n < 3) continue;
+        for (size_t k = 0; k < n; ++k) {
+            const Vec2 p = _triangleOut[k];
+            const Vec2 d = p - a.position;
+            // p = a + u (b - a) + v (c - a)
+            const float u = (d.x * e2.y - d.y * e2.x) / det;
+            const float v = (e1.x * d.y - e1.y * d.x) / det;
+            const float w = 1 - u - v;
+            const Color col{
+                a.color.r * w + b.color.r * u + c.color.r * v, a.color.g * w + b.color.g * u + c.color.g * v,
+                a.color.b * w + b.color.b * u + c.color.b * v, a.color.a * w + b.color.a * u + c.color.a * v};
+            const Vec2 uv = a.uv * w + b.uv * u + c.uv * v;
+            _clipped.push_back({p, col, uv});
+        }
+        for (size_t k = 1; k + 1 < n; ++k) {
+            _clippedIndices.push_back(base);
+            _clippedIndices.push_back(base + static_cast<int>(k));
+            _clippedIndices.push_back(base + static_cast<int>(k) + 1);
+        }
+    }
 }
 
 // --- SceneRenderer ---
@@ -74,17 +149,19 @@ void SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine&
     _context._device = &device;
     _context._drawCalls = 0;
     _deferred.clear();
+    _convexClips.clear();
     device.BeginFrame(clear);
     device.SetClip(std::nullopt);
     _deviceClip.reset();
-    Walk(root, canvasToDevice, {}, true, 1.0f, std::nullopt);
+    Walk(root, canvasToDevice, {}, true, 1.0f, std::nullopt, -1);
     if (!_deferred.empty()) {
         std::sort(_deferred.begin(), _deferred.end(), [](const Deferred& a, const Deferred& b) {
             return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
         });
         for (const Deferred& d : _deferred)
-            DrawGraphic(*d.graphic, d.toDevice, d.alpha, d.clip);
+            DrawGraphic(*d.graphic, d.toDevice, d.alpha, d.clip, d.convex);
     }
+    _context._convex = nullptr;
     ApplyClip(std::nullopt);
     device.EndFrame();
 }
@@ -95,10 +172,56 @@ void SceneRenderer::ApplyClip(const std::optional<RectI>& clip) {
     _context._device->SetClip(clip);
 }
 
+int SceneRenderer::PushConvexClip(const ConvexMask& mask, const Affine& toDevice, const Rect& rect,
+                                  int parent) {
+    std::array<Vec2, ConvexMask::MaxPoints> outline;
+    const size_t n = mask.Outline(rect, outline);
+    TransformPoints(std::span<Vec2>(outline.data(), n), toDevice);
+    const std::span<const Vec2> own(outline.data(), n);
+    const int index = static_cast<int>(_convexClips.size());
+    DeviceClip& c = _convexClips.emplace_back();
+    if (std::fabs(SignedArea(own)) < 1e-3f) return index;  // squashed flat: nothing shows
+    if (parent < 0) {
+        std::copy(own.begin(), own.end(), c.points.begin());
+        c.count = n;
+    } else {
+        const DeviceClip& above = _convexClips[static_cast<size_t>(parent)];
+        if (above.count == 0) return index;
+        const size_t m = ClipConvex(own, above.View(), _clipOut, _clipScratch);
+        if (m > DeviceClip::Capacity) {
+            // Only deep nests of many-sided masks get here; the outer clip still holds.
+            if (!_clipOverflowReported) {
+                _clipOverflowReported = true;
+                Log::Warning(
+                    "SceneRenderer: nested convex masks have too many corners; an inner one is ignored");
+            }
+            c = above;
+            return index;
+        }
+        std::copy(_clipOut.begin(), _clipOut.begin() + static_cast<std::ptrdiff_t>(m), c.points.begin());
+        c.count = m;
+        if (m < 3 || std::fabs(SignedArea(c.View())) < 1e-3f) {
+            c.count = 0;
+            return index;
+        }
+    }
+    c.side = SignedArea(c.View()) > 0 ? 1.0f : -1.0f;
+    c.min = c.max = c.points[0];
+    for (size_t i = 1; i < c.count; ++i) {
+        c.min = {std::min(c.min.x, c.points[i].x), std::min(c.min.y, c.points[i].y)};
+        c.max = {std::max(c.max.x, c.points[i].x), std::max(c.max.y, c.points[i].y)};
+    }
+    return index;
+}
+
 void SceneRenderer::DrawGraphic(Graphic& graphic, const Affine& toDevice, float alpha,
-                                const std::optional<RectI>& clip) {
-    const std::optional<RectI> use = graphic.ClippedByMasks() ? clip : std::nullopt;
+                                const std::optional<RectI>& clip, int convex) {
+    const bool masked = graphic.ClippedByMasks();
+    const std::optional<RectI> use = masked ? clip : std::nullopt;
     if (use && (use->w <= 0 || use->h <= 0)) return;
+    const DeviceClip* shape = masked && convex >= 0 ? &_convexClips[static_cast<size_t>(convex)] : nullptr;
+    if (shape && shape->count == 0) return;
+    _context._convex = shape;
     ApplyClip(use);
     _context._toDevice = toDevice;
     _context._alpha = alpha;
@@ -106,7 +229,7 @@ void SceneRenderer::DrawGraphic(Graphic& graphic, const Affine& toDevice, float 
 }
 
 void SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 parentSize, bool isRoot,
-                         float alpha, const std::optional<RectI>& clip) {
+                         float alpha, const std::optional<RectI>& clip, int convex) {
     if (!node.ActiveSelf()) return;
     const Affine toDevice = parentToDevice * (isRoot ? node.LocalMatrix() : node.LocalMatrixIn(parentSize));
     const Vec2 size = isRoot ? node.Size() : node.SizeIn(parentSize);
@@ -124,23 +247,28 @@ void SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 pa
             auto* g = dynamic_cast<Graphic*>(node.ComponentAt(i));
             if (!g || !g->Enabled()) continue;
             if (g->SortingOrder() != 0) {
-                _deferred.push_back({g, toDevice, alpha, clip, g->SortingOrder(), _deferred.size()});
+                _deferred.push_back({g, toDevice, alpha, clip, convex, g->SortingOrder(), _deferred.size()});
             } else {
-                DrawGraphic(*g, toDevice, alpha, clip);
+                DrawGraphic(*g, toDevice, alpha, clip, convex);
             }
         }
     }
     std::optional<RectI> childClip = clip;
+    int childConvex = convex;
     if (kinds & Component::KindMask) {
+        const Rect r{-node.Pivot().x * size.x, -node.Pivot().y * size.y, size.x, size.y};
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
-            auto* m = dynamic_cast<const RectMask*>(node.ComponentAt(i));
-            if (!m || !m->Enabled()) continue;
-            const Rect r{-node.Pivot().x * size.x, -node.Pivot().y * size.y, size.x, size.y};
-            childClip = Intersect(childClip, DeviceBounds(toDevice, r));
+            const Component* c = node.ComponentAt(i);
+            if (!c->Enabled()) continue;
+            if (dynamic_cast<const RectMask*>(c)) {
+                childClip = Intersect(childClip, DeviceBounds(toDevice, r));
+            } else if (auto* m = dynamic_cast<const ConvexMask*>(c)) {
+                childConvex = PushConvexClip(*m, toDevice, r, childConvex);
+            }
         }
     }
     for (size_t i = 0; i < node.ChildCount(); ++i)
-        Walk(*node.Child(i), toDevice, size, false, alpha, childClip);
+        Walk(*node.Child(i), toDevice, size, false, alpha, childClip, childConvex);
 }
 
 }  // namespace flasko

@@ -4,19 +4,19 @@ namespace flasko {
 
 const std::array<Color, GameColors::Count>& GameColors::List() {
     static const std::array<Color, Count> colors = {
-        Color(1, 1, 1, 0),          // empty
-        Color::FromHex(0xE8453C),   // red
-        Color::FromHex(0x3B7DDD),   // blue
-        Color::FromHex(0xF5C518),   // yellow
-        Color::FromHex(0x2BA84A),   // green
-        Color::FromHex(0x9B51E0),   // purple
-        Color::FromHex(0xF28C28),   // orange
-        Color::FromHex(0x5FD3F3),   // sky
-        Color::FromHex(0xF06FB0),   // pink
-        Color::FromHex(0x7A4A2A),   // brown
-        Color::FromHex(0xB8E05A),   // lime
-        Color::FromHex(0x1F3A93),   // navy
-        Color::FromHex(0x9AA5B1),   // grey
+        Color(1, 1, 1, 0),         // empty
+        Color::FromHex(0xC8340E),  // red
+        Color::FromHex(0x7D8DF3),  // blue
+        Color::FromHex(0xFDF12F),  // yellow
+        Color::FromHex(0x0C8D55),  // green
+        Color::FromHex(0x8750EA),  // purple
+        Color::FromHex(0xCC8000),  // orange
+        Color::FromHex(0x3EDBFE),  // sky
+        Color::FromHex(0xFF97C4),  // pink
+        Color::FromHex(0x724D3C),  // brown
+        Color::FromHex(0x9ACC57),  // lime
+        Color::FromHex(0x47ABA2),  // teal
+        Color::FromHex(0xE3FBFF),  // ice white
     };
     return colors;
 }

@@ -17,6 +17,9 @@ struct TubeGeometry {
     float bottomY = 0;         // lowest point of the inside (the liquid's bottom centre)
     float cellHeight = 107;    // one upright band: 15 + 92
     // Inside outline of the glass as a convex polygon (counter-clockwise), round bottom included.
+    // The liquid view's TubeMask node, sized and placed like the holder, carries a ConvexMask with
+    // this outline; ImgWaterMask (held at world rotation 0) and its 2000-wide bands sit under it,
+    // so the liquid stays level and inside the glass at any tilt.
     std::span<const Vec2> Inside() const;
     // Pour pivot of the holder when tilting towards that side (normalised holder coordinates).
     static constexpr Vec2 LeftPourPivot{0.12f, 0.945f};

@@ -1,0 +1,139 @@
+// Frame cost of a board whose liquid is cut to the glass by convex masks while every tube tilts,
+// so every band of every tube is clipped triangle by triangle each frame. "allocs_per_frame" must
+// read 0 in steady state.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/App.h"
+#include "engine/Canvas.h"
+#include "engine/ConvexMask.h"
+#include "engine/Image.h"
+#include "engine/RenderDevice.h"
+#include "view/TubeGeometry.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace flasko;
+
+class NullDevice : public RenderDevice {
+public:
+    struct Tex : Texture {
+        int Width() const override { return 64; }
+        int Height() const override { return 64; }
+    };
+    int OutputWidth() const override { return 1080; }
+    int OutputHeight() const override { return 1920; }
+    void BeginFrame(Color) override {}
+    void EndFrame() override {}
+    bool SavePng(const std::filesystem::path&) override { return false; }
+    std::optional<FrameImage> CaptureFrame() override { return std::nullopt; }
+    const Texture* Sprite(std::string_view, int, int) override { return &tex; }
+    std::optional<Vec2> SpriteSize(std::string_view) override { return Vec2{64, 64}; }
+    const Texture* Text(const TextRequest&) override { return &tex; }
+    void DrawGeometry(const Texture*, std::span<const Vertex> v, std::span<const int>) override {
+        vertices += static_cast<long long>(v.size());
+    }
+    void SetClip(std::optional<RectI>) override {}
+    void ReleaseUnused() override {}
+    void MinimizeWindow() override {}
+    Tex tex;
+    long long vertices = 0;
+};
+
+struct TubeNodes {
+    Node* holder;
+    Node* level;
+};
+
+// The liquid of one tube as the board builds it: the glass outline as the mask, a level clip
+// rectangle and four bands.
+TubeNodes BuildTube(Node& parent, int length, Vec2 at) {
+    const TubeGeometry& g = TubeGeometryFor(length);
+    Node* holder = parent.AddChild("Holder");
+    holder->SetSizeDelta(g.holderSize);
+    holder->SetAnchoredPosition(at);
+    Node* tubeMask = holder->AddChild("TubeMask");
+    tubeMask->SetSizeDelta(g.holderSize);
+    tubeMask->AddComponent<ConvexMask>(g.Inside());
+    Node* level = tubeMask->AddChild("ImgWaterMask");
+    level->SetPivot({0.5f, 0});
+    level->SetSizeDelta({1000, g.cellHeight * static_cast<float>(length) * 0.75f});
+    level->SetAnchoredPosition({0, g.bottomY});
+    level->AddComponent<ConvexMask>();
+    for (int i = 0; i < length; ++i) {
+        Node* band = level->AddChild("WaterItem");
+        band->SetPivot({0.5f, 0});
+        band->SetAnchors({0.5f, 0}, {0.5f, 0});
+        band->SetSizeDelta({2000, g.cellHeight});
+        band->SetAnchoredPosition({0, g.cellHeight * static_cast<float>(i)});
+        band->AddComponent<Image>("img_water")->SetColor(Color::FromHex(0x2E86DE));
+    }
+    holder->AddChild("ImgTubeImg")->AddComponent<Image>("img_tube_1");
+    return {holder, level};
+}
+
+void BM_TiltingMaskedBoard(benchmark::State& state) {
+    App& app = App::Instance();
+    auto device = std::make_unique<NullDevice>();
+    NullDevice* null = device.get();
+    app.Init(std::move(device), nullptr);
+    Node* screen = Canvas::Instance().Root().AddChild("Board");
+    std::vector<TubeNodes> tubes;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        const float x = -450.0f + 150.0f * static_cast<float>(i % 7);
+        const float y = i < 7 ? 400.0f : -300.0f;
+        tubes.push_back(BuildTube(*screen, 3 + i % 3, {x, y}));
+    }
+    float angle = 0;
+    auto frame = [&] {
+        angle = angle > 100 ? 0 : angle + 1;
+        for (const TubeNodes& t : tubes) {
+            t.holder->SetLocalRotation(angle);
+            t.level->SetWorldRotation(0);  // the liquid stays level
+        }
+        app.Step(1.0f / 60);
+    };
+    for (int i = 0; i < 120; ++i)
+        frame();
+    const long long before = g_allocations.load();
+    const long long verticesBefore = null->vertices;
+    long long frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+    state.counters["vertices_per_frame"] = benchmark::Counter(
+        static_cast<double>(null->vertices - verticesBefore) / static_cast<double>(frames));
+    app.Shutdown();
+}
+BENCHMARK(BM_TiltingMaskedBoard)->Arg(14)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

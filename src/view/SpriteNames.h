@@ -1,0 +1,69 @@
+#pragma once
+// Every sprite the board and the game screen draw, by name ("sprites/<name>.svg"), so no name is
+// spelled twice. Skin sprites are patterns in which "{0}" is the skin index (ThemeManager fills
+// them); plug names come from the plug table.
+#include <array>
+#include <string_view>
+
+#include "profile/GameConfig.h"
+
+namespace flasko::SpriteNames {
+
+// --- skins ---
+inline constexpr std::string_view Tube = GameConfig::TubeSpriteName;  // length 4
+inline constexpr std::string_view TubeThree = "img_tube_{0}_three";
+inline constexpr std::string_view TubeFive = "img_tube_{0}_five";  // length 5 and any other
+inline constexpr std::string_view TubeMask = "img_tube_{0}_mask";
+inline constexpr std::string_view TubeMaskThree = "img_tube_{0}_mask_three";
+inline constexpr std::string_view TubeMaskFive = "img_tube_{0}_mask_five";
+inline constexpr std::string_view Background = GameConfig::BgSpriteName;
+inline constexpr std::string_view BackgroundSmall = GameConfig::BgPreloadSpriteName;
+
+// The board's fixed look: tube set 1, background 2, the plug of order 9.
+inline constexpr int BoardTubeSet = 1;
+inline constexpr int BoardBackground = 2;
+inline constexpr int BoardPlugOrderIndex = 8;
+
+// --- tube icons of the special mechanics ---
+inline constexpr std::string_view LockBg = "img_lock_bg";  // ImgLockBg
+inline constexpr std::string_view Lock = "ic_lock";        // ImgLock, tinted with the lock's colour
+inline constexpr std::string_view KeyBg = "img_key_bg";    // ImgKeyBg
+inline constexpr std::string_view Key = "ic_key";          // ImgKey, tinted with the key's colour
+inline constexpr std::string_view InTypeBg = "img_intype_bg";
+inline constexpr std::string_view InType = "ic_intype";            // tinted with the accepted colour
+inline constexpr std::string_view InTypeMask = "img_intype_mask";  // the wash over the glass
+inline constexpr std::string_view Reversal = "ic_reversal";        // the counter digit sits in its middle
+inline constexpr std::string_view MysteryCover = "img_gray";       // ImgGray, a band's cover
+inline constexpr std::string_view Question = "ic_question";        // ImgQuestion
+
+// --- liquid ---
+inline constexpr std::string_view WaterBand = "img_water";  // white, tinted per band
+inline constexpr std::string_view WaterSurface = "img_water_surface";
+inline constexpr std::string_view WaterFall = "img_water_fall";
+inline constexpr std::string_view BottomWater = "img_bottom_water";
+
+// --- effects ---
+inline constexpr std::string_view Sparkle = "efx_sparkle";
+inline constexpr std::string_view Bubble = "efx_bubble";
+
+// --- tutorial and move marks ---
+inline constexpr std::string_view Hand = "img_hand";
+inline constexpr std::string_view MarkYes = "ic_yes";
+inline constexpr std::string_view MarkNo = "ic_no";
+
+// --- bottom bar and header ---
+inline constexpr std::string_view IconReplay = "img_icon_replay";
+inline constexpr std::string_view IconUndo = "img_icon_undo";
+inline constexpr std::string_view IconAddTube = "img_icon_addtube";
+inline constexpr std::string_view IconHint = "img_icon_hint";  // view steps
+inline constexpr std::string_view IconStop = "img_icon_stop";
+inline constexpr std::string_view IconSetting = "img_icon_setting";
+
+// Every fixed name above, for the checks that each one is packaged.
+inline constexpr std::array<std::string_view, 25> Fixed{
+    LockBg,      Lock,         KeyBg,    Key,        InTypeBg,     InType,     InTypeMask,
+    Reversal,    MysteryCover, Question, WaterBand,  WaterSurface, WaterFall,  BottomWater,
+    Sparkle,     Bubble,       Hand,     MarkYes,    MarkNo,       IconReplay, IconUndo,
+    IconAddTube, IconHint,     IconStop, IconSetting};
+
+}  // namespace flasko::SpriteNames

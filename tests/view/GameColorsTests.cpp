@@ -1,0 +1,165 @@
+// The liquid colours must stay apart for every player. The measure is CIEDE2000: about 2 is a
+// difference just seen side by side, and from about 10 two patches read as different colours at
+// a glance rather than shades of one. Protanopia, deuteranopia and tritanopia are simulated at
+// full severity (dichromacy, the hardest case; anomalous trichromats see more). The palette was
+// found by searching for the largest smallest difference under all four visions, with the
+// colours kept bright, saturated and off the gamut edge. Its figures: nearest pair 18.3 for
+// normal vision, 11.4 protanopia, 11.4 deuteranopia, 11.7 tritanopia; nearest to the board
+// (background, empty glass, mystery cover) 19.5, 16.3, 16.1 and 17.5. The thresholds sit just
+// under those figures, so a change that makes any pair harder to tell apart shows up here. The
+// two other backgrounds are held to the same figure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ColorVision.h"
+#include "engine/RenderDevice.h"
+#include "view/GameColors.h"
+#include "view/SpriteNames.h"
+
+using namespace flasko;
+using namespace flasko::test;
+
+namespace {
+
+constexpr double kNormalPairs = 18;
+constexpr double kDichromatPairs = 11;
+constexpr double kAgainstBoard = 15;
+// The inside tint of the glass sprites ("img_tube_1*": #cfe6ff at 5 %).
+constexpr Color kGlassTint = Color::FromHex(0xCFE6FF);
+constexpr float kGlassTintAlpha = 0.05f;
+
+std::string Hex(Color c) {
+    char s[8];
+    std::snprintf(s, sizeof s, "%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+    return s;
+}
+
+void DrawSprite(RenderDevice& device, std::string_view name, float x, float y, float w, float h) {
+    const Texture* t = device.Sprite(name, static_cast<int>(w), static_cast<int>(h));
+    ASSERT_NE(t, nullptr) << name;
+    const std::array<Vertex, 4> v{
+        Vertex{{x, y}, Color::White(), {0, 0}}, Vertex{{x + w, y}, Color::White(), {1, 0}},
+        Vertex{{x + w, y + h}, Color::White(), {1, 1}}, Vertex{{x, y + h}, Color::White(), {0, 1}}};
+    const std::array<int, 6> idx{0, 1, 2, 0, 2, 3};
+    device.DrawGeometry(t, v, idx);
+}
+
+// What a liquid is seen against: every colour of the board background (drawn small), the same
+// through the faint tint of an empty glass, and the cover of a hidden layer.
+std::vector<Color> BoardColours(const std::string& background) {
+    RenderDeviceOptions o;
+    o.headless = true;
+    o.width = 108;
+    o.height = 192;
+    auto device = CreateSdlRenderDevice(o);
+    EXPECT_NE(device, nullptr);
+    if (!device) return {};
+    device->BeginFrame(Color::Black());
+    DrawSprite(*device, background, 0, 0, 108, 192);
+    device->EndFrame();
+    const auto frame = device->CaptureFrame();
+    EXPECT_TRUE(frame);
+    std::vector<Color> out{GameColors::MysteryCover()};
+    if (!frame) return out;
+    // Every fourth pixel is plenty for smooth gradients; coarse dedupe keeps the check quick.
+    std::vector<uint32_t> seen;
+    for (int y = 0; y < frame->height; y += 2) {
+        for (int x = 0; x < frame->width; x += 2) {
+            const Color c = frame->At(x, y);
+            const uint32_t key = (static_cast<uint32_t>(c.r * 63) << 12) |
+                                 (static_cast<uint32_t>(c.g * 63) << 6) | static_cast<uint32_t>(c.b * 63);
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+            seen.push_back(key);
+            out.push_back(c.WithAlpha(1));
+            out.push_back(Lerp(c, kGlassTint, kGlassTintAlpha).WithAlpha(1));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ColorVision, MeasuresLikeThePublishedReferences) {
+    // Pairs from Sharma, Wu and Dalal's CIEDE2000 test data.
+    struct Pair {
+        Lab a, b;
+        double expected;
+    };
+    const Pair pairs[] = {
+        {{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
+        {{50, 0, 0}, {50, -1, 2}, 2.3669},
+        {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+        {{50, 2.5, 0}, {50, 0, -2.5}, 4.3065},
+        {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+        {{22.7233, 20.0904, -46.6940}, {23.0331, 14.9730, -42.5619}, 2.0373},
+    };
+    for (const Pair& p : pairs)
+        EXPECT_NEAR(DeltaE2000(p.a, p.b), p.expected, 1e-4);
+    // The simulations keep greys grey and white white.
+    for (Vision v : kVisions) {
+        for (Color grey : {Color(0.5f, 0.5f, 0.5f), Color::White()}) {
+            const Lab l = LabSeenBy(grey, v);
+            EXPECT_NEAR(l.a, 0, 0.5) << VisionName(v);
+            EXPECT_NEAR(l.b, 0, 0.5) << VisionName(v);
+        }
+    }
+    // Red and green collapse for a deuteranope, blue and green for a tritanope.
+    const Color red = Color::FromHex(0xD62728), green = Color::FromHex(0x2CA02C),
+                blue = Color::FromHex(0x1F77B4);
+    EXPECT_LT(DeltaE2000(red, green, Vision::Deuteranopia), DeltaE2000(red, green, Vision::Normal) / 2);
+    EXPECT_LT(DeltaE2000(blue, green, Vision::Tritanopia), DeltaE2000(blue, green, Vision::Normal) / 2);
+}
+
+TEST(GameColors, TheLiquidsStayApartForEveryVision) {
+    const auto& list = GameColors::List();
+    EXPECT_EQ(list[0].a, 0) << "the empty colour draws nothing";
+    std::ostringstream figures;
+    for (Vision v : kVisions) {
+        double nearest = 1e9;
+        int a = 0, b = 0;
+        for (int i = 1; i < GameColors::Count; ++i) {
+            for (int j = i + 1; j < GameColors::Count; ++j) {
+                const double d = DeltaE2000(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)], v);
+                if (d < nearest) nearest = d, a = i, b = j;
+            }
+        }
+        figures << VisionName(v) << " " << nearest << " (" << a << " " << Hex(GameColors::Of(a)) << ", " << b
+                << " " << Hex(GameColors::Of(b)) << ")  ";
+        EXPECT_GE(nearest, v == Vision::Normal ? kNormalPairs : kDichromatPairs)
+            << VisionName(v) << ": colours " << a << " and " << b << " are too close";
+    }
+    RecordProperty("nearest_pairs", figures.str());
+}
+
+TEST(GameColors, TheLiquidsStandClearOfTheBoard) {
+    for (int index : {SpriteNames::BoardBackground, 0, 1}) {
+        const std::string background =
+            std::string(SpriteNames::Background)
+                .replace(SpriteNames::Background.find("{0}"), 3, std::to_string(index));
+        const std::vector<Color> board = BoardColours(background);
+        ASSERT_GT(board.size(), 10u);
+        const auto& list = GameColors::List();
+        for (Vision v : kVisions) {
+            double nearest = 1e9;
+            int which = 0;
+            Color against;
+            for (int i = 1; i < GameColors::Count; ++i) {
+                const Lab liquid = LabSeenBy(list[static_cast<size_t>(i)], v);
+                for (Color c : board) {
+                    const double d = DeltaE2000(liquid, LabSeenBy(c, v));
+                    if (d < nearest) nearest = d, which = i, against = c;
+                }
+            }
+            EXPECT_GE(nearest, kAgainstBoard) << background << ", " << VisionName(v) << ": colour " << which
+                                              << " is close to " << Hex(against);
+            RecordProperty(background + "_" + VisionName(v), std::to_string(nearest));
+        }
+    }
+}
