@@ -104,6 +104,7 @@ int RunFlasko(int argc, char** argv) {
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);
 
     std::unique_ptr<ScriptRunner> script;
+    bool scriptTakesPictures = false;
     if (o.script) {
         std::ifstream in(*o.script, std::ios::binary);
         if (!in) return Fail("cannot read the script '" + o.script->string() + "'");
@@ -115,11 +116,13 @@ int RunFlasko(int argc, char** argv) {
                 std::fprintf(stderr, "flasko: %s: %s\n", o.script->string().c_str(), e.c_str());
             return 2;
         }
+        for (const auto& a : p.actions)
+            scriptTakesPictures = scriptTakesPictures || a.kind == ScriptAction::Kind::Screenshot;
         script = std::make_unique<ScriptRunner>(std::move(p.actions));
     }
 
-    // A fast headless bot run draws nothing unless a picture is asked for.
-    const bool drawless = o.autoplay > 0 && o.headless && o.fast && !o.screenshot;
+    // A fast headless run draws nothing unless a picture is asked for.
+    const bool drawless = o.headless && o.fast && !o.screenshot && !scriptTakesPictures;
     bool headless = o.headless;
     std::unique_ptr<RenderDevice> device;
     if (!drawless) {
