@@ -55,6 +55,10 @@ void Show(Node* node, bool show) {
 void Show(BtnCommon* button, bool show) {
     if (button) button->GetNode()->SetActive(show);
 }
+// A bar button goes with its caption.
+void ShowSlot(BtnCommon* button, bool show) {
+    if (button) button->GetNode()->Parent()->SetActive(show);
+}
 
 }  // namespace
 
@@ -99,7 +103,7 @@ void PanelGame::OnOpen() {
     Show(BtnUndoRV, true);
     Show(BtnAddTube, true);
     Show(BtnStopView, true);
-    Show(BtnViewStep, false);
+    ShowSlot(BtnViewStep, false);
     if (TextAutoSolveInfo) TextAutoSolveInfo->GetNode()->SetActive(false);
     SetFixedTexts();
     ImgMainGameLayout->SetLocalScale(Vec3(1, 1, 0));
@@ -214,7 +218,7 @@ void PanelGame::OnStartGame(const GEvent_Start_Game& e) {
         _tutorialObj = {};
         game.SetTutorialObj(nullptr);
     }
-    if (game.LevelType() == LevelType::Special) Show(BtnViewStep, false);
+    if (game.LevelType() == LevelType::Special) ShowSlot(BtnViewStep, false);
     RefreshTitle(e.LevelIndex);
     BuildBoard(e.IsRestart);
 }
@@ -464,7 +468,7 @@ void PanelGame::RefreshViewBtns(bool viewing) {
         Show(BtnOption, true);
         Show(BtnStopView, false);
         Show(BottomBtnGroup, true);
-        Show(BtnViewStep, false);
+        ShowSlot(BtnViewStep, false);
     }
     // The bar waits until the first-level tutorial is over.
     if (!StatusManager::TutorialFinshed()) Show(BottomBtnGroup, false);
