@@ -6,12 +6,14 @@
 #include "engine/BrioLog.h"
 #include "engine/EventBus.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Scheduler.h"
 #include "profile/BrioManager.h"
 #include "profile/StatusManager.h"
 
 namespace flasko {
 
 AdManager::~AdManager() {
+    if (Scheduler::HasInstance()) Scheduler::Instance().StopOwner(this);
     if (!_listening) return;
     BrioManager::IdfaTrackStateCallBack.Remove(_trackStateId);
     BrioManager::GoogleOpenAdDismissCallBack.Remove(_openAdDismissId);
@@ -37,6 +39,23 @@ void AdManager::InitZySDK() {
     const int delayTime = StatusManager::ADSDK_DELAY_TIME();
     BrioLog::Log(*this, "", "ZyAdSdk --- delayTime == {0}", delayTime);
     // There is no ad SDK to start in this build, so no start is scheduled.
+}
+
+void AdManager::LoadAllAds() {
+    BrioLog::Log(*this, "", "ZyAdSdk --- InitSDK --- LoadAllAds");
+    if (!BannerLoaded()) LoadBanner();
+    Scheduler& scheduler = Scheduler::Instance();
+    scheduler.Delay(
+        1,
+        [this, &scheduler] {
+            if (!RewardedVideoLoaded()) LoadRewardVideo();
+            scheduler.Delay(
+                1, [this] {
+                    if (!InterstitialLoaded()) LoadInterstitial();
+                },
+                this);
+        },
+        this);
 }
 
 // No banner is ever loaded: showing leaves the screen as it is, hiding has nothing to hide.

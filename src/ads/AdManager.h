@@ -27,6 +27,9 @@ public:
     // Start-up: registers the listeners, then schedules the SDK start.
     void InitSDK();
     void InitZySDK();
+    // The load sequence: the banner, 1 s later the rewarded video, 1 s later the interstitial,
+    // each only when it is not loaded yet (also run again at each level start of the game screen).
+    void LoadAllAds();
 
     // Banner.
     void RequestBanner();

@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "app/EngineDemo.h"
+#include "control/AutoPlayer.h"
+#include "control/BoardDump.h"
+#include "control/GameScene.h"
 #include "control/EnterManager.h"
 #include "engine/App.h"
+#include "engine/Audio.h"
 #include "engine/Canvas.h"
 #include "engine/CommandLine.h"
 #include "engine/Log.h"
@@ -24,6 +28,9 @@
 #include "engine/SystemLanguage.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "profile/SoundManager.h"
+#include "profile/StatusManager.h"
+#include "view/ScreenTemplates.h"
 
 namespace flasko {
 
@@ -31,11 +38,6 @@ namespace {
 
 constexpr int kWindowWidth = 540;  // half the reference canvas: fits a desktop screen
 constexpr int kWindowHeight = 960;
-
-// The game's first screen. Until the game screens exist the demonstration stands in for them.
-void OpenGame() {
-    EngineDemo::Open();
-}
 
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "flasko: %s\n", message.c_str());
@@ -57,6 +59,30 @@ std::unique_ptr<RenderDevice> MakeDevice(bool& headless) {
     return device;
 }
 
+// The developer's settings of the build-settings component: FLASKO_SHOW_LOG=0/1 and
+// FLASKO_TEST_LANGUAGE=<code>; the command line's --log wins over the environment.
+GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
+    GameSceneSettings s;
+    if (const char* env = std::getenv("FLASKO_SHOW_LOG")) s.showLog = std::string(env) != "0";
+    if (o.showLog) s.showLog = *o.showLog;
+    if (const char* env = std::getenv("FLASKO_TEST_LANGUAGE")) {
+        if (auto locale = SystemLocale::Parse(env)) {
+            s.useTestConfig = true;
+            s.language = *locale;
+        } else {
+            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env + "' is not a language; ignored");
+        }
+    }
+    return s;
+}
+
+// QA and screenshots: the profile plays level `level` (1-based) next, fresh.
+void MoveProfileToLevel(int level) {
+    StatusManager::SetHighestLevelIndex(level - 1);
+    StatusManager::SetNowLevelIndex(level - 1);
+    StatusManager::CleanGameProcData();
+}
+
 }  // namespace
 
 int RunFlasko(int argc, char** argv) {
@@ -74,11 +100,13 @@ int RunFlasko(int argc, char** argv) {
         std::printf("flasko %s\n", FLASKO_VERSION);
         return 0;
     }
+    if (o.autoplay > 0 && o.script) return Fail("--autoplay and --script cannot be used together");
     CommandLine::SetOptions(o);
     if (o.dataDir) ProfileFolder::SetOverride(*o.dataDir);
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);
 
     std::unique_ptr<ScriptRunner> script;
+    bool scriptTakesPictures = false;
     if (o.script) {
         std::ifstream in(*o.script, std::ios::binary);
         if (!in) return Fail("cannot read the script '" + o.script->string() + "'");
@@ -90,12 +118,19 @@ int RunFlasko(int argc, char** argv) {
                 std::fprintf(stderr, "flasko: %s: %s\n", o.script->string().c_str(), e.c_str());
             return 2;
         }
+        for (const auto& a : p.actions)
+            scriptTakesPictures = scriptTakesPictures || a.kind == ScriptAction::Kind::Screenshot;
         script = std::make_unique<ScriptRunner>(std::move(p.actions));
     }
 
+    // A fast headless run draws nothing unless a picture is asked for.
+    const bool drawless = o.headless && o.fast && !o.screenshot && !scriptTakesPictures;
     bool headless = o.headless;
-    std::unique_ptr<RenderDevice> device = MakeDevice(headless);
-    if (!device) return Fail("no renderer could be started", 1);
+    std::unique_ptr<RenderDevice> device;
+    if (!drawless) {
+        device = MakeDevice(headless);
+        if (!device) return Fail("no renderer could be started", 1);
+    }
 
     App& app = App::Instance();
     app.Init(std::move(device), headless ? nullptr : std::make_unique<SdlPlatformEvents>());
@@ -103,27 +138,40 @@ int RunFlasko(int argc, char** argv) {
     app.SetClearColor(Color::FromHex(0x1E2A38));
     Canvas::Instance().FitToScreen();
 
+    // The app owns the sound; the game plays through it.
+    if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    std::unique_ptr<Audio> audio = CreateSdlAudio();
+    SoundManager::SetAudio(audio.get());
+
     // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
-    try {
-        EnterManager::InitManager();
-    } catch (const std::exception& e) {
-        app.Shutdown();
-        return Fail(std::string("start-up failed: ") + e.what(), 1);
-    }
-    if (headless) {
-        for (const auto& line : EnterManager::LoadedSummary())
-            std::printf("%s\n", line.c_str());
-    }
     if (o.demo) {
+        // The engine and widget demonstration: the managers, then the demo screen instead of the game.
+        try {
+            ScreenTemplates::Register();  // the pools of the boot are made from them
+            EnterManager::InitManager();
+        } catch (const std::exception& e) {
+            app.Shutdown();
+            return Fail(std::string("start-up failed: ") + e.what(), 1);
+        }
         EngineDemo::Open();
     } else {
-        OpenGame();
+        // An explicit choice holds from the first line on (the boot applies it again later).
+        const GameSceneSettings developer = DeveloperSettings(o);
+        if (o.showLog || std::getenv("FLASKO_SHOW_LOG")) Log::SetEnabled(developer.showLog);
+        if (o.level > 0) MoveProfileToLevel(o.level);
+
+        // The start scene: the boot component opens the preload screen, which runs the boot and
+        // then opens the game screen.
+        GameScene::Load(developer);
     }
 
-    // At the end (of the script, or of the first frame without one): the screenshot, then a
-    // headless run ends; a window stays open until it is closed.
+    std::unique_ptr<AutoPlayer> bot;
+    if (o.autoplay > 0) bot = std::make_unique<AutoPlayer>(o.autoplay);
+
+    // At the end (of the script, of the bot, or once the first board shows): the screenshot,
+    // then a headless run ends; a window stays open until it is closed.
     int failures = 0;
     auto finish = [&app, &o, headless, &failures] {
         if (o.screenshot) {
@@ -135,23 +183,61 @@ int RunFlasko(int argc, char** argv) {
             app.Quit(failures > 0 ? 1 : 0);
         }
     };
-    // The script starts once the first frame is laid out and drawn, as a player's first tap would.
-    ListenerId firstFrame = 0;
-    firstFrame = app.AddHook(FramePhase::EndOfFrame, [&](const FrameTime&) {
-        app.RemoveHook(firstFrame);
-        if (script) {
+    // Scripts and the bot start once the first board has faded in, as a player's first tap would
+    // (the demonstration: once its first frame is drawn).
+    auto start = [&] {
+        if (headless && !bot) {
+            for (const auto& line : EnterManager::LoadedSummary())
+                std::printf("%s\n", line.c_str());
+        }
+        if (bot) {
+            bot->SetOnFinished([&app, &finish, &failures, &o](bool ok) {
+                if (!ok) ++failures;
+                if (o.screenshot && ok) {
+                    finish();
+                } else {
+                    app.Quit(failures > 0 ? 1 : 0);
+                }
+            });
+            bot->Attach(app);
+        } else if (script) {
             script->SetOnFinished(finish);
             script->Attach(app);
         } else {
             finish();
         }
-    });
+    };
+    ListenerId firstFrame = 0;
+    if (o.demo) {
+        firstFrame = app.AddHook(FramePhase::EndOfFrame, [&](const FrameTime&) {
+            app.RemoveHook(firstFrame);
+            start();
+        });
+    } else {
+        GameScene::WhenBoardShown(app, start);
+    }
 
-    int code = app.Run();
+    int code = 0;
+    try {
+        code = app.Run();
+        // However the run ends, the going-to-the-background step runs first (the level in
+        // progress is saved).
+        app.Pause();
+    } catch (const std::exception& e) {
+        script.reset();
+        bot.reset();
+        app.Shutdown();
+        SoundManager::SetAudio(nullptr);
+        return Fail(std::string("stopped: ") + e.what(), 1);
+    }
+    if (o.dumpBoard) std::printf("%s\n", BoardDump::Line().c_str());
     if (script && script->ErrorCount() > 0 && code == 0) code = 1;
+    if (bot && bot->Failed() && code == 0) code = 1;
     if (failures > 0 && code == 0) code = 1;
     script.reset();
+    bot.reset();
     app.Shutdown();
+    SoundManager::SetAudio(nullptr);
     return code;
 }
 

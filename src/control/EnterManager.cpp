@@ -1,19 +1,33 @@
 #include "control/EnterManager.h"
 
+#include <clocale>
+#include <locale>
 #include <string>
 
 #include "ads/AdManager.h"
 #include "analytics/AnalyticManager.h"
+#include "control/GameManager.h"
+#include "control/TestManager.h"
 #include "core/LevelManager.h"
+#include "engine/App.h"
 #include "engine/BrioLog.h"
+#include "engine/Canvas.h"
+#include "engine/Input.h"
+#include "engine/PanelManager.h"
 #include "engine/TextFormat.h"
 #include "profile/BrioManager.h"
 #include "profile/GameConfig.h"
 #include "profile/LanguageManager.h"
+#include "profile/LaunchManager.h"
 #include "profile/MobleInfoManager.h"
+#include "profile/PlatformUtil.h"
 #include "profile/SpecialLevelManager.h"
 #include "profile/SqliteManager.h"
 #include "profile/TemplateManager.h"
+#include "view/PanelPreload.h"
+#include "view/ParticleManager.h"
+#include "view/PoolManager.h"
+#include "view/ScreenTemplates.h"
 
 namespace flasko {
 
@@ -24,6 +38,22 @@ void InitLine(const char* name) { BrioLog::Log(std::string("EnterManager"), "Ini
 
 }  // namespace
 
+void EnterManager::InitGUI() {
+    // Numbers and dates are written and read the same way whatever the device's locale.
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+
+    ScreenTemplates::Register();
+    App::Instance().SetTargetFrameRate(60);
+
+    Canvas& canvas = Canvas::Instance();
+    canvas.SetReferenceResolution(Canvas::kReferenceSize);
+    canvas.SetMatch(PlatformUtil::IsNeedScreenFit() ? CanvasMatch::Width : CanvasMatch::Height);
+
+    Input::Instance();
+    PanelManager::Instance().Open<PanelPreload>(PanelLayer::Base);
+}
+
 void EnterManager::InitManager() {
     GameConfig::Init();
     InitLine("GameConfig");
@@ -33,16 +63,35 @@ void EnterManager::InitManager() {
     InitLine("LanguageManager");
     MobleInfoManager::Instance().Init();
     InitLine("MobleInfoManager");
+    if (GameManager* game = GameManager::Instance()) {
+        game->Init();
+        InitLine("GameManager");
+    }
     AnalyticManager::Instance().InitSDK();
     InitLine("AnalyticManager");
     SqliteManager::Instance().Init();
     InitLine("SqliteManager");
+    ParticleManager::Instance().Init();
+    InitLine("ParticleManager");
     LevelManager::Instance().Init();
     InitLine("LevelManager");
     SpecialLevelManager::Instance().Init();
     InitLine("SpecialLevelManager");
+    LaunchManager* launch = LaunchManager::Instance();
+    if (launch) {
+        launch->Init();
+        InitLine("LaunchManager");
+    }
+    // ThemeManager.Init() goes here.
+    // CoinManager.Init() goes here, with its "CoinManager" line.
+    PoolManager::Instance().Init();
+    if (TestManager* test = TestManager::Instance()) {
+        test->ShowLogCheck();
+        InitLine("TestManager Log");
+    }
     AdManager::Instance().InitSDK();
     BrioManager::Instance().openAdRequest();
+    if (launch) launch->SetIsInited(true);
 }
 
 std::vector<std::string> EnterManager::LoadedSummary() {

@@ -32,6 +32,28 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
             if (const std::string* v = value("a script file")) o.script = *v;
         } else if (a == "--screenshot") {
             if (const std::string* v = value("a PNG path")) o.screenshot = *v;
+        } else if (a == "--autoplay") {
+            if (const std::string* v = value("a number of levels")) {
+                const bool digits = v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
+                if (digits) o.autoplay = std::stoi(*v);
+                if (!digits || o.autoplay < 1) r.error = "--autoplay: '" + *v + "' is not a number of levels (1 or more)";
+            }
+        } else if (a == "--level") {
+            if (const std::string* v = value("a level number")) {
+                const bool digits = v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
+                if (digits) o.level = std::stoi(*v);
+                if (!digits || o.level < 1) r.error = "--level: '" + *v + "' is not a level number (1 or more)";
+            }
+        } else if (a == "--dump-board") {
+            o.dumpBoard = true;
+        } else if (a == "--log") {
+            if (const std::string* v = value("on or off")) {
+                if (*v == "on" || *v == "off") {
+                    o.showLog = *v == "on";
+                } else {
+                    r.error = "--log: '" + *v + "' is neither on nor off";
+                }
+            }
         } else if (a == "--lang") {
             if (const std::string* v = value("a language code")) {
                 if (SystemLocale::Parse(*v)) {
@@ -57,6 +79,10 @@ std::string CommandLine::Usage() {
            "  --fast             run game time as fast as the machine allows\n"
            "  --lang CODE        use this language instead of the system's\n"
            "  --demo             show the engine and widget demonstration instead of the game\n"
+           "  --autoplay N       a bot plays N levels through the real taps, one line per level\n"
+           "  --dump-board       print the board in play when the run ends\n"
+           "  --level N          (developers) move the profile to level N before starting\n"
+           "  --log on|off       the developer log (also FLASKO_SHOW_LOG=1 or 0)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }

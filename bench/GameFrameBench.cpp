@@ -1,0 +1,114 @@
+// The game as a player sees it: the CPU time of one frame (update and offscreen draw at
+// 1080 x 1920) while a pour animates on a 14-tube board.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "control/GameManager.h"
+#include "control/GameScene.h"
+#include "core/AutoSolveAI.h"
+#include "engine/App.h"
+#include "engine/Canvas.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PanelManager.h"
+#include "engine/ProfileFolder.h"
+#include "engine/RenderDevice.h"
+#include "platform/AnalyticsStandIns.h"
+#include "platform/native/DesktopNativePlugin.h"
+#include "profile/StatusManager.h"
+#include "view/PanelGame.h"
+
+using namespace flasko;
+
+namespace {
+
+constexpr int kFourteenTubeLevel = 602;  // the first packaged level with 14 tubes
+constexpr float kFrame = 1.0f / 60.0f;
+
+App& Step(int frames = 1) {
+    App& app = App::Instance();
+    for (int i = 0; i < frames; ++i)
+        app.Step(kFrame);
+    return app;
+}
+
+void Tap(int tube) {
+    Node* node = Canvas::Instance().Root().FindDeep("Tube" + std::to_string(tube));
+    if (node) Input::Instance().QueueTap(node->WorldRectCenter());
+    Step(3);
+}
+
+// Starts the next pour of the solution (restarting the level when it has none left).
+bool StartPour() {
+    GameManager& game = *GameManager::Instance();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto moves = AutoSolveAI::SolveList(game.GetNowLevelList(), 0, 500);
+        if (moves && !moves->empty()) {
+            const int before = game.BallMoveCount();
+            Tap((*moves)[0][0]);
+            Tap((*moves)[0][1]);
+            if (game.BallMoveCount() > before) return true;
+        }
+        game.RestartGame();
+        Step(60);
+    }
+    return false;
+}
+
+void BM_FrameDuringPourOn14Tubes(benchmark::State& state) {
+    const auto profile = std::filesystem::temp_directory_path() / "flasko-frame-bench";
+    std::filesystem::remove_all(profile);
+    ProfileFolder::SetOverride(profile);
+    Log::SetEnabled(false);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    RenderDeviceOptions options;
+    options.headless = true;
+    options.width = 1080;
+    options.height = 1920;
+    App& app = App::Instance();
+    app.Init(CreateSdlRenderDevice(options), nullptr);
+    AnalyticsStandIns::Install(profile);
+    DesktopNativePlugin::Install();
+    StatusManager::SetHighestLevelIndex(kFourteenTubeLevel);
+    StatusManager::SetNowLevelIndex(kFourteenTubeLevel);
+    StatusManager::SetLaunchTime(1);  // not the first launch: no splash wait
+    GameSceneSettings settings;
+    settings.showLog = false;
+    GameScene::Load(settings);
+    for (int i = 0; i < 600; ++i) {
+        Step();
+        const PanelGame* screen = PanelManager::Instance().Find<PanelGame>();
+        if (screen && screen->BoardReady()) break;
+    }
+    GameManager& game = *GameManager::Instance();
+    if (game.GetTubeList().size() != 14) {
+        state.SkipWithError("the 14-tube board did not show");
+        app.Shutdown();
+        return;
+    }
+    for (auto _ : state) {
+        if (game.OperationLockList().empty()) {
+            state.PauseTiming();
+            const bool started = StartPour();
+            state.ResumeTiming();
+            if (!started) {
+                state.SkipWithError("no pour could be started");
+                break;
+            }
+        }
+        app.RequestRedraw();  // every frame of a pour draws
+        app.Step(kFrame);
+    }
+    app.Shutdown();
+    std::filesystem::remove_all(profile);
+}
+BENCHMARK(BM_FrameDuringPourOn14Tubes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

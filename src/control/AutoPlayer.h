@@ -1,0 +1,73 @@
+#pragma once
+// `flasko --autoplay N`: a bot that plays N levels the way a player would. It reads the board,
+// asks the solver for the moves, and taps the tubes through the engine's input (the same hit
+// test as a finger), waiting until the tubes of each move are free. It never pours or wins
+// through the controller itself. One line per finished level goes to stdout; a board that gets
+// stuck ends the run with an error.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/GameEvents.h"
+#include "core/Records.h"
+#include "engine/App.h"
+
+namespace flasko {
+
+class AutoPlayer {
+public:
+    // No move lands for this long (game seconds): the board is stuck.
+    static constexpr float StuckAfterSeconds = 30;
+    // Taps in a row that change nothing before the bot gives up on a board.
+    static constexpr int MaxFutileTaps = 12;
+
+    explicit AutoPlayer(int levels);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    void Attach(App& app);
+    // Called once: true after N levels, false when a board got stuck.
+    void SetOnFinished(std::function<void(bool ok)> fn) { _onFinished = std::move(fn); }
+
+    bool Failed() const { return _failed; }
+    const std::string& Error() const { return _error; }
+    int LevelsPlayed() const { return _levelsPlayed; }
+
+private:
+    enum class Phase { WaitBoard, Choose, WaitLift, WaitPour, WaitNextLevel, Done };
+
+    void Tick(const FrameTime& t);
+    bool BoardPlayable() const;
+    bool TubesFree(int from, int to) const;
+    bool Tap(int tubeIndex);
+    void Plan();
+    void OnStartGame(const GEvent_Start_Game& e);
+    void LevelWon();
+    void Fail(const std::string& why);
+    void Finish(bool ok);
+    static Board CurrentBoard();
+
+    int _levels;
+    int _levelsPlayed = 0;
+    App* _app = nullptr;
+    ListenerId _hook = 0;
+    Phase _phase = Phase::WaitBoard;
+    std::vector<std::vector<int>> _steps;
+    size_t _stepIndex = 0;
+    int _waitFrames = 0;
+    int _futileTaps = 0;
+    int _movesBefore = 0;
+    int _levelIndex = -1;
+    float _sinceProgress = 0;
+    double _levelGameSeconds = 0;
+    std::chrono::steady_clock::time_point _levelWallStart;
+    bool _failed = false;
+    bool _finished = false;
+    std::string _error;
+    std::function<void(bool)> _onFinished;
+};
+
+}  // namespace flasko

@@ -1,0 +1,812 @@
+#include "view/PanelGame.h"
+
+#include <algorithm>
+
+#include "ads/AdManager.h"
+#include "analytics/AnalyticManager.h"
+#include "analytics/GAnalyticKey.h"
+#include "control/GameManager.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/EventBus.h"
+#include "engine/HorizontalLayout.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/PanelManager.h"
+#include "engine/ResourceLoader.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/Tweens.h"
+#include "profile/GLanguageKey.h"
+#include "profile/GStaticDefine.h"
+#include "profile/GameConfig.h"
+#include "profile/ItemManager.h"
+#include "profile/LanguageManager.h"
+#include "profile/PlatformUtil.h"
+#include "profile/SoundManager.h"
+#include "profile/StatusManager.h"
+#include "view/BoardBuilder.h"
+#include "view/BtnCommon.h"
+#include "view/TextBase.h"
+#include "view/WaterObj.h"
+#include "profile/ExtraTubeManager.h"
+#include "view/PanelBase.h"
+#include "view/PanelPopHowToPlay.h"
+#include "view/ToastManager.h"
+#include "view/TubeObj.h"
+#include "view/TubeRowLayout.h"
+#include "view/TutorialObj.h"
+
+namespace flasko {
+
+namespace {
+
+GameManager& Game() { return *GameManager::Instance(); }
+
+std::string TextOf(std::string_view key) { return LanguageManager::Instance().GetText(key); }
+
+void SetText(Text* text, std::string_view key) {
+    if (text) text->SetText(TextOf(key));
+}
+
+void Show(Node* node, bool show) {
+    if (node) node->SetActive(show);
+}
+void Show(BtnCommon* button, bool show) {
+    if (button) button->GetNode()->SetActive(show);
+}
+// A bar button goes with its caption.
+void ShowSlot(BtnCommon* button, bool show) {
+    if (button) button->GetNode()->Parent()->SetActive(show);
+}
+
+}  // namespace
+
+PanelGame::PanelGame(const PanelGame& other)
+    : Clonable(other),
+      GameScreen(),
+      CGMainGameLayout(other.CGMainGameLayout),
+      BottomBtnGroup(other.BottomBtnGroup),
+      Base(other.Base),
+      BtnOption(other.BtnOption),
+      TextLevelTitle(other.TextLevelTitle),
+      BtnTheme(other.BtnTheme),
+      ImgThemeToastBg(other.ImgThemeToastBg),
+      TextAutoSolveInfo(other.TextAutoSolveInfo),
+      BtnGameFlip(other.BtnGameFlip),
+      BtnStopView(other.BtnStopView),
+      BtnReplay(other.BtnReplay),
+      BtnUndo(other.BtnUndo),
+      BtnUndoRV(other.BtnUndoRV),
+      BtnViewStep(other.BtnViewStep),
+      BtnAddTube(other.BtnAddTube),
+      ToggleFastMode(other.ToggleFastMode),
+      TxtRestartDes(other.TxtRestartDes),
+      TxtUndoDes(other.TxtUndoDes),
+      TxtViewStepDes(other.TxtViewStepDes),
+      TxtAddTubeDes(other.TxtAddTubeDes),
+      TextFastMode(other.TextFastMode),
+      ImgMainGameLayout(other.ImgMainGameLayout),
+      ImgTotalTubeLayout(other.ImgTotalTubeLayout),
+      TubeLayoutTop(other.TubeLayoutTop),
+      TubeLayoutBottom(other.TubeLayoutBottom),
+      ImgTubePullLayoutNode(other.ImgTubePullLayoutNode) {}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+void PanelGame::OnOpen() {
+    _layoutList = {TubeLayoutTop, TubeLayoutBottom};
+    if (Base && Base->ImgBaseBg) Base->ImgBaseBg->GetComponent<Image>()->SetAlpha(1);
+    Show(BtnReplay, true);
+    Show(BtnUndo, true);
+    Show(BtnUndoRV, true);
+    Show(BtnAddTube, true);
+    Show(BtnStopView, true);
+    ShowSlot(BtnViewStep, false);
+    if (TextAutoSolveInfo) TextAutoSolveInfo->GetNode()->SetActive(false);
+    SetFixedTexts();
+    ImgMainGameLayout->SetLocalScale(Vec3(1, 1, 0));
+    ImgTotalTubeLayout->SetLocalScale(Vec3(1, 1, 0));
+    ImgTotalTubeLayout->SetSizeDelta({1080, 1315});
+    RegisterMessages();
+    Show(BtnTheme, false);
+    Show(BtnGameFlip, false);
+    Show(ToggleFastMode, false);
+    SetWantsUpdate(true);
+
+    GameManager& game = Game();
+    const int level =
+        game.LevelType() == LevelType::Special ? StatusManager::NowSpecialLevelIndex() : StatusManager::NowLevelIndex();
+    game.StartGame(level, false, false, true);
+}
+
+void PanelGame::OnClose() {
+    UnRegisterMessages();
+    _timers.StopAll();
+    _layoutTimers.StopAll();
+    SetWantsUpdate(false);
+}
+
+void PanelGame::OnBack() { PlatformUtil::Home(); }
+
+TutorialObj* PanelGame::Tutorial() const {
+    Node* node = _tutorialObj.Get();
+    return node && !node->IsDestroyPending() ? node->GetComponent<TutorialObj>() : nullptr;
+}
+
+void PanelGame::SetFixedTexts() {
+    SetText(TxtUndoDes, GLanguageKey::game_menu_undo);
+    SetText(TxtRestartDes, GLanguageKey::game_menu_replay);
+    SetText(TxtViewStepDes, GLanguageKey::game_menu_hint);
+    SetText(TxtAddTubeDes, GLanguageKey::game_menu_add_tube);
+    SetText(TextFastMode, GLanguageKey::FastMode);
+    if (BtnStopView && BtnStopView->TextTitle())
+        BtnStopView->TextTitle()->SetText(TextOf(GLanguageKey::view_stop_presentation));
+}
+
+void PanelGame::RegisterMessages() {
+    if (_registered) return;
+    _registered = true;
+    EventBus::Register(this, &PanelGame::OnStartGame);
+    EventBus::Register(this, &PanelGame::RefreshTheme);
+    EventBus::Register(this, &PanelGame::StartViewStep);
+    EventBus::Register(this, &PanelGame::EndViewStep);
+    EventBus::Register(this, &PanelGame::ExtraTubeUse);
+    EventBus::Register(this, &PanelGame::OnItemUndoInfoChange);
+    EventBus::Register(this, &PanelGame::OnDataMigrationSuccess);
+    EventBus::Register(this, &PanelGame::OnRewardedVideoLoaded);
+    EventBus::Register(this, &PanelGame::OnRefreshRedDot);
+    if (BtnReplay) BtnReplay->AddClickListener([this] { OnBtnReplayClick(); });
+    if (BtnUndo) BtnUndo->AddClickListener([this] { OnBtnUndoClick(); });
+    if (BtnAddTube) BtnAddTube->AddClickListener([this] { OnBtnAddTubeClick(); });
+    if (BtnOption) BtnOption->AddClickListener([this] { OnBtnOptionClick(); });
+    if (BtnViewStep) BtnViewStep->AddClickListener([this] { OnBtnViewStepClick(); });
+    if (BtnStopView) BtnStopView->AddClickListener([this] { OnBtnStopViewClick(); });
+}
+
+void PanelGame::UnRegisterMessages() {
+    if (!_registered) return;
+    _registered = false;
+    EventBus::UnRegister(this, &PanelGame::OnStartGame);
+    EventBus::UnRegister(this, &PanelGame::RefreshTheme);
+    EventBus::UnRegister(this, &PanelGame::StartViewStep);
+    EventBus::UnRegister(this, &PanelGame::EndViewStep);
+    EventBus::UnRegister(this, &PanelGame::ExtraTubeUse);
+    EventBus::UnRegister(this, &PanelGame::OnItemUndoInfoChange);
+    EventBus::UnRegister(this, &PanelGame::OnDataMigrationSuccess);
+    EventBus::UnRegister(this, &PanelGame::OnRewardedVideoLoaded);
+    EventBus::UnRegister(this, &PanelGame::OnRefreshRedDot);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A level start
+
+void PanelGame::OnStartGame(const GEvent_Start_Game& e) {
+    GameManager& game = Game();
+    if (!e.IsFirstOpen) AdManager::Instance().LoadAllAds();
+    if (game.GameDataIsFromStore() && game.ProcData()) {
+        const GameProcData& proc = *game.ProcData();
+        ItemManager::Instance().ResetItemCount(ItemType::Undo, proc.UndoCount);
+        GStaticDefine::SetAllStepViewed(proc.ViewAllSteps > 0);
+        GStaticDefine::SetTenStepViewed(proc.ViewTenSteps > 0);
+        StatusManager::SetAddTubeCount(proc.AddTubeCount);
+        StatusManager::SetView8step(proc.ViewTenSteps);
+        StatusManager::SetViewallstep(proc.ViewAllSteps);
+        StatusManager::SetUndoUsedCount(GameConfig::GameMaxUndo - proc.UndoCount);
+    } else {
+        StatusManager::SetRestartCount(0);
+        StatusManager::SetUndoUsedCount(0);
+        StatusManager::SetAddTubeCount(0);
+        StatusManager::SetView8step(0);
+        StatusManager::SetViewallstep(0);
+        ConsentCheck();
+        GStaticDefine::SetAllStepViewed(false);
+        GStaticDefine::SetTenStepViewed(false);
+        ItemManager::Instance().ResetItemCount(ItemType::Undo, GameConfig::GameMaxUndo);
+    }
+    _lstTube.clear();
+
+    RefreshViewBtns(false);
+    RefreshUndoBtn();
+    RefreshAddTubeBtn();
+    ApplyTheme();
+    if (TextAutoSolveInfo) TextAutoSolveInfo->GetNode()->SetActive(false);
+    SetBoardAlpha(0);
+    if (Node* tutorial = _tutorialObj.Get()) {
+        tutorial->Destroy();
+        _tutorialObj = {};
+        game.SetTutorialObj(nullptr);
+    }
+    if (game.LevelType() == LevelType::Special) ShowSlot(BtnViewStep, false);
+    RefreshTitle(e.LevelIndex);
+    BuildBoard(e.IsRestart);
+}
+
+void PanelGame::RefreshTitle(int levelIndex) {
+    if (!TextLevelTitle) return;
+    const std::string_view key = Game().LevelType() == LevelType::Special ? GLanguageKey::common_level_hidden_number
+                                                                         : GLanguageKey::common_level_number;
+    TextLevelTitle->SetText(LanguageManager::Instance().FormatText(key, levelIndex + 1));
+}
+
+void PanelGame::BuildBoard(bool isRestart) {
+    _boardReady = false;
+    _layoutTimers.StopAll();
+    _timers.Start(Routine()
+                      .WaitFrames(1)
+                      .Then([this, isRestart] {
+                          GameManager& game = Game();
+                          const GameLevelDataPtr level = game.GetGameLevelData();
+                          if (!level) return;
+                          TubeLayoutBottom->SetActive(!level->LevelContainBottom.empty());
+                          _singleImageWidth = TubeRowLayout::NormalCell.x;
+                          _singleImageHight = TubeRowLayout::NormalCell.y;
+                          GetNode()->SetAnchoredPosition({0, 0});
+                          for (const auto& tube : level->LevelContainTop)
+                              CreateTube(tube, true);
+                          for (const auto& tube : level->LevelContainBottom)
+                              CreateTube(tube, false);
+                          game.SortTubeList();
+                          SetlayoutBaseSize([this, isRestart] {
+                              FadeBoardIn(
+                                  BoardFadeIn,
+                                  [] {
+                                      SetInputEnabledStatic(true);
+                                      Game().RestoreCheckTubeComplete();
+                                  },
+                                  [this] { _boardReady = true; });
+                              if (!isRestart) ConsentCheck();
+                              TutorialCheck();
+                              CheckFirstTimeDialogs();
+                          });
+                      }));
+}
+
+TubeObj* PanelGame::CreateTube(const TubeDataPtr& data, bool isTopLayout) {
+    if (data->Length == 5) {
+        _singleImageWidth = TubeRowLayout::LongCell.x;
+        _singleImageHight = TubeRowLayout::LongCell.y;
+    }
+    TubeObj* tube = BoardBuilder::CreateTube(data, *(isTopLayout ? TubeLayoutTop : TubeLayoutBottom));
+    _lstTube.push_back(tube);
+    return tube;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row layout
+
+void PanelGame::SetlayoutBaseSize(std::function<void()> onComplete) {
+    const int topCount = static_cast<int>(TubeLayoutTop->ChildCount());
+    const int bottomCount = TubeLayoutBottom->ActiveSelf() ? static_cast<int>(TubeLayoutBottom->ChildCount()) : 0;
+    const Vec2 board = ImgMainGameLayout->Size();
+    const float width = TubeRowLayout::RowWidth(board.x, _singleImageWidth, topCount, bottomCount);
+    const int rows = bottomCount > 0 ? 2 : 1;
+    for (Node* row : _layoutList)
+        row->SetSizeDelta({width, _singleImageHight});
+    // The rows stack in the container, which hugs them so the fit below sees their extent.
+    ImgTotalTubeLayout->SetSizeDelta({width, _singleImageHight * static_cast<float>(rows)});
+    TubeLayoutTop->SetAnchoredPosition({0, rows == 2 ? _singleImageHight / 2 : 0});
+    TubeLayoutBottom->SetAnchoredPosition({0, -_singleImageHight / 2});
+
+    _layoutTimers.StopAll();
+    _layoutTimers.Start(
+        Routine()
+            .Then([this, bottomCount] {
+                const bool special = Game().LevelType() == LevelType::Special;
+                const ChildAlignment align =
+                    special && bottomCount > 0 ? ChildAlignment::MiddleLeft : ChildAlignment::MiddleCenter;
+                for (Node* row : _layoutList)
+                    row->GetComponent<HorizontalLayout>()->SetChildAlignment(align);
+            })
+            .WaitEndOfFrame()
+            .Then([this, topCount, bottomCount] {
+                Node* main = TubeRowLayout::MainIsBottom(topCount, bottomCount) ? TubeLayoutBottom : TubeLayoutTop;
+                const float scale = TubeRowLayout::FitScale(ImgMainGameLayout->Size(), ImgTotalTubeLayout->Size());
+                ImgTotalTubeLayout->SetLocalScale(Vec3(scale, scale, 0));
+                const bool onlyRow = bottomCount == 0;
+                for (Node* row : _layoutList) {
+                    if (!row->ActiveSelf()) continue;
+                    const float spacing =
+                        row == main ? TubeRowLayout::MainSpacing(onlyRow, static_cast<int>(main->ChildCount())) : 0;
+                    row->GetComponent<HorizontalLayout>()->SetSpacing(spacing);
+                }
+            })
+            .WaitEndOfFrame()
+            .Then([this, topCount, bottomCount, onComplete] {
+                if (bottomCount > 0) {
+                    const bool mainBottom = TubeRowLayout::MainIsBottom(topCount, bottomCount);
+                    Node* main = mainBottom ? TubeLayoutBottom : TubeLayoutTop;
+                    Node* other = mainBottom ? TubeLayoutTop : TubeLayoutBottom;
+                    const int mainCount = static_cast<int>(main->ChildCount());
+                    const int otherCount = static_cast<int>(other->ChildCount());
+                    main->GetComponent<HorizontalLayout>()->Rebuild();
+                    float pitch = 0;
+                    if (mainCount >= 2) pitch = main->Child(1)->LocalPosition().x - main->Child(0)->LocalPosition().x;
+                    other->GetComponent<HorizontalLayout>()->SetSpacing(
+                        TubeRowLayout::OtherSpacing(pitch, mainCount, otherCount));
+                }
+                if (onComplete) onComplete();
+            }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fades and input
+
+void PanelGame::SetBoardAlpha(float alpha) {
+    Tweens::KillTarget(CGMainGameLayout);
+    CGMainGameLayout->SetAlpha(alpha);
+}
+
+void PanelGame::FadeBoardIn(float duration, std::function<void()> onStart, std::function<void()> onEnd) {
+    Tweens::KillTarget(CGMainGameLayout);
+    CanvasGroup* group = CGMainGameLayout;
+    Tween fade = Tweens::To<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f,
+                                   duration);
+    fade.SetTarget(group);
+    if (onStart) fade.OnStart(std::move(onStart));
+    if (onEnd) fade.OnComplete(std::move(onEnd));
+}
+
+void PanelGame::SetInputEnabled(bool enabled) { SetInputEnabledStatic(enabled); }
+
+void PanelGame::SetInputEnabledStatic(bool enabled) {
+    Input::Instance().SetPointerInputEnabled(enabled);
+    Game().SetOperable(enabled);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void PanelGame::OnBtnReplayClick() {
+    auto& analytics = AnalyticManager::Instance();
+    AnalyticParams params = analytics.LogEventWithLvMode();
+    analytics.LogEvent(GAnalyticKey::game_restart_click, params);
+    analytics.LogEvent(GAnalyticKey::level_restart, params);
+    params.Add("undo_used", StatusManager::UndoUsedCount());
+    params.Add("addtube_used", StatusManager::AddTubeCount());
+    params.Add("view8step_used", StatusManager::View8step());
+    params.Add("viewallstep_used", StatusManager::Viewallstep());
+    params.Add("plug_ID", StatusManager::CurrentPlugIndex());
+    analytics.LogEvent(GAnalyticKey::level_fail, params);
+
+    StatusManager::SetRestartCount(StatusManager::RestartCount() + 1);
+    SetInputEnabled(false);
+
+    AdManager& ads = AdManager::Instance();
+    const bool interstitialLoaded = ads.InterstitialLoaded();
+    if (!Game().Undolist().empty()) ads.ShowInterstitial(InterstitialType::GameRePlay);
+    SetBoardAlpha(0);
+    _timers.Delay(interstitialLoaded ? 0.5f : 0.0f, [this] {
+        Game().RestartGame();
+        ItemManager::Instance().ResetItemCount(ItemType::Undo, GameConfig::GameMaxUndo);
+        RefreshUndoBtn();
+        SetInputEnabled(true);
+        FadeBoardIn(ReplayFadeIn, {}, [this] { SetInputEnabled(true); });
+    });
+}
+
+void PanelGame::OnBtnUndoClick() {
+    if (!_undoColdDown) return;
+    auto& analytics = AnalyticManager::Instance();
+    analytics.LogEvent(GAnalyticKey::game_undo_click, analytics.LogEventWithLvMode());
+    if (StatusManager::UndoCount() <= 0) return;
+    GameManager& game = Game();
+    if (!game.Undolist().empty() && game.OperationLockList().empty()) {
+        StatusManager::SetUndoUsedCount(StatusManager::UndoUsedCount() + 1);
+        StatusManager::SetUndoCount(StatusManager::UndoCount() - 1);
+        game.Undo();
+        RefreshUndoBtn();
+        _undoColdDown = false;
+        _timers.Delay(UndoCoolDown, [this] { _undoColdDown = true; });
+    } else if (game.Undolist().empty()) {
+        ToastManager::Instance().ShowToast(GLanguageKey::toast_no_undo_step);
+    }
+}
+
+void PanelGame::OnBtnUndoRVClick(bool rewarded) {
+    if (!rewarded) return;
+    StatusManager::SetUndoCount(StatusManager::UndoCount() + GameConfig::GameMaxUndo);
+    AnalyticManager::Instance().LogEvent(GAnalyticKey::prop_get,
+                                         AnalyticParams{{"way", "iaa"}, {"type", "undo"}, {"amount", GameConfig::GameMaxUndo}});
+    RefreshUndoBtn();
+}
+
+void PanelGame::OnBtnAddTubeClick() {
+    auto& analytics = AnalyticManager::Instance();
+    analytics.LogEvent(GAnalyticKey::game_add_tube_click, analytics.LogEventWithLvMode());
+    // The extra-tube dialog hooks in here.
+    if (OpenExtraTubeDialog) OpenExtraTubeDialog();
+}
+
+void PanelGame::OnBtnOptionClick() {
+    // The settings dialog hooks in here.
+    if (OpenSettingDialog) OpenSettingDialog();
+}
+
+void PanelGame::OnBtnViewStepClick() {
+    AnalyticManager::Instance().LogEvent(GAnalyticKey::game_viewstep_click, "lv", StatusManager::NowLevelIndex() + 1);
+    // The view-step dialog opens here once it exists; this screen keeps the button hidden.
+}
+
+void PanelGame::OnBtnStopViewClick() {
+    // The controller's StopViewingStep goes here once solution replays exist; until then no
+    // replay can start, so the button never shows.
+}
+
+void PanelGame::RefreshUndoBtn() {
+    const int count = ItemManager::Instance().GetItemCount(ItemType::Undo);
+    if (BtnUndo) BtnUndo->SetCount(count);
+    if (count > 0) {
+        Show(BtnUndo, true);
+        if (BtnUndoRV) {
+            BtnUndoRV->RemoveRewardedVideoListener();
+            Show(BtnUndoRV, false);
+        }
+        return;
+    }
+    Show(BtnUndo, false);
+    if (BtnUndoRV) {
+        BtnUndoRV->RemoveRewardedVideoListener();
+        BtnUndoRV->AddRewardedVideoListener(RewardedVideoType::Undo,
+                                            [this](bool rewarded) { OnBtnUndoRVClick(rewarded); }, false);
+        Show(BtnUndoRV, true);
+        BtnUndoRV->Interactable(AdManager::Instance().RewardedVideoLoaded());
+    }
+}
+
+void PanelGame::RefreshAddTubeBtn() {
+    if (BtnAddTube) BtnAddTube->Interactable(StatusManager::AddTubeCount() == 0);
+}
+
+void PanelGame::RefreshViewBtns(bool viewing) {
+    if (viewing) {
+        Show(BtnStopView, _viewingAll);
+        Show(BtnOption, false);
+        Show(BottomBtnGroup, false);
+    } else {
+        Show(BtnOption, true);
+        Show(BtnStopView, false);
+        Show(BottomBtnGroup, true);
+        ShowSlot(BtnViewStep, false);
+    }
+    // The bar waits until the first-level tutorial is over.
+    if (!StatusManager::TutorialFinshed()) Show(BottomBtnGroup, false);
+    Show(ToggleFastMode, false);
+}
+
+void PanelGame::ApplyTheme() {
+    if (Base) Base->SetBackground("img_bg_2");
+}
+
+void PanelGame::RefreshTheme(const GEvent_Game_Theme_Changed&) {
+    ApplyTheme();
+    Game().RefreshTube();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void PanelGame::OnItemUndoInfoChange(const GEvent_Item_Undo_Info_Changed&) {
+    if (BtnUndo) BtnUndo->SetCount(ItemManager::Instance().GetItemCount(ItemType::Undo));
+}
+
+void PanelGame::OnDataMigrationSuccess(const GEvent_Login_Data_Migration_Success&) {
+    Game().SetLevelType(StatusManager::LastLevelType());
+    Game().StartGame(StatusManager::LastLevel(), false, false, false);
+}
+
+void PanelGame::OnRewardedVideoLoaded(const GEvent_Ad_Rewarded_Video_Loaded&) {
+    _timers.Delay(0.2f, [] {});
+}
+
+void PanelGame::OnRefreshRedDot(const GEvent_Game_Rfresh_Red_Dot&) {}
+
+void PanelGame::ExtraTubeUse(const GEvent_Game_Extra_Tube&) {
+    if (StatusManager::AddTubeCount() > 0) return;  // one extra tube per level play
+    AnalyticManager::Instance().LogEvent(GAnalyticKey::prop_get,
+                                         AnalyticParams{{"way", "iaa"}, {"type", "addtube"}, {"amount", 1}});
+    if (BtnAddTube) BtnAddTube->RemoveRewardedVideoListener();
+    StatusManager::SetAddTubeCount(StatusManager::AddTubeCount() + 1);
+    RefreshAddTubeBtn();
+    GameManager& game = Game();
+    game.UnselectTube(false, false);
+
+    const GameLevelDataPtr level = game.GetGameLevelData();
+    if (!level) return;
+    auto data = std::make_shared<TubeData>();
+    data->Index = static_cast<int>(_lstTube.size());
+    data->Length = 4;
+    const bool bottom = TubeLayoutBottom->ActiveSelf() && level->LevelContainBottom.size() < level->LevelContainTop.size();
+    (bottom ? level->LevelContainBottom : level->LevelContainTop).push_back(data);
+    CreateTube(data, !bottom);
+    SetlayoutBaseSize();
+    // The controller's part: running turn-overs stop where they are, the level counts as
+    // started, and the win remembers the extra tube.
+    Tweens::Kill(WaterObj::kReversalId);
+    game.SetIsGameStarted(true);
+    ExtraTubeManager::Instance().SetExtraTubeUsed(true);
+}
+
+void PanelGame::StartViewStep(const GEvent_Game_View_Step& e) {
+    if (TextAutoSolveInfo) {
+        TextAutoSolveInfo->SetText(TextOf(GLanguageKey::view_presentating));
+        Tweens::KillTarget(TextAutoSolveInfo);
+        TextAutoSolveInfo->SetAlpha(1);
+        TextAutoSolveInfo->SetOutlineColor(TextAutoSolveInfo->OutlineColor().WithAlpha(1));
+        TextAutoSolveInfo->GetNode()->SetActive(true);
+    }
+    _viewingAll = e.viewAll;
+    if (e.viewAll) {
+        GStaticDefine::SetAllStepViewed(true);
+        Show(BtnStopView, true);
+    } else {
+        GStaticDefine::SetTenStepViewed(true);
+    }
+    ItemManager::Instance().ResetItemCount(ItemType::Undo, GameConfig::GameMaxUndo);
+    RefreshViewBtns(true);
+    RefreshUndoBtn();
+}
+
+void PanelGame::EndViewStep(const GEvent_Game_View_Step_Complete& e) {
+    if (TextAutoSolveInfo) TextAutoSolveInfo->SetText(TextOf(GLanguageKey::view_end_presentation));
+    if (e.viewAll) Show(BtnStopView, false);
+    const bool viewAll = e.viewAll;
+    _timers.Delay(1.5f, [this, viewAll] {
+        if (Text* caption = TextAutoSolveInfo) {
+            Tweens::KillTarget(caption);
+            caption->SetOutlineColor(caption->OutlineColor().WithAlpha(0));
+            Tween fade = Tweens::To<float>([caption] { return caption->Alpha(); },
+                                           [caption](float a) { caption->SetAlpha(a); }, 0.0f, 0.75f);
+            fade.SetTarget(caption).OnComplete([caption] { caption->GetNode()->SetActive(false); });
+        }
+        if (viewAll) Game().RestartGame();
+        Input::Instance().SetPointerInputEnabled(true);
+        _viewingAll = false;
+        RefreshViewBtns(false);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks at a level start
+
+void PanelGame::ConsentCheck() {
+    if (StatusManager::PopGDPR()) {
+        if (!StatusManager::GDPRUserAnalytic()) {
+            AnalyticManager::Instance().LogEvent(StatusManager::GDPROn() ? GAnalyticKey::consent_gdpr_yes
+                                                                         : GAnalyticKey::consent_gdpr_no);
+            StatusManager::SetGDPRUserAnalytic(true);
+        }
+    } else if (AdManager::Instance().ShouldShowConsentDialog(false)) {
+        StatusManager::SetPopGDPR(true);
+    }
+}
+
+void PanelGame::TutorialCheck() {
+    if (StatusManager::NowLevelIndex() > 1 || StatusManager::TutorialTotalState() > 1) return;
+    SetInputEnabled(false);
+    Node* node = ResourceLoader::Instance().Instantiate("tutorialobj", *ImgMainGameLayout);
+    _tutorialObj = node->Handle();
+    auto* tutorial = node->GetComponent<TutorialObj>();
+    GameManager& game = Game();
+    game.SetTutorialObj(tutorial);
+    if (StatusManager::NowLevelIndex() == 0 && StatusManager::TutorialTotalState() == 0) {
+        game.SetFirstLevelTutorialState(0);
+    } else {
+        tutorial->SetState(2);
+    }
+    SetInputEnabled(true);
+}
+
+void PanelGame::CheckFirstTimeDialogs() {
+    if (Game().LevelType() != LevelType::Special) return;
+    const GameManager& game = Game();
+    RunFirstTimeDialogs(game.IsHaveRestricted(), game.IsHaveKeyLock(), game.IsHaveReversalTurn());
+}
+
+void PanelGame::RunFirstTimeDialogs(bool hasRestricted, bool hasKeyLock, bool hasReversal) {
+    const bool restricted = hasRestricted && !StatusManager::IsTutorialFinishedRestricted();
+    const bool keyLock = hasKeyLock && !StatusManager::IsTutorialFinishedKeyLock();
+    const bool reversal = hasReversal && !StatusManager::IsTutorialFinishedReversalTurn();
+    auto third = [this, reversal] {
+        if (!reversal) return;
+        StatusManager::SetIsTutorialFinishedReversalTurn(true);
+        OpenHowToPlay(3, {});
+    };
+    auto second = [this, keyLock, third] {
+        if (!keyLock) return third();
+        StatusManager::SetIsTutorialFinishedKeyLock(true);
+        OpenHowToPlay(2, third);
+    };
+    if (!restricted) return second();
+    StatusManager::SetIsTutorialFinishedRestricted(true);
+    OpenHowToPlay(1, second);
+}
+
+void PanelGame::OpenHowToPlay(int tutorialType, std::function<void()> next) {
+    PanelPopHowToPlayData data;
+    data.tutorialType = tutorialType;
+    auto* panel = PanelManager::Instance().Open<PanelPopHowToPlay>(PanelLayer::PopUp, data);
+    if (panel && next) panel->AddCloseCallback(std::move(next));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The theme hint: dismissed at the first press once the player could buy a background.
+
+void PanelGame::Update(float) {
+    if (!Input::Instance().PointerPressedThisFrame()) return;
+    if (StatusManager::ThemeToastFinshed()) return;
+    if (StatusManager::Coin() < GameConfig::UnlockThemeCoin_Bg) return;
+    if (PanelManager::Instance().TopPanel() != this) return;
+    StatusManager::SetThemeToastFinshed(true);
+    Show(ImgThemeToastBg, false);
+}
+
+}  // namespace flasko
+
+// ---------------------------------------------------------------------------------------------
+// The screen's template
+
+namespace flasko {
+
+namespace {
+
+Text* AddLabel(Node& parent, const char* name, Vec2 size, Vec2 position, float fontSize) {
+    Node* n = parent.AddChild(name);
+    n->SetSizeDelta(size);
+    n->SetAnchoredPosition(position);
+    auto* text = n->AddComponent<Text>();
+    text->SetFontSize(fontSize);
+    text->SetBold(true);
+    text->SetOutlineColor(Color::FromHex(0x14203A, 0.75f));
+    text->SetOutlineWidth(4);
+    return text;
+}
+
+// A round game button with its caption underneath.
+BtnCommon* AddBarButton(Node& bar, const char* name, const char* icon, float x, const char* labelName, Text** label) {
+    Node* slot = bar.AddChild(std::string(name) + "Slot");
+    slot->SetSizeDelta({220, 260});
+    slot->SetAnchoredPosition({x, 0});
+    BtnCommon::Style style;
+    style.isGameBtn = true;
+    style.type = BtnCommon::Type::Icon;
+    style.size = BtnCommon::Size::Middle;
+    style.icon = icon;
+    style.rectSize = {176, 176};
+    BtnCommon* button = BtnCommon::Build(*slot, name, style);
+    button->GetNode()->SetAnchoredPosition({0, 30});
+    if (label) *label = AddLabel(*slot, labelName, {240, 60}, {0, -95}, 38);
+    return button;
+}
+
+}  // namespace
+
+void PanelGame::BuildTemplate(Node& root, PanelGame& panel) {
+    Node* baseNode = root.AddChild("PanelBase");
+    panel.Base = &PanelBase::Build(*baseNode);
+
+    // The board.
+    Node* board = root.AddChild("CGMainGameLayout");
+    board->SetStretch();
+    panel.CGMainGameLayout = board->AddComponent<CanvasGroup>();
+    Node* area = board->AddChild("ImgMainGameLayout");
+    area->SetStretch();
+    area->SetOffsetMin({0, PanelBase::FooterHeight});
+    area->SetOffsetMax({0, -PanelBase::HeaderHeight});
+    panel.ImgMainGameLayout = area;
+    Node* container = area->AddChild("ImgTotalTubeLayout");
+    container->SetSizeDelta({1080, 1315});
+    panel.ImgTotalTubeLayout = container;
+    for (const char* name : {"TubeLayoutTop", "TubeLayoutBottom"}) {
+        Node* row = container->AddChild(name);
+        row->SetSizeDelta({1080, TubeRowLayout::NormalCell.y});
+        auto* layout = row->AddComponent<HorizontalLayout>();
+        layout->SetChildAlignment(ChildAlignment::MiddleCenter);
+        (std::string(name) == "TubeLayoutTop" ? panel.TubeLayoutTop : panel.TubeLayoutBottom) = row;
+    }
+    Node* pull = area->AddChild("ImgTubePullLayout");
+    pull->SetStretch();
+    panel.ImgTubePullLayoutNode = pull;
+
+    // The header: title and settings.
+    Node* header = root.AddChild("Header");
+    header->SetAnchors({0, 1}, {1, 1});
+    header->SetPivot({0.5f, 1});
+    header->SetSizeDelta({0, PanelBase::HeaderHeight});
+    panel.TextLevelTitle = AddLabel(*header, "TextLevelTitle", {700, 120}, {0, -20}, 84);
+    panel.TextLevelTitle->SetOutlineWidth(6);
+    BtnCommon::Style option;
+    option.isGameBtn = true;
+    option.type = BtnCommon::Type::Icon;
+    option.size = BtnCommon::Size::Small;
+    option.icon = "img_icon_setting";
+    option.rectSize = {130, 130};
+    panel.BtnOption = BtnCommon::Build(*header, "BtnOption", option);
+    panel.BtnOption->GetNode()->SetAnchoredPosition({440, -20});
+    Node* theme = header->AddChild("BtnTheme");
+    theme->SetSizeDelta({130, 130});
+    theme->SetAnchoredPosition({-440, -20});
+    theme->AddComponent<Button>();
+    panel.BtnTheme = theme;
+    Node* toast = theme->AddChild("ImgThemeToastBg");
+    toast->SetSizeDelta({300, 90});
+    toast->SetAnchoredPosition({140, -100});
+    panel.ImgThemeToastBg = toast;
+    Node* flip = header->AddChild("BtnGameFlip");
+    flip->SetSizeDelta({130, 130});
+    flip->SetAnchoredPosition({-440, -180});
+    flip->AddComponent<Button>();
+    panel.BtnGameFlip = flip;
+    panel.TextAutoSolveInfo = AddLabel(*header, "TextAutoSolveInfo", {1000, 90}, {0, -190}, 56);
+    panel.TextAutoSolveInfo->SetColor(Color::FromHex(0xFFE27A));
+
+    // The bottom bar.
+    Node* footer = root.AddChild("Footer");
+    footer->SetAnchors({0, 0}, {1, 0});
+    footer->SetPivot({0.5f, 0});
+    footer->SetSizeDelta({0, PanelBase::FooterHeight - PanelBase::BannerHeight});
+    footer->SetAnchoredPosition({0, PanelBase::BannerHeight});
+    Node* bar = footer->AddChild("BottomBtnGroup");
+    bar->SetStretch();
+    panel.BottomBtnGroup = bar;
+    panel.BtnReplay = AddBarButton(*bar, "BtnReplay", "img_icon_replay", -300, "TxtRestartDes", &panel.TxtRestartDes);
+    panel.BtnUndo = AddBarButton(*bar, "BtnUndo", "img_icon_undo", 0, "TxtUndoDes", &panel.TxtUndoDes);
+    Node* undoSlot = panel.BtnUndo->GetNode()->Parent();
+    BtnCommon::Style rv;
+    rv.isGameBtn = true;
+    rv.type = BtnCommon::Type::Icon;
+    rv.size = BtnCommon::Size::Middle;
+    rv.icon = "img_icon_undo";
+    rv.rectSize = {176, 176};
+    panel.BtnUndoRV = BtnCommon::Build(*undoSlot, "BtnUndoRV", rv);
+    panel.BtnUndoRV->GetNode()->SetAnchoredPosition({0, 30});
+    panel.BtnUndoRV->SetShowAdIcon(true);
+    panel.BtnViewStep = AddBarButton(*bar, "BtnViewStep", "img_icon_hint", 150, "TxtViewStepDes", &panel.TxtViewStepDes);
+    panel.BtnAddTube = AddBarButton(*bar, "BtnAddTube", "img_icon_addtube", 300, "TxtAddTubeDes", &panel.TxtAddTubeDes);
+
+    BtnCommon::Style stop;
+    stop.color = BtnCommon::Color::Yellow;
+    stop.size = BtnCommon::Size::Middle;
+    stop.type = BtnCommon::Type::Text;
+    stop.rectSize = {520, 150};
+    panel.BtnStopView = BtnCommon::Build(*footer, "BtnStopView", stop);
+    panel.BtnStopView->GetNode()->SetAnchoredPosition({0, 30});
+
+    Node* fast = footer->AddChild("ToggleFastMode");
+    fast->SetSizeDelta({300, 80});
+    fast->SetAnchoredPosition({0, 180});
+    panel.ToggleFastMode = fast;
+    panel.TextFastMode = AddLabel(*fast, "TextFastMode", {300, 80}, {0, 0}, 36);
+}
+
+void PanelGame::RemapReferences(const CloneMap& map) {
+    CGMainGameLayout = map.Remap(CGMainGameLayout);
+    BottomBtnGroup = map.Remap(BottomBtnGroup);
+    Base = map.Remap(Base);
+    BtnOption = map.Remap(BtnOption);
+    TextLevelTitle = map.Remap(TextLevelTitle);
+    BtnTheme = map.Remap(BtnTheme);
+    ImgThemeToastBg = map.Remap(ImgThemeToastBg);
+    TextAutoSolveInfo = map.Remap(TextAutoSolveInfo);
+    BtnGameFlip = map.Remap(BtnGameFlip);
+    BtnStopView = map.Remap(BtnStopView);
+    BtnReplay = map.Remap(BtnReplay);
+    BtnUndo = map.Remap(BtnUndo);
+    BtnUndoRV = map.Remap(BtnUndoRV);
+    BtnViewStep = map.Remap(BtnViewStep);
+    BtnAddTube = map.Remap(BtnAddTube);
+    ToggleFastMode = map.Remap(ToggleFastMode);
+    TxtRestartDes = map.Remap(TxtRestartDes);
+    TxtUndoDes = map.Remap(TxtUndoDes);
+    TxtViewStepDes = map.Remap(TxtViewStepDes);
+    TxtAddTubeDes = map.Remap(TxtAddTubeDes);
+    TextFastMode = map.Remap(TextFastMode);
+    ImgMainGameLayout = map.Remap(ImgMainGameLayout);
+    ImgTotalTubeLayout = map.Remap(ImgTotalTubeLayout);
+    TubeLayoutTop = map.Remap(TubeLayoutTop);
+    TubeLayoutBottom = map.Remap(TubeLayoutBottom);
+    ImgTubePullLayoutNode = map.Remap(ImgTubePullLayoutNode);
+}
+
+}  // namespace flasko

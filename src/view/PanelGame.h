@@ -1,0 +1,149 @@
+#pragma once
+// The game screen: the board (one or two rows of tubes), the level title, the bottom bar
+// (replay, undo or its rewarded refill, extra tube, stop during a solution), the settings
+// button and the first-level tutorial. Opening it starts the current level; every level start
+// of the controller rebuilds the board here over a few frames and fades it in.
+#include <vector>
+
+#include "control/GameEvents.h"
+#include "core/Records.h"
+#include "engine/Panel.h"
+#include "engine/Scheduler.h"
+#include "view/GameScreen.h"
+
+namespace flasko {
+
+class BtnCommon;
+class CanvasGroup;
+class HorizontalLayout;
+class PanelBase;
+class Text;
+class TubeObj;
+class TutorialObj;
+
+struct PanelGameData : PanelData {};
+
+class PanelGame : public Clonable<PanelGame, PanelOf<PanelGameData>>, public GameScreen {
+public:
+    static constexpr float UndoCoolDown = 0.5f;
+    static constexpr float BoardFadeIn = 0.5f;
+    static constexpr float ReplayFadeIn = 0.75f;
+
+    PanelGame() = default;
+    PanelGame(const PanelGame& other);
+
+    // --- parts (set by the template) ---
+    CanvasGroup* CGMainGameLayout = nullptr;
+    Node* BottomBtnGroup = nullptr;
+    PanelBase* Base = nullptr;
+    BtnCommon* BtnOption = nullptr;
+    Text* TextLevelTitle = nullptr;
+    Node* BtnTheme = nullptr;
+    Node* ImgThemeToastBg = nullptr;
+    Text* TextAutoSolveInfo = nullptr;
+    Node* BtnGameFlip = nullptr;
+    BtnCommon* BtnStopView = nullptr;
+    BtnCommon* BtnReplay = nullptr;
+    BtnCommon* BtnUndo = nullptr;
+    BtnCommon* BtnUndoRV = nullptr;
+    BtnCommon* BtnViewStep = nullptr;
+    BtnCommon* BtnAddTube = nullptr;
+    Node* ToggleFastMode = nullptr;
+    Text* TxtRestartDes = nullptr;
+    Text* TxtUndoDes = nullptr;
+    Text* TxtViewStepDes = nullptr;
+    Text* TxtAddTubeDes = nullptr;
+    Text* TextFastMode = nullptr;
+    Node* ImgMainGameLayout = nullptr;
+    Node* ImgTotalTubeLayout = nullptr;
+    Node* TubeLayoutTop = nullptr;
+    Node* TubeLayoutBottom = nullptr;
+    Node* ImgTubePullLayoutNode = nullptr;
+
+    Node& ImgTubePullLayout() override { return *ImgTubePullLayoutNode; }
+
+    // --- state ---
+    const std::vector<TubeObj*>& LstTube() const { return _lstTube; }
+    // The tutorial object while it exists (the controller destroys it at the win).
+    TutorialObj* Tutorial() const;
+    bool UndoColdDown() const { return _undoColdDown; }
+    Vec2 SingleImageSize() const { return {_singleImageWidth, _singleImageHight}; }
+    // The board of the latest level start has been built, laid out and has faded in.
+    bool BoardReady() const { return _boardReady; }
+
+    // --- buttons ---
+    void OnBtnReplayClick();
+    void OnBtnUndoClick();
+    void OnBtnUndoRVClick(bool rewarded);
+    void OnBtnAddTubeClick();
+    void OnBtnOptionClick();
+    void OnBtnViewStepClick();
+    void OnBtnStopViewClick();
+
+    // The first-time explanations of a special level's mechanics, each after the previous one
+    // has closed: restricted tubes, then keys and locks, then turning tubes.
+    void RunFirstTimeDialogs(bool hasRestricted, bool hasKeyLock, bool hasReversal);
+
+    // --- the rows ---
+    // Sizes both rows, then adjusts alignment, scale and spacing over the next three frames.
+    void SetlayoutBaseSize(std::function<void()> onComplete = {});
+
+    // Where the settings dialog and the extra-tube dialog open once they exist.
+    static inline std::function<void()> OpenSettingDialog;
+    static inline std::function<void()> OpenExtraTubeDialog;
+
+    static void BuildTemplate(Node& root, PanelGame& panel);
+    void RemapReferences(const CloneMap& map) override;
+
+protected:
+    void OnOpen() override;
+    void OnClose() override;
+    void OnBack() override;
+    void Update(float deltaTime) override;
+
+private:
+    // Bus messages.
+    void OnStartGame(const GEvent_Start_Game& e);
+    void RefreshTheme(const GEvent_Game_Theme_Changed&);
+    void StartViewStep(const GEvent_Game_View_Step& e);
+    void EndViewStep(const GEvent_Game_View_Step_Complete& e);
+    void ExtraTubeUse(const GEvent_Game_Extra_Tube&);
+    void OnItemUndoInfoChange(const GEvent_Item_Undo_Info_Changed&);
+    void OnDataMigrationSuccess(const GEvent_Login_Data_Migration_Success&);
+    void OnRewardedVideoLoaded(const GEvent_Ad_Rewarded_Video_Loaded&);
+    void OnRefreshRedDot(const GEvent_Game_Rfresh_Red_Dot&);
+    void RegisterMessages();
+    void UnRegisterMessages();
+
+    void BuildBoard(bool isRestart);
+    TubeObj* CreateTube(const TubeDataPtr& data, bool isTopLayout);
+    void SetBoardAlpha(float alpha);
+    void FadeBoardIn(float duration, std::function<void()> onStart, std::function<void()> onEnd);
+    void SetInputEnabled(bool enabled);
+    static void SetInputEnabledStatic(bool enabled);
+
+    void RefreshUndoBtn();
+    void RefreshAddTubeBtn();
+    void RefreshViewBtns(bool viewing);
+    void RefreshTitle(int levelIndex);
+    void ApplyTheme();
+    void ConsentCheck();
+    void TutorialCheck();
+    void CheckFirstTimeDialogs();
+    void OpenHowToPlay(int tutorialType, std::function<void()> next);
+    void SetFixedTexts();
+
+    std::vector<TubeObj*> _lstTube;
+    std::vector<Node*> _layoutList;
+    NodeHandle _tutorialObj;
+    bool _undoColdDown = true;
+    float _singleImageWidth = 200;
+    float _singleImageHight = 535;
+    bool _registered = false;
+    bool _boardReady = false;
+    bool _viewingAll = false;
+    TimerScope _timers;
+    TimerScope _layoutTimers;
+};
+
+}  // namespace flasko

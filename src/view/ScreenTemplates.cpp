@@ -1,0 +1,22 @@
+#include "view/ScreenTemplates.h"
+
+#include "engine/PanelManager.h"
+#include "engine/ResourceLoader.h"
+#include "view/PanelGame.h"
+#include "view/PanelPopHowToPlay.h"
+#include "view/PanelPreload.h"
+#include "view/TutorialObj.h"
+#include "view/BoardTemplates.h"
+
+namespace flasko {
+
+void ScreenTemplates::Register() {
+    RegisterBoardTemplates();
+    PanelManager& panels = PanelManager::Instance();
+    panels.Register<PanelPreload>(&PanelPreload::BuildTemplate);
+    panels.Register<PanelGame>(&PanelGame::BuildTemplate);
+    panels.Register<PanelPopHowToPlay>(&PanelPopHowToPlay::BuildTemplate);
+    ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
+}
+
+}  // namespace flasko

@@ -1,0 +1,82 @@
+#pragma once
+// The whole game in-process on a fresh profile: the start scene as the launcher loads it, the
+// boot through the preload screen, the game screen, all driven frame by frame with Step.
+#include <gtest/gtest.h>
+
+#include "control/GameManager.h"
+#include "control/GameScene.h"
+#include "engine/App.h"
+#include "engine/EngineFixture.h"
+#include "engine/EventBus.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PanelManager.h"
+#include "engine/Scheduler.h"
+#include "engine/TweenManager.h"
+#include "profile/GStaticDefine.h"
+#include "profile/StatusManager.h"
+#include "support/FakeNativePlugin.h"
+#include "support/ProfileFixture.h"
+#include "view/PanelGame.h"
+#include "view/PanelPreload.h"
+
+namespace flasko::test {
+
+class GameBootFixture : public testing::ProfileFixture {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        ResetEngine();
+        ResetNativeBridges();
+        Log::SetEnabled(false);
+    }
+    void TearDown() override {
+        ResetEngine();
+        TweenManager::Instance().KillAll();
+        Scheduler::Instance().StopAll();
+        ResetNativeBridges();
+        Input::Instance().SetPointerInputEnabled(true);
+        Log::SetEnabled(true);
+        ProfileFixture::TearDown();
+    }
+
+    // A launch: the start scene; its first frame boots and opens the preload screen.
+    void Launch() {
+        ResetEngine();
+        GameSceneSettings settings;
+        settings.showLog = false;
+        GameScene::Load(settings);
+        Step();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            App::Instance().Step(kFrame);
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+    // Frames until the board of the latest level start has faded in (at most `seconds`).
+    bool StepUntilBoard(float seconds = 10) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (Screen() && Screen()->BoardReady()) return true;
+            Step();
+        }
+        return Screen() && Screen()->BoardReady();
+    }
+
+    // A finger tap on the tube view named Tube<index>, down and up.
+    void TapTube(int index) {
+        Node* tube = Canvas::Instance().Root().FindDeep("Tube" + std::to_string(index));
+        ASSERT_NE(tube, nullptr) << "Tube" << index;
+        Input::Instance().QueueTap(tube->WorldRectCenter());
+        Step(2);
+    }
+
+    static PanelGame* Screen() { return PanelManager::Instance().Find<PanelGame>(); }
+    static PanelPreload* Preload() { return PanelManager::Instance().Find<PanelPreload>(); }
+    static GameManager& Game() { return *GameManager::Instance(); }
+};
+
+}  // namespace flasko::test

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/CanvasGroup.h"
+#include "core/AutoSolveAI.h"
+#include "engine/AppShell.h"
+#include "engine/Canvas.h"
+#include "engine/HorizontalLayout.h"
+#include "engine/Text.h"
+#include "profile/ItemManager.h"
+#include "support/GameBootFixture.h"
+#include "view/BtnCommon.h"
+#include "view/PanelPopHowToPlay.h"
+#include "view/TubeObj.h"
+#include "view/TubeRowLayout.h"
+#include "profile/LanguageManager.h"
+#include "view/TutorialObj.h"
+
+using namespace flasko;
+
+namespace {
+
+class PanelGameTest : public test::GameBootFixture {
+protected:
+    // Boots straight into a level (0-based), past the splash, with its board faded in.
+    void PlayLevel(int levelIndex) {
+        StatusManager::SetLaunchTime(4);
+        StatusManager::SetHighestLevelIndex(levelIndex);
+        StatusManager::SetNowLevelIndex(levelIndex);
+        Launch();
+        ASSERT_TRUE(StepUntilBoard());
+    }
+    HorizontalLayout& Row(bool top) {
+        return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)->GetComponent<HorizontalLayout>();
+    }
+    float TubeX(int index) {
+        return Canvas::Instance().Root().FindDeep("Tube" + std::to_string(index))->WorldPosition().x;
+    }
+    // A legal first move of the level in play.
+    std::pair<int, int> FirstMove() {
+        const auto moves = AutoSolveAI::SolveList(Game().GetNowLevelList(), 0, 500);
+        EXPECT_TRUE(moves && !moves->empty());
+        return {(*moves)[0][0], (*moves)[0][1]};
+    }
+    void Pour() {
+        const auto [from, to] = FirstMove();
+        TapTube(from);
+        TapTube(to);
+    }
+};
+
+// Level files of the packaged set by tube count: 2, 3, 5, 7, 8 and 9 tubes.
+TEST_F(PanelGameTest, TheRowsOfEachBoardSize) {
+    struct Case {
+        int level, top, bottom;
+        float topSpacing;
+    };
+    const Case cases[] = {{0, 2, 0, -400}, {1, 3, 0, -200}, {2, 5, 0, 0},
+                          {32, 4, 3, 0},   {100, 4, 4, 0},  {150, 5, 4, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        PlayLevel(c.level);
+        PanelGame& screen = *Screen();
+        EXPECT_EQ(static_cast<int>(screen.TubeLayoutTop->ChildCount()), c.top);
+        EXPECT_EQ(screen.TubeLayoutBottom->ActiveSelf(), c.bottom > 0);
+        EXPECT_FLOAT_EQ(Row(true).Spacing(), c.topSpacing);
+        EXPECT_EQ(screen.SingleImageSize(), TubeRowLayout::NormalCell);
+        EXPECT_FLOAT_EQ(screen.CGMainGameLayout->Alpha(), 1);
+        if (c.bottom == 0) continue;
+        EXPECT_EQ(static_cast<int>(screen.TubeLayoutBottom->ChildCount()), c.bottom);
+        // The bottom row is pulled by one top-row pitch per missing tube, so its tubes sit
+        // between the top row's.
+        const float pitch = TubeX(1) - TubeX(0);
+        EXPECT_NEAR(Row(false).Spacing(), -pitch * static_cast<float>(c.top - c.bottom),
+                    1e-2 * std::max(1.0f, pitch));
+        if (c.top > c.bottom) {
+            EXPECT_NEAR(TubeX(c.top) - TubeX(0), pitch / 2, 1);
+        }
+        // Both rows fit the board area.
+        const Rect area = screen.ImgMainGameLayout->WorldBounds();
+        for (int i = 0; i < c.top + c.bottom; ++i) {
+            const Rect tube = Canvas::Instance().Root().FindDeep("Tube" + std::to_string(i))->WorldBounds();
+            EXPECT_GE(tube.x, area.x - 1);
+            EXPECT_LE(tube.x + tube.w, area.x + area.w + 1);
+        }
+    }
+}
+
+TEST_F(PanelGameTest, OneFiveHighTubeWidensTheCellsOfTheWholeLevel) {
+    StatusManager::SetLaunchTime(4);
+    StatusManager::SetHighestLevelIndex(2);
+    StatusManager::SetNowLevelIndex(2);
+    // The controller's records are ready when it announces the start; the board follows a frame later.
+    EventBus::Register<GEvent_Start_Game>(this, 2, [](const GEvent_Start_Game&) {
+        GameManager::Instance()->GetGameLevelData()->LevelContainTop.back()->Length = 5;
+    });
+    Launch();
+    ASSERT_TRUE(StepUntilBoard());
+    EventBus::UnRegister<GEvent_Start_Game>(this, 2);
+    EXPECT_EQ(Screen()->SingleImageSize(), TubeRowLayout::LongCell);
+    EXPECT_FLOAT_EQ(Screen()->TubeLayoutTop->SizeDelta().y, 850);
+    EXPECT_FLOAT_EQ(Screen()->TubeLayoutTop->SizeDelta().x, 1250);
+    EXPECT_LT(Screen()->ImgTotalTubeLayout->LocalScale().x, 1);  // 5 x 250 is wider than the board
+}
+
+TEST_F(PanelGameTest, TheTitleNamesTheLevelCountingFromOne) {
+    PlayLevel(6);
+    EXPECT_EQ(Screen()->TextLevelTitle->GetText(), LanguageManager::Instance().FormatText("common_level_number", 7));
+}
+
+TEST_F(PanelGameTest, UndoCoolsDownForHalfASecond) {
+    PlayLevel(5);
+    Pour();
+    StepSeconds(2);
+    Pour();
+    StepSeconds(2);
+    ASSERT_EQ(Game().Undolist().size(), 2u);
+    Screen()->OnBtnUndoClick();
+    Screen()->OnBtnUndoClick();  // within the cool-down: ignored
+    EXPECT_EQ(Game().Undolist().size(), 1u);
+    EXPECT_EQ(StatusManager::UndoCount(), 4);
+    EXPECT_EQ(StatusManager::UndoUsedCount(), 1);
+    EXPECT_EQ(Screen()->BtnUndo->Count(), 4);
+    StepSeconds(0.55f);
+    Screen()->OnBtnUndoClick();
+    EXPECT_EQ(Game().Undolist().size(), 0u);
+    EXPECT_EQ(StatusManager::UndoCount(), 3);
+}
+
+TEST_F(PanelGameTest, UndoWithoutAMoveShowsTheToastAndSpendsNothing) {
+    PlayLevel(5);
+    Node& toasts = PanelManager::Instance().LayerRoot(PanelLayer::Toast);
+    const size_t before = toasts.ChildCount();
+    Screen()->OnBtnUndoClick();
+    EXPECT_EQ(StatusManager::UndoCount(), 5);
+    EXPECT_GT(toasts.ChildCount(), before);
+    Text* toast = toasts.Child(toasts.ChildCount() - 1)->GetComponentInChildren<Text>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->GetText(), LanguageManager::Instance().GetText("toast_no_undo_step"));
+}
+
+TEST_F(PanelGameTest, WithNoUndoLeftTheRewardedButtonTakesItsPlace) {
+    PlayLevel(5);
+    ItemManager::Instance().ResetItemCount(ItemType::Undo, 1);
+    Pour();
+    StepSeconds(2);
+    Pour();
+    StepSeconds(2);
+    Screen()->OnBtnUndoClick();
+    EXPECT_EQ(StatusManager::UndoCount(), 0);
+    EXPECT_FALSE(Screen()->BtnUndo->GetNode()->ActiveSelf());
+    EXPECT_TRUE(Screen()->BtnUndoRV->GetNode()->ActiveSelf());
+    EXPECT_TRUE(Screen()->BtnUndoRV->HasRewardedVideoBinding());
+    EXPECT_FALSE(Screen()->BtnUndoRV->IsInteractable());  // no video is loaded
+    StepSeconds(0.6f);
+    Screen()->OnBtnUndoClick();  // nothing left: nothing happens
+    EXPECT_EQ(Game().Undolist().size(), 1u);
+    Screen()->OnBtnUndoRVClick(true);  // the video was watched
+    EXPECT_EQ(StatusManager::UndoCount(), 5);
+    EXPECT_TRUE(Screen()->BtnUndo->GetNode()->ActiveSelf());
+    EXPECT_FALSE(Screen()->BtnUndoRV->GetNode()->ActiveSelf());
+}
+
+TEST_F(PanelGameTest, ReplayRestartsTheLevelAndFadesTheBoardBackIn) {
+    PlayLevel(5);
+    const Board start = Game().GetNowLevelList();
+    // Without a move: no interstitial, and the restart comes at once (none is loaded).
+    Screen()->OnBtnReplayClick();
+    EXPECT_FLOAT_EQ(Screen()->CGMainGameLayout->Alpha(), 0);
+    Step();
+    EXPECT_EQ(StatusManager::RestartCount(), 1);
+    StepSeconds(0.8f);
+    EXPECT_FLOAT_EQ(Screen()->CGMainGameLayout->Alpha(), 1);
+    EXPECT_TRUE(Input::Instance().PointerInputEnabled());
+
+    Pour();
+    StepSeconds(2);
+    ASSERT_NE(Game().GetNowLevelList(), start);
+    ItemManager::Instance().ResetItemCount(ItemType::Undo, 2);
+    Screen()->OnBtnReplayClick();
+    StepSeconds(1);
+    EXPECT_EQ(Game().GetNowLevelList(), start);
+    EXPECT_TRUE(Game().Undolist().empty());
+    EXPECT_EQ(StatusManager::UndoCount(), 5);
+    EXPECT_EQ(StatusManager::RestartCount(), 2);
+}
+
+TEST_F(PanelGameTest, TheExtraTubeJoinsTheShorterRowOnceALevel) {
+    struct Case {
+        int level;
+        bool joinsBottom;
+    };
+    for (const Case c : {Case{2, false}, Case{32, true}, Case{100, false}}) {  // 5; 4 over 3; 4 over 4
+        SCOPED_TRACE(c.level);
+        PlayLevel(c.level);
+        const auto level = Game().GetGameLevelData();
+        const size_t top = level->LevelContainTop.size(), bottom = level->LevelContainBottom.size();
+        const size_t tubes = Game().GetTubeList().size();
+        EventBus::Send(GEvent_Game_Extra_Tube{});
+        EXPECT_EQ(Game().GetTubeList().size(), tubes + 1);
+        EXPECT_EQ(level->LevelContainTop.size(), top + (c.joinsBottom ? 0 : 1));
+        EXPECT_EQ(level->LevelContainBottom.size(), bottom + (c.joinsBottom ? 1 : 0));
+        EXPECT_EQ(StatusManager::AddTubeCount(), 1);
+        EXPECT_FALSE(Screen()->BtnAddTube->IsInteractable());
+        Node* extra = Canvas::Instance().Root().FindDeep("Tube" + std::to_string(tubes));
+        ASSERT_NE(extra, nullptr);
+        EXPECT_EQ(extra->Parent(), c.joinsBottom ? Screen()->TubeLayoutBottom : Screen()->TubeLayoutTop);
+        EventBus::Send(GEvent_Game_Extra_Tube{});  // a second one in the same play: refused
+        EXPECT_EQ(Game().GetTubeList().size(), tubes + 1);
+    }
+}
+
+TEST_F(PanelGameTest, TheFirstLevelTutorialLeadsFromTheSecondTubeToTheFirst) {
+    PlayLevel(0);
+    TutorialObj* tutorial = Screen()->Tutorial();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->State(), 0);
+    EXPECT_FALSE(Screen()->BottomBtnGroup->ActiveSelf());  // the bar waits for the tutorial
+    TapTube(1);
+    EXPECT_EQ(tutorial->State(), 1);
+    TapTube(0);
+    StepSeconds(4);  // the pour wins the level; the next one shows only the hint
+    ASSERT_NE(Screen()->Tutorial(), nullptr);
+    EXPECT_EQ(Screen()->Tutorial()->State(), 2);
+    EXPECT_EQ(StatusManager::NowLevelIndex(), 1);
+}
+
+TEST_F(PanelGameTest, TheSecondLevelShowsOnlyTheHint) {
+    StatusManager::SetTutorialTotalState(1);
+    PlayLevel(1);
+    ASSERT_NE(Screen()->Tutorial(), nullptr);
+    EXPECT_EQ(Screen()->Tutorial()->State(), 2);
+}
+
+TEST_F(PanelGameTest, LaterLevelsHaveNoTutorial) {
+    StatusManager::SetTutorialTotalState(2);
+    PlayLevel(2);
+    EXPECT_EQ(Screen()->Tutorial(), nullptr);
+    EXPECT_TRUE(Screen()->BottomBtnGroup->ActiveSelf());
+}
+
+TEST_F(PanelGameTest, FirstTimeDialogsComeOneAfterAnother) {
+    PlayLevel(5);
+    Screen()->RunFirstTimeDialogs(false, true, true);
+    auto top = [] { return dynamic_cast<PanelPopHowToPlay*>(PanelManager::Instance().TopPanel()); };
+    auto* first = top();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Data().tutorialType, 2);
+    EXPECT_TRUE(StatusManager::IsTutorialFinishedKeyLock());
+    EXPECT_FALSE(StatusManager::IsTutorialFinishedReversalTurn());  // not before the first closes
+    first->Close(true);
+    Step();
+    auto* second = top();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Data().tutorialType, 3);
+    second->Close(true);
+    Step();
+    Screen()->RunFirstTimeDialogs(true, true, true);  // only what was never shown
+    auto* third = top();
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->Data().tutorialType, 1);
+    third->Close(true);
+    Step();
+    EXPECT_EQ(top(), nullptr);
+}
+
+TEST_F(PanelGameTest, TheBackKeySendsTheGameToTheBackground) {
+    PlayLevel(5);
+    auto cls = std::make_shared<test::FakeNativePluginClass>();
+    auto plugin = std::make_shared<test::FakeNativePlugin>();
+    cls->fields[std::string(AndroidNativeInterface::InstanceField)] = plugin;
+    NativePluginClasses::Register(std::string(AndroidNativeInterface::PluginClassName), cls);
+    AndroidNativeInterface::DestroyInstance();  // looks the plugin up again
+    Input::Instance().QueueBack();
+    Step();
+    const auto methods = plugin->Methods();
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "Home"), 1);  // delivered once
+}
+
+}  // namespace
