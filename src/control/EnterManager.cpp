@@ -24,8 +24,10 @@
 #include "profile/SpecialLevelManager.h"
 #include "profile/SqliteManager.h"
 #include "profile/TemplateManager.h"
+#include "profile/ThemeManager.h"
 #include "view/PanelPreload.h"
 #include "view/ParticleManager.h"
+#include "view/BoardPool.h"
 #include "view/PoolManager.h"
 #include "view/ScreenTemplates.h"
 
@@ -82,9 +84,10 @@ void EnterManager::InitManager() {
         launch->Init();
         InitLine("LaunchManager");
     }
-    // ThemeManager.Init() goes here.
+    ThemeManager::Instance().Init();
+    InitLine("ThemeManager");
     // CoinManager.Init() goes here, with its "CoinManager" line.
-    PoolManager::Instance().Init();
+    PoolManager::Instance().Init(BoardPool::RecycleCallbacks());  // with the tube view's recycling
     if (TestManager* test = TestManager::Instance()) {
         test->ShowLogCheck();
         InitLine("TestManager Log");
