@@ -2,6 +2,7 @@
 // pour with its travel-and-tilt animation, the busy lists and the forced end of a pour, and the
 // first level's tutorial aids.
 #include <algorithm>
+#include <memory>
 
 #include "analytics/AnalyticManager.h"
 #include "control/GameEvents.h"
@@ -54,8 +55,39 @@ void PutHolderBack(TubeObj& tube) {
     if (node->Parent() != tube.RTTubeHolder()) node->SetParent(tube.RTTubeHolder(), false);
     node->SetPivot({0.5f, 0.5f});
     node->SetLocalRotation(0);
+    node->SetLocalScale({1, 1, 1});
     node->SetAnchoredPosition({0, 0});
     holder->RTTube()->SetAnchoredPosition({0, 0});
+}
+
+// A pouring holder's trip home: its pivot goes to `restLocal` in the space of `home` (where
+// that pivot sits when the holder rests under its tube). The goal is looked up on every step,
+// so a board laid out again during the trip (an extra tube) is still met.
+Tween MoveHome(Node& holder, Node& home, Vec2 restLocal, float duration) {
+    struct Trip {
+        float t = 0;
+        bool started = false;
+        Vec3 from;
+    };
+    auto trip = std::make_shared<Trip>();
+    NodeHandle h = holder.Handle();
+    NodeHandle goal = home.Handle();
+    return Tweens::To<float>([trip] { return trip->t; },
+                             [trip, h, goal, restLocal](float t) {
+                                 trip->t = t;
+                                 Node* node = h.Get();
+                                 Node* to = goal.Get();
+                                 if (!node || !to) return;
+                                 if (!trip->started) {
+                                     trip->started = true;
+                                     trip->from = node->WorldPosition();
+                                 }
+                                 const Vec2 end = to->LocalToWorld(restLocal);
+                                 node->SetWorldPosition({trip->from.x + (end.x - trip->from.x) * t,
+                                                         trip->from.y + (end.y - trip->from.y) * t, 0});
+                             },
+                             1.0f, duration)
+        .SetTarget(&holder);
 }
 
 }  // namespace
@@ -257,9 +289,8 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
     seq.Join(NodeTweens::Pivot(*inWater->ImgWaterSurface()->GetNode(), surfacePivot, pourTime)
                  .SetEase(Ease::Linear));
     // End of the pour.
-    seq.AppendCallback([this, self, out, in, holder] {
+    seq.AppendCallback([this, self, out, in] {
         if (!self) return;
-        holder->SetParent(out->RTTubeHolder(), true);
         if (in->PullInIndexList().size() <= 1) {
             if (Node* bubble = in->TubeHolder()->EfxBubble()) {
                 bubble->SetActive(false);
@@ -274,9 +305,10 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
         }
     });
     seq.AppendCallback([out, in] { RemoveOne(in->PullInIndexList(), out->PosIndex()); });
-    // Move back to its place under its tube.
-    seq.Append(NodeTweens::AnchoredPosition(*holder, {(pivot.x - 0.5f) * size.x, 0.445f * size.y},
-                                            _endMoveTubeTime));
+    // Move back to its place under its tube. It stays in the pull layer until it is home, so
+    // on the way it passes over its neighbours rather than behind them.
+    seq.Append(MoveHome(*holder, *outTube.RTTubeHolder(), {(pivot.x - 0.5f) * size.x, 0.445f * size.y},
+                        _endMoveTubeTime));
     seq.Join(NodeTweens::LocalRotation(*holder, 0, _endMoveTubeTime).OnUpdate([outWater, keepLevel] {
         if (Node* corner = outWater->TiltSide)
             outWater->ImgWaterMask()->SetWorldPosition(corner->WorldPosition());
@@ -286,13 +318,11 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
         inWater->UpdateWater();
         outWater->UpdateWater();
     });
-    seq.OnComplete([this, self, out, in, outWater, holder, onFinish = std::move(onFinish)] {
+    seq.OnComplete([this, self, out, in, outWater, onFinish = std::move(onFinish)] {
         if (!self) return;
         outWater->SetBottomWaterVisible(false);
         outWater->SetTiltSide(nullptr);
-        holder->SetPivot({0.5f, 0.5f});
-        holder->SetAnchoredPosition({0, 0});
-        holder->SetLocalRotation(0);
+        PutHolderBack(*out);
         outWater->UpdateWater();
         out->OnPullWaterEndEvent.Invoke();
         if (in->IsComplete()) SaveGameProcData();

@@ -26,6 +26,7 @@
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
 #include "view/BoardBuilder.h"
+#include "view/BoardTemplates.h"
 #include "view/BtnCommon.h"
 #include "view/TextBase.h"
 #include "view/WaterObj.h"
@@ -284,10 +285,19 @@ void PanelGame::SetlayoutBaseSize(std::function<void()> onComplete) {
     const int rows = bottomCount > 0 ? 2 : 1;
     for (Node* row : _layoutList)
         row->SetSizeDelta({width, _singleImageHight});
-    // The rows stack in the container, which hugs them so the fit below sees their extent.
-    ImgTotalTubeLayout->SetSizeDelta({width, _singleImageHight * static_cast<float>(rows)});
-    TubeLayoutTop->SetAnchoredPosition({0, rows == 2 ? _singleImageHight / 2 : 0});
-    TubeLayoutBottom->SetAnchoredPosition({0, -_singleImageHight / 2});
+    // The container spans both rows with a clear band between them; the fit below scales the
+    // whole of it, plugs and lifted tubes included, into the board area.
+    float reachAbove = 0, reachBelow = 0;
+    for (const TubeObj* tube : _lstTube) {
+        const TubeLayout* layout = TubeLayout::For(tube->GetTubeData().Length);
+        if (!layout) layout = TubeLayout::For(4);
+        reachAbove = std::max(reachAbove, layout->reachAbove);
+        reachBelow = std::max(reachBelow, layout->reachBelow);
+    }
+    const TubeRowLayout::Placement place = TubeRowLayout::Place(_singleImageHight, rows, reachAbove, reachBelow);
+    ImgTotalTubeLayout->SetSizeDelta({width, place.containerHeight});
+    TubeLayoutTop->SetAnchoredPosition({0, place.topY});
+    TubeLayoutBottom->SetAnchoredPosition({0, place.bottomY});
 
     _layoutTimers.StopAll();
     _layoutTimers.Start(

@@ -1,5 +1,7 @@
 #include "view/TutorialObj.h"
 
+#include <algorithm>
+
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
@@ -22,13 +24,13 @@ void TutorialObj::SetState(int state) {
     switch (state) {
         case 0:
             self->SetAnchoredPosition({210, -385});
-            KeepCaptionCentred();
+            PlaceCaptionAboveTubes();
             SetCaption(TextTutorialObj, GLanguageKey::game_guide_content_0);
             HandPulse();
             break;
         case 1:
             self->SetAnchoredPosition({-100, -385});
-            KeepCaptionCentred();
+            PlaceCaptionAboveTubes();
             SetCaption(TextTutorialObj, GLanguageKey::game_guide_content_1);
             HandPulse();
             break;
@@ -48,10 +50,15 @@ void TutorialObj::SetState(int state) {
     _state = state;
 }
 
-// The hand points at a tube; the caption stays over the middle of the board.
-void TutorialObj::KeepCaptionCentred() {
+// The hand points up at a tube from below; the caption goes above the row, over the same tube
+// as far as the screen's edge allows, so it never hides the liquid the player has to read.
+void TutorialObj::PlaceCaptionAboveTubes() {
     if (!TextTutorialObj) return;
-    TextTutorialObj->SetAnchoredPosition({-GetNode()->AnchoredPosition().x, 420});
+    const Vec2 self = GetNode()->AnchoredPosition();
+    const float reach = kBoardHalfWidth - kCaptionSize.x / 2;
+    const float x = std::clamp(self.x + kHandOffset.x, -reach, reach);
+    TextTutorialObj->SetSizeDelta(kCaptionSize);
+    TextTutorialObj->SetAnchoredPosition({x - self.x, kCaptionY - self.y});
 }
 
 void TutorialObj::HandPulse() {
@@ -61,7 +68,9 @@ void TutorialObj::HandPulse() {
     if (!ImgHand) return;
     ImgHand->SetActive(true);
     Node* hand = ImgHand;
-    const float restY = hand->AnchoredPosition().y;
+    // From its resting place, also when a new state cut the previous pulse short mid-bob.
+    const float restY = kHandOffset.y;
+    hand->SetAnchoredPosition({hand->AnchoredPosition().x, restY});
     auto getY = [hand] { return hand->AnchoredPosition().y; };
     auto setY = [hand](float y) { hand->SetAnchoredPosition({hand->AnchoredPosition().x, y}); };
     Tween bob = Tweens::FromTo<float>(getY, setY, restY, restY + 20, 0.1f);
@@ -82,8 +91,8 @@ void TutorialObj::BuildTemplate(Node& root) {
     auto* tutorial = root.AddComponent<TutorialObj>();
 
     Node* caption = root.AddChild("TextTutorialObj");
-    caption->SetSizeDelta({760, 200});
-    caption->SetAnchoredPosition({0, 420});
+    caption->SetSizeDelta(kCaptionSize);
+    caption->SetAnchoredPosition({0, kCaptionY});
     auto* text = caption->AddComponent<Text>();
     text->SetFontSize(52);
     text->SetBold(true);
@@ -94,7 +103,7 @@ void TutorialObj::BuildTemplate(Node& root) {
 
     Node* hand = root.AddChild("ImgHand");
     hand->SetSizeDelta({170, 200});
-    hand->SetAnchoredPosition({40, -40});
+    hand->SetAnchoredPosition(kHandOffset);
     hand->AddComponent<Image>("img_hand")->SetRaycastTarget(false);
     tutorial->ImgHand = hand;
 }
