@@ -287,14 +287,15 @@ void PanelGame::SetlayoutBaseSize(std::function<void()> onComplete) {
         row->SetSizeDelta({width, _singleImageHight});
     // The container spans both rows with a clear band between them; the fit below scales the
     // whole of it, plugs and lifted tubes included, into the board area.
-    float reachAbove = 0, reachBelow = 0;
+    TubeRowLayout::Reach reach;
     for (const TubeObj* tube : _lstTube) {
         const TubeLayout* layout = TubeLayout::For(tube->GetTubeData().Length);
         if (!layout) layout = TubeLayout::For(4);
-        reachAbove = std::max(reachAbove, layout->reachAbove);
-        reachBelow = std::max(reachBelow, layout->reachBelow);
+        reach.above = std::max(reach.above, layout->reachAbove);
+        reach.below = std::max(reach.below, layout->reachBelow);
+        reach.pour = std::max(reach.pour, layout->pullPosY);
     }
-    const TubeRowLayout::Placement place = TubeRowLayout::Place(_singleImageHight, rows, reachAbove, reachBelow);
+    const TubeRowLayout::Placement place = TubeRowLayout::Place(_singleImageHight, rows, reach);
     ImgTotalTubeLayout->SetSizeDelta({width, place.containerHeight});
     TubeLayoutTop->SetAnchoredPosition({0, place.topY});
     TubeLayoutBottom->SetAnchoredPosition({0, place.bottomY});

@@ -19,21 +19,21 @@ float TubeRowLayout::FitScale(Vec2 board, Vec2 container) {
     return std::min(board.x / container.x, board.y / container.y);
 }
 
-TubeRowLayout::Placement TubeRowLayout::Place(float rowHeight, int rows, float reachAbove, float reachBelow) {
+TubeRowLayout::Placement TubeRowLayout::Place(float rowHeight, int rows, Reach reach) {
     const float half = rowHeight / 2;
     // What stands out of a row's cell, above and below.
-    const float overTop = std::max(0.0f, reachAbove - half);
-    const float overBottom = std::max(0.0f, reachBelow - half);
+    const float overTop = std::max(0.0f, reach.above - half);
+    const float overBottom = std::max(0.0f, reach.below - half);
     Placement p;
     if (rows < 2) {
-        p.containerHeight = std::max(DesignContainer.y, rowHeight + 2 * std::max(overTop, overBottom));
+        p.containerHeight = std::max(DesignContainer.y, rowHeight + 2 * (std::max(overTop, overBottom) + Margin));
         return p;
     }
-    const float least = overTop + 2 * rowHeight + MinRowGap + overBottom;
-    p.containerHeight = std::max(DesignContainer.y, least);
-    p.topY = p.containerHeight / 2 - overTop - half;
-    p.bottomY = -p.containerHeight / 2 + overBottom + half;
-    p.gap = (p.topY - half) - (p.bottomY + half);
+    p.gap = std::max(overTop, reach.pour - half) + overBottom + ClearBand;
+    const float content = overTop + 2 * rowHeight + p.gap + overBottom;
+    p.containerHeight = std::max(DesignContainer.y, content + 2 * Margin);
+    p.topY = content / 2 - overTop - half;
+    p.bottomY = -content / 2 + overBottom + half;
     return p;
 }
 

@@ -39,6 +39,8 @@ void TutorialObj::SetState(int state) {
             if (TextTutorialObj) {
                 TextTutorialObj->SetAnchoredPosition({0, -200});
                 TextTutorialObj->SetSizeDelta({675, 232});
+                // The second level's hint is the longest text, in the narrower box.
+                if (auto* text = TextTutorialObj->GetComponent<Text>()) text->SetFontSize(kHintFontSize);
             }
             SetCaption(TextTutorialObj, GLanguageKey::game_guide_content_2);
             Tweens::Kill(HandAniId);
@@ -58,6 +60,7 @@ void TutorialObj::PlaceCaptionAboveTubes() {
     const float reach = kBoardHalfWidth - kCaptionSize.x / 2;
     const float x = std::clamp(self.x + kHandOffset.x, -reach, reach);
     TextTutorialObj->SetSizeDelta(kCaptionSize);
+    if (auto* text = TextTutorialObj->GetComponent<Text>()) text->SetFontSize(kCaptionFontSize);
     TextTutorialObj->SetAnchoredPosition({x - self.x, kCaptionY - self.y});
 }
 
@@ -94,7 +97,7 @@ void TutorialObj::BuildTemplate(Node& root) {
     caption->SetSizeDelta(kCaptionSize);
     caption->SetAnchoredPosition({0, kCaptionY});
     auto* text = caption->AddComponent<Text>();
-    text->SetFontSize(52);
+    text->SetFontSize(kCaptionFontSize);
     text->SetBold(true);
     text->SetWrap(true);
     text->SetOutlineColor(Color::FromHex(0x1B2540, 0.9f));

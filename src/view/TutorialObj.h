@@ -19,7 +19,9 @@ public:
     // The caption of the two pointing states: its centre in board-area units (the object's
     // parent), high enough to clear a lifted tube and the plugs of the first levels' lone row.
     static constexpr float kCaptionY = 480;
-    static constexpr Vec2 kCaptionSize{760, 200};
+    static constexpr Vec2 kCaptionSize{860, 200};
+    static constexpr float kCaptionFontSize = 52;
+    static constexpr float kHintFontSize = 44;
     static constexpr float kBoardHalfWidth = 540;
 
     Node* ImgHand = nullptr;

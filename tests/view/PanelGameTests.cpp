@@ -71,10 +71,11 @@ TEST_F(PanelGameTest, TheRowsOfEachBoardSize) {
         if (c.bottom == 0) continue;
         EXPECT_EQ(static_cast<int>(screen.TubeLayoutBottom->ChildCount()), c.bottom);
         // The bottom row is pulled by one top-row pitch per missing tube, so its tubes sit
-        // between the top row's.
+        // between the top row's. The spacing is in the rows' units, before the fit scale.
         const float pitch = TubeX(1) - TubeX(0);
-        EXPECT_NEAR(Row(false).Spacing(), -pitch * static_cast<float>(c.top - c.bottom),
-                    1e-2 * std::max(1.0f, pitch));
+        const float rowPitch = pitch / screen.ImgTotalTubeLayout->LocalScale().x;
+        EXPECT_NEAR(Row(false).Spacing(), -rowPitch * static_cast<float>(c.top - c.bottom),
+                    1e-2 * std::max(1.0f, rowPitch));
         if (c.top > c.bottom) {
             EXPECT_NEAR(TubeX(c.top) - TubeX(0), pitch / 2, 1);
         }

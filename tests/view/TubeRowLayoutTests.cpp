@@ -55,42 +55,37 @@ TEST(TubeRowLayout, TheContainerShrinksToFitTheBoardArea) {
     EXPECT_FLOAT_EQ(TubeRowLayout::FitScale({1080, 1315}, {0, 0}), 1.0f);
 }
 
-// Two rows go to the container's top and bottom with everything their tubes show inside it; the
-// band between them is what the lower row's plugs and a pouring lip stand in.
+// Two rows keep everything their tubes show inside the container, with a margin, and a clear band
+// between them for the lower row's plugs and the lip of a tube pouring into it.
 TEST(TubeRowLayout, TwoRowsKeepTheirTubesInsideTheContainerAndApart) {
     struct Case {
         const char* name;
         Vec2 cell;
         int length, rows;
-        float containerHeight;
     };
     const Case cases[] = {
-        {"one row of normal tubes", TubeRowLayout::NormalCell, 4, 1, 1315},
-        {"two rows of normal tubes: the design's container", TubeRowLayout::NormalCell, 4, 2, 1315},
-        {"one row of tall tubes", TubeRowLayout::LongCell, 5, 1, 1315},
-        {"two rows of tall tubes: the container grows", TubeRowLayout::LongCell, 5, 2, 0},
+        {"one row of normal tubes", TubeRowLayout::NormalCell, 4, 1},
+        {"two rows of normal tubes", TubeRowLayout::NormalCell, 4, 2},
+        {"one row of tall tubes", TubeRowLayout::LongCell, 5, 1},
+        {"two rows of tall tubes", TubeRowLayout::LongCell, 5, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TubeLayout& tube = *TubeLayout::For(c.length);
-        const auto p = TubeRowLayout::Place(c.cell.y, c.rows, tube.reachAbove, tube.reachBelow);
-        if (c.containerHeight > 0) {
-            EXPECT_FLOAT_EQ(p.containerHeight, c.containerHeight);
-        }
+        const auto p = TubeRowLayout::Place(c.cell.y, c.rows, {tube.reachAbove, tube.reachBelow, tube.pullPosY});
         EXPECT_GE(p.containerHeight, TubeRowLayout::DesignContainer.y);
-        const float half = p.containerHeight / 2;
+        const float inside = p.containerHeight / 2 - TubeRowLayout::Margin + 1e-3f;
         if (c.rows == 1) {
             EXPECT_FLOAT_EQ(p.topY, 0);
-            EXPECT_LE(tube.reachAbove, half);
+            EXPECT_LE(tube.reachAbove, inside);
+            EXPECT_LE(tube.reachBelow, inside);
             continue;
         }
-        EXPECT_LE(p.topY + tube.reachAbove, half + 1e-3);        // a lifted tube or plug of the top row
-        EXPECT_GE(p.bottomY - tube.reachBelow, -half - 1e-3);    // the bottom row's glass
-        EXPECT_GE(p.gap, TubeRowLayout::MinRowGap - 1e-3);
-        // Clear air between the bottom row's plugs, icons and pour point and the top row's glass.
+        EXPECT_LE(p.topY + tube.reachAbove, inside);      // a lifted tube or plug of the top row
+        EXPECT_GE(p.bottomY - tube.reachBelow, -inside);  // the bottom row's glass
         const float lowerTop = p.bottomY + std::max(tube.reachAbove, tube.pullPosY);
         const float upperBottom = p.topY - tube.reachBelow;
-        EXPECT_GT(upperBottom - lowerTop, 30);
+        EXPECT_GE(upperBottom - lowerTop, TubeRowLayout::ClearBand - 1e-3);
     }
 }
 
