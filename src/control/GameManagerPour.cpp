@@ -2,7 +2,6 @@
 // pour with its travel-and-tilt animation, the busy lists and the forced end of a pour, and the
 // first level's tutorial aids.
 #include <algorithm>
-#include <memory>
 
 #include "analytics/AnalyticManager.h"
 #include "control/GameEvents.h"
@@ -58,36 +57,6 @@ void PutHolderBack(TubeObj& tube) {
     node->SetLocalScale({1, 1, 1});
     node->SetAnchoredPosition({0, 0});
     holder->RTTube()->SetAnchoredPosition({0, 0});
-}
-
-// A pouring holder's trip home: its pivot goes to `restLocal` in the space of `home` (where
-// that pivot sits when the holder rests under its tube). The goal is looked up on every step,
-// so a board laid out again during the trip (an extra tube) is still met.
-Tween MoveHome(Node& holder, Node& home, Vec2 restLocal, float duration) {
-    struct Trip {
-        float t = 0;
-        bool started = false;
-        Vec3 from;
-    };
-    auto trip = std::make_shared<Trip>();
-    NodeHandle h = holder.Handle();
-    NodeHandle goal = home.Handle();
-    return Tweens::To<float>([trip] { return trip->t; },
-                             [trip, h, goal, restLocal](float t) {
-                                 trip->t = t;
-                                 Node* node = h.Get();
-                                 Node* to = goal.Get();
-                                 if (!node || !to) return;
-                                 if (!trip->started) {
-                                     trip->started = true;
-                                     trip->from = node->WorldPosition();
-                                 }
-                                 const Vec2 end = to->LocalToWorld(restLocal);
-                                 node->SetWorldPosition({trip->from.x + (end.x - trip->from.x) * t,
-                                                         trip->from.y + (end.y - trip->from.y) * t, 0});
-                             },
-                             1.0f, duration)
-        .SetTarget(&holder);
 }
 
 }  // namespace
@@ -307,8 +276,8 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
     seq.AppendCallback([out, in] { RemoveOne(in->PullInIndexList(), out->PosIndex()); });
     // Move back to its place under its tube. It stays in the pull layer until it is home, so
     // on the way it passes over its neighbours rather than behind them.
-    seq.Append(MoveHome(*holder, *outTube.RTTubeHolder(), {(pivot.x - 0.5f) * size.x, 0.445f * size.y},
-                        _endMoveTubeTime));
+    seq.Append(NodeTweens::WorldPositionTowards(
+        *holder, *outTube.RTTubeHolder(), {(pivot.x - 0.5f) * size.x, 0.445f * size.y}, _endMoveTubeTime));
     seq.Join(NodeTweens::LocalRotation(*holder, 0, _endMoveTubeTime).OnUpdate([outWater, keepLevel] {
         if (Node* corner = outWater->TiltSide)
             outWater->ImgWaterMask()->SetWorldPosition(corner->WorldPosition());

@@ -34,7 +34,8 @@ TubeLayout Make(int length, float coverY, float topHolderY, float tubeHolderY) {
     l.tapSize = {g.holderSize.x, g.holderSize.y + TubeObj::kSelectLift};
     l.tapY = tubeHolderY + TubeObj::kSelectLift / 2;
     const float glassTop = tubeHolderY + g.holderSize.y / 2 + TubeObj::kSelectLift;
-    l.reachAbove = std::max({coverY + TubeLayout::kCoverSize.y / 2, topHolderY + TubeLayout::kIconSize / 2, glassTop});
+    l.reachAbove =
+        std::max({coverY + TubeLayout::kCoverSize.y / 2, topHolderY + TubeLayout::kIconSize / 2, glassTop});
     l.reachBelow = g.holderSize.y / 2 - tubeHolderY;
     return l;
 }

@@ -26,7 +26,8 @@ TubeRowLayout::Placement TubeRowLayout::Place(float rowHeight, int rows, Reach r
     const float overBottom = std::max(0.0f, reach.below - half);
     Placement p;
     if (rows < 2) {
-        p.containerHeight = std::max(DesignContainer.y, rowHeight + 2 * (std::max(overTop, overBottom) + Margin));
+        p.containerHeight =
+            std::max(DesignContainer.y, rowHeight + 2 * (std::max(overTop, overBottom) + Margin));
         return p;
     }
     p.gap = std::max(overTop, reach.pour - half) + overBottom + ClearBand;

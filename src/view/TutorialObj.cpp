@@ -7,6 +7,7 @@
 #include "engine/Tweens.h"
 #include "profile/GLanguageKey.h"
 #include "profile/LanguageManager.h"
+#include "view/NodeTweens.h"
 
 namespace flasko {
 
@@ -74,9 +75,7 @@ void TutorialObj::HandPulse() {
     // From its resting place, also when a new state cut the previous pulse short mid-bob.
     const float restY = kHandOffset.y;
     hand->SetAnchoredPosition({hand->AnchoredPosition().x, restY});
-    auto getY = [hand] { return hand->AnchoredPosition().y; };
-    auto setY = [hand](float y) { hand->SetAnchoredPosition({hand->AnchoredPosition().x, y}); };
-    Tween bob = Tweens::FromTo<float>(getY, setY, restY, restY + 20, 0.1f);
+    Tween bob = NodeTweens::AnchoredY(*hand, restY, restY + 20, 0.1f);
     bob.SetEase(Ease::Linear).SetLoops(8, LoopType::Yoyo);  // up and back, four times
     Sequence pulse = Tweens::NewSequence();
     pulse.Append(bob).AppendInterval(1).SetLoops(-1).SetId(HandAniId).SetTarget(hand);

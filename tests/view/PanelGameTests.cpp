@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/CanvasGroup.h"
 #include "core/AutoSolveAI.h"
 #include "engine/AppShell.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/HorizontalLayout.h"
 #include "engine/Text.h"
 #include "profile/ItemManager.h"
+#include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
 #include "view/BtnCommon.h"
 #include "view/ImgTubeHolder.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/TubeObj.h"
 #include "view/TubeRowLayout.h"
-#include "profile/LanguageManager.h"
 #include "view/TutorialObj.h"
 
 using namespace flasko;
@@ -277,7 +277,8 @@ TEST_F(PanelGameTest, TheTutorialCaptionNeverCoversTheTubes) {
         }
         if (target < 0) return;
         const Rect hand = tutorial->ImgHand->WorldBounds();
-        const Rect glass = Game().GetTubeList()[static_cast<size_t>(target)]->TubeHolder()->GetNode()->WorldBounds();
+        const Rect glass =
+            Game().GetTubeList()[static_cast<size_t>(target)]->TubeHolder()->GetNode()->WorldBounds();
         const float finger = hand.x + hand.w / 2;
         EXPECT_GT(finger, glass.x + glass.w * 0.25f);
         EXPECT_LT(finger, glass.x + glass.w * 0.75f);

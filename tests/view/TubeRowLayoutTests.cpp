@@ -72,7 +72,8 @@ TEST(TubeRowLayout, TwoRowsKeepTheirTubesInsideTheContainerAndApart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TubeLayout& tube = *TubeLayout::For(c.length);
-        const auto p = TubeRowLayout::Place(c.cell.y, c.rows, {tube.reachAbove, tube.reachBelow, tube.pullPosY});
+        const auto p =
+            TubeRowLayout::Place(c.cell.y, c.rows, {tube.reachAbove, tube.reachBelow, tube.pullPosY});
         EXPECT_GE(p.containerHeight, TubeRowLayout::DesignContainer.y);
         const float inside = p.containerHeight / 2 - TubeRowLayout::Margin + 1e-3f;
         if (c.rows == 1) {
