@@ -28,8 +28,6 @@
 #include "view/BoardBuilder.h"
 #include "view/BtnCommon.h"
 #include "view/TextBase.h"
-#include "view/WaterObj.h"
-#include "profile/ExtraTubeManager.h"
 #include "view/PanelBase.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/ToastManager.h"
@@ -429,10 +427,7 @@ void PanelGame::OnBtnViewStepClick() {
     // The view-step dialog opens here once it exists; this screen keeps the button hidden.
 }
 
-void PanelGame::OnBtnStopViewClick() {
-    // The controller's StopViewingStep goes here once solution replays exist; until then no
-    // replay can start, so the button never shows.
-}
+void PanelGame::OnBtnStopViewClick() { Game().StopViewingStep(); }
 
 void PanelGame::RefreshUndoBtn() {
     const int count = ItemManager::Instance().GetItemCount(ItemType::Undo);
@@ -521,11 +516,7 @@ void PanelGame::ExtraTubeUse(const GEvent_Game_Extra_Tube&) {
     (bottom ? level->LevelContainBottom : level->LevelContainTop).push_back(data);
     CreateTube(data, !bottom);
     SetlayoutBaseSize();
-    // The controller's part: running turn-overs stop where they are, the level counts as
-    // started, and the win remembers the extra tube.
-    Tweens::Kill(WaterObj::kReversalId);
-    game.SetIsGameStarted(true);
-    ExtraTubeManager::Instance().SetExtraTubeUsed(true);
+    game.AddExtraTube();
 }
 
 void PanelGame::StartViewStep(const GEvent_Game_View_Step& e) {
