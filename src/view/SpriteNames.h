@@ -59,11 +59,22 @@ inline constexpr std::string_view IconHint = "img_icon_hint";  // view steps
 inline constexpr std::string_view IconStop = "img_icon_stop";
 inline constexpr std::string_view IconSetting = "img_icon_setting";
 
+// --- dialogs ---
+inline constexpr std::string_view PopMask = "img_pop_mask";           // the dim backdrop
+inline constexpr std::string_view PopCard = "img_pop_bg";             // 900 x 1000
+inline constexpr std::string_view PopCardShort = "img_pop_bg_short";  // 900 x 640
+inline constexpr std::string_view PopCardTall = "img_pop_bg_tall";    // 900 x 1320
+inline constexpr std::string_view PopClose = "btn_pop_close";
+
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{
     LockBg,      Lock,         KeyBg,    Key,        InTypeBg,     InType,     InTypeMask,
     Reversal,    MysteryCover, Question, WaterBand,  WaterSurface, WaterFall,  BottomWater,
     Sparkle,     Bubble,       Hand,     MarkYes,    MarkNo,       IconReplay, IconUndo,
     IconAddTube, IconHint,     IconStop, IconSetting};
+
+// The dialogs' art, for the same check.
+inline constexpr std::array<std::string_view, 5> DialogArt{PopMask, PopCard, PopCardShort, PopCardTall,
+                                                           PopClose};
 
 }  // namespace flasko::SpriteNames
