@@ -30,6 +30,7 @@
 #include "view/TextBase.h"
 #include "view/PanelBase.h"
 #include "view/PanelPopHowToPlay.h"
+#include "view/PanelPopViewStep.h"
 #include "view/ToastManager.h"
 #include "view/TubeObj.h"
 #include "view/TubeRowLayout.h"
@@ -424,7 +425,11 @@ void PanelGame::OnBtnOptionClick() {
 
 void PanelGame::OnBtnViewStepClick() {
     AnalyticManager::Instance().LogEvent(GAnalyticKey::game_viewstep_click, "lv", StatusManager::NowLevelIndex() + 1);
-    // The view-step dialog opens here once it exists; this screen keeps the button hidden.
+    // This screen keeps the button hidden; the developer panel starts viewings by message.
+    PanelPopViewStepData data;
+    data.allViewd = GStaticDefine::AllStepViewed();
+    data.tenViewd = GStaticDefine::TenStepViewed();
+    PanelManager::Instance().Open<PanelPopViewStep>(PanelLayer::PopUp, data);
 }
 
 void PanelGame::OnBtnStopViewClick() { Game().StopViewingStep(); }
@@ -602,19 +607,19 @@ void PanelGame::RunFirstTimeDialogs(bool hasRestricted, bool hasKeyLock, bool ha
     auto third = [this, reversal] {
         if (!reversal) return;
         StatusManager::SetIsTutorialFinishedReversalTurn(true);
-        OpenHowToPlay(3, {});
+        OpenHowToPlay(HowToPlayType::ReversalTurn, {});
     };
     auto second = [this, keyLock, third] {
         if (!keyLock) return third();
         StatusManager::SetIsTutorialFinishedKeyLock(true);
-        OpenHowToPlay(2, third);
+        OpenHowToPlay(HowToPlayType::KeyLock, third);
     };
     if (!restricted) return second();
     StatusManager::SetIsTutorialFinishedRestricted(true);
-    OpenHowToPlay(1, second);
+    OpenHowToPlay(HowToPlayType::Restricted, second);
 }
 
-void PanelGame::OpenHowToPlay(int tutorialType, std::function<void()> next) {
+void PanelGame::OpenHowToPlay(HowToPlayType tutorialType, std::function<void()> next) {
     PanelPopHowToPlayData data;
     data.tutorialType = tutorialType;
     auto* panel = PanelManager::Instance().Open<PanelPopHowToPlay>(PanelLayer::PopUp, data);

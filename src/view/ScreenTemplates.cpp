@@ -3,7 +3,9 @@
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
 #include "view/PanelGame.h"
+#include "view/PanelPopFirstSpecialTips.h"
 #include "view/PanelPopHowToPlay.h"
+#include "view/PanelPopViewStep.h"
 #include "view/PanelPreload.h"
 #include "view/TutorialObj.h"
 #include "view/BoardTemplates.h"
@@ -16,6 +18,8 @@ void ScreenTemplates::Register() {
     panels.Register<PanelPreload>(&PanelPreload::BuildTemplate);
     panels.Register<PanelGame>(&PanelGame::BuildTemplate);
     panels.Register<PanelPopHowToPlay>(&PanelPopHowToPlay::BuildTemplate);
+    panels.Register<PanelPopViewStep>(&PanelPopViewStep::BuildTemplate);
+    panels.Register<PanelPopFirstSpecialTips>(&PanelPopFirstSpecialTips::BuildTemplate);
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
 }
 
