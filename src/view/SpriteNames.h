@@ -66,6 +66,11 @@ inline constexpr std::string_view PopCardShort = "img_pop_bg_short";  // 900 x 6
 inline constexpr std::string_view PopCardTall = "img_pop_bg_tall";    // 900 x 1320
 inline constexpr std::string_view PopClose = "btn_pop_close";
 
+// --- coins ---
+inline constexpr std::string_view Coin = "img_coin";         // the counter's icon, the reward's coin
+inline constexpr std::string_view CoinBar = "img_coin_bar";  // the counter's capsule
+inline constexpr std::string_view CoinFly = "img_coin_fly";  // one coin of the burst
+
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{
     LockBg,      Lock,         KeyBg,    Key,        InTypeBg,     InType,     InTypeMask,
@@ -74,7 +79,7 @@ inline constexpr std::array<std::string_view, 25> Fixed{
     IconAddTube, IconHint,     IconStop, IconSetting};
 
 // The dialogs' art, for the same check.
-inline constexpr std::array<std::string_view, 5> DialogArt{PopMask, PopCard, PopCardShort, PopCardTall,
-                                                           PopClose};
+inline constexpr std::array<std::string_view, 8> DialogArt{PopMask,  PopCard, PopCardShort, PopCardTall,
+                                                           PopClose, Coin,    CoinBar,      CoinFly};
 
 }  // namespace flasko::SpriteNames
