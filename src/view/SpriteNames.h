@@ -66,13 +66,17 @@ inline constexpr std::string_view PopCardShort = "img_pop_bg_short";  // 900 x 6
 inline constexpr std::string_view PopCardTall = "img_pop_bg_tall";    // 900 x 1320
 inline constexpr std::string_view PopClose = "btn_pop_close";
 
+// --- coins ---
+inline constexpr std::string_view Coin = "img_coin";         // the counter's icon, the reward's coin
+inline constexpr std::string_view CoinBar = "img_coin_bar";  // the counter's capsule
+inline constexpr std::string_view CoinFly = "img_coin_fly";  // one coin of the burst
+
 // --- hint and help dialogs ---
 inline constexpr std::string_view ExtraTubePicture = "img_extra_tube";  // a tube with a plus
 inline constexpr std::string_view ViewStepPicture = "img_view_step";    // a pour being shown
 inline constexpr std::string_view GuideRestricted = "img_course_enter";  // a one-colour tube
 inline constexpr std::string_view GuideKeyLock = "img_lock_key";          // a key opening a lock
 inline constexpr std::string_view GuideReversal = "img_course_rotate";    // a tube turning over
-inline constexpr std::string_view IconCoin = "ic_coin";                   // before a price
 inline constexpr std::string_view IconVideo = "ic_video";                 // a rewarded video
 
 // Every fixed name above, for the checks that each one is packaged.
@@ -83,12 +87,11 @@ inline constexpr std::array<std::string_view, 25> Fixed{
     IconAddTube, IconHint,     IconStop, IconSetting};
 
 // The hint and help dialogs' art, for the same check.
-inline constexpr std::array<std::string_view, 7> HintArt{ExtraTubePicture, ViewStepPicture, GuideRestricted,
-                                                         GuideKeyLock,     GuideReversal,   IconCoin,
-                                                         IconVideo};
+inline constexpr std::array<std::string_view, 6> HintArt{ExtraTubePicture, ViewStepPicture, GuideRestricted,
+                                                         GuideKeyLock,     GuideReversal,   IconVideo};
 
 // The dialogs' art, for the same check.
-inline constexpr std::array<std::string_view, 5> DialogArt{PopMask, PopCard, PopCardShort, PopCardTall,
-                                                           PopClose};
+inline constexpr std::array<std::string_view, 8> DialogArt{PopMask,  PopCard, PopCardShort, PopCardTall,
+                                                           PopClose, Coin,    CoinBar,      CoinFly};
 
 }  // namespace flasko::SpriteNames
