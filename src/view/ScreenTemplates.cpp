@@ -8,6 +8,7 @@
 #include "profile/PanelPopGetCoin.h"
 #include "view/BoardTemplates.h"
 #include "view/PanelGame.h"
+#include "view/PanelPopExtraTube.h"
 #include "view/PanelPopFirstSpecialTips.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/PanelPopViewStep.h"
@@ -23,6 +24,8 @@ void ScreenTemplates::Register() {
     panels.Register<PanelGame>(&PanelGame::BuildTemplate);
     panels.Register<PanelPopHowToPlay>(&PanelPopHowToPlay::BuildTemplate);
     panels.Register<PanelPopViewStep>(&PanelPopViewStep::BuildTemplate);
+    panels.Register<PanelPopExtraTube>(&PanelPopExtraTube::BuildTemplate);
+    PanelGame::OpenExtraTubeDialog = [] { PanelManager::Instance().Open<PanelPopExtraTube>(PanelLayer::PopUp); };
     panels.Register<PanelPopFirstSpecialTips>(&PanelPopFirstSpecialTips::BuildTemplate);
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
