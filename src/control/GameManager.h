@@ -108,7 +108,7 @@ public:
     void CheckPop();
 
     // --- hints: the extra tube and solution replays ---
-    static constexpr int kShortSolutionSteps = 8;      // the "ten-step" solution shows eight moves
+    static constexpr int kShortSolutionSteps = 8;       // the "ten-step" solution shows eight moves
     static constexpr float kViewStepStartDelay = 1.0f;  // from the restart to the first move
     static constexpr float kViewStepSettle = 0.9f;      // after each pour's own time
     static constexpr int kSolveTryCount = 500;
@@ -237,8 +237,8 @@ private:
     bool _operable = true;
     bool _isFastModeUsed = false;
 
-    TimerScope _pourTimers;  // fill ends of running pours; dropped with the board
-    TimerScope _timers;      // the win and its dialogs
+    TimerScope _pourTimers;    // fill ends of running pours; dropped with the board
+    TimerScope _timers;        // the win and its dialogs
     TimerScope _replayTimers;  // solution replays and their delayed steps
     ScheduleHandle _replay;
 };

@@ -16,7 +16,8 @@ namespace flasko {
 
 namespace {
 
-constexpr std::string_view kLevelErrorLine = "=========================Level Error!==========================";
+constexpr std::string_view kLevelErrorLine =
+    "=========================Level Error!==========================";
 
 }  // namespace
 
@@ -83,8 +84,8 @@ void GameManager::AutoSoveMove(SolveMoves stepList, bool is_all, std::function<v
     };
     size_t i = 0;
     bool checkDue = false;
-    _replay = _replayTimers.Start(Routine().Repeat(
-        [this, steps = std::move(stepList), is_all, finish, i, checkDue]() mutable -> Wait {
+    _replay = _replayTimers.Start(
+        Routine().Repeat([this, steps = std::move(stepList), is_all, finish, i, checkDue]() mutable -> Wait {
             if (checkDue) {
                 checkDue = false;
                 CheckForGameComplete(is_all, 1.5f);

@@ -43,8 +43,8 @@ void PanelPopExtraTube::OnPopOpen() {
     if (TextAddTubeDes) TextAddTubeDes->SetText(language.GetText(GLanguageKey::extra_tube_des));
     if (BtnRV) {
         BtnRV->TextTitle()->SetText(language.GetText(GLanguageKey::common_free));
-        BtnRV->AddRewardedVideoListener(RewardedVideoType::GameAddTube, [this](bool reward) { OnRVClick(reward); },
-                                        false);
+        BtnRV->AddRewardedVideoListener(
+            RewardedVideoType::GameAddTube, [this](bool reward) { OnRVClick(reward); }, false);
     }
     if (BtnCoin) {
         BtnCoin->TextTitle()->SetText(std::string(language.GetText(GLanguageKey::common_cost)) + " " +
@@ -75,7 +75,9 @@ void PanelPopExtraTube::PlayCloseAnimation(std::function<void()> done) {
     PanelPopBase::PlayCloseAnimation(std::move(done));
 }
 
-void PanelPopExtraTube::OnRewardedVideoLoaded(const GEvent_Ad_Rewarded_Video_Loaded&) { RefreshBreathe(); }
+void PanelPopExtraTube::OnRewardedVideoLoaded(const GEvent_Ad_Rewarded_Video_Loaded&) {
+    RefreshBreathe();
+}
 
 void PanelPopExtraTube::RefreshBreathe() {
     if (!BtnRVBreathe) return;

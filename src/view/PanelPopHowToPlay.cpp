@@ -28,8 +28,13 @@ constexpr Guide kGuides[] = {
     {HowToPlayType::KeyLock, SpriteNames::GuideKeyLock, GLanguageKey::game_guide_key,
      GLanguageKey::game_guide_key_content, false, GAnalyticKey::keylock_tutorial_show,
      GAnalyticKey::keylock_tutorial_close},
-    {HowToPlayType::ReversalTurn, SpriteNames::GuideReversal, GLanguageKey::game_guide_rotate,
-     GLanguageKey::game_guide_rotate_content, true, {}, {}},
+    {HowToPlayType::ReversalTurn,
+     SpriteNames::GuideReversal,
+     GLanguageKey::game_guide_rotate,
+     GLanguageKey::game_guide_rotate_content,
+     true,
+     {},
+     {}},
 };
 
 const Guide* GuideFor(HowToPlayType type) {
@@ -88,14 +93,14 @@ void PanelPopHowToPlay::BuildTemplate(Node& root, PanelPopHowToPlay& panel) {
 
     Node* guide = content.AddChild("ImgGuide");
     guide->SetSizeDelta({560, 400});
-    guide->SetAnchoredPosition({0, 160});
+    guide->SetAnchoredPosition({0, 140});
     panel.ImgGuide = guide->AddComponent<Image>(std::string(SpriteNames::GuideRestricted));
     panel.ImgGuide->SetPreserveAspect(true);
 
     // The caption of the counter in the turning-tube picture, under the picture.
     Node* times = guide->AddChild("TextTimes");
     times->SetSizeDelta({520, 56});
-    times->SetAnchoredPosition({0, -226});
+    times->SetAnchoredPosition({0, -212});
     panel.TextTimes = times->AddComponent<TextBase>("", TextBase::TextColor::Other);
     panel.TextTimes->SetColor(Color::FromHex(0xE0703A));
     panel.TextTimes->SetFontSize(36);

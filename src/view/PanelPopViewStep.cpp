@@ -18,7 +18,9 @@ namespace flasko {
 
 namespace {
 
-std::string LevelText() { return std::to_string(StatusManager::NowLevelIndex() + 1); }
+std::string LevelText() {
+    return std::to_string(StatusManager::NowLevelIndex() + 1);
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ void PanelPopViewStep::RemapReferences(const CloneMap& map) {
 void PanelPopViewStep::OnPopOpen() {
     _started = false;
     LanguageManager& language = LanguageManager::Instance();
-    if (TextTitle) TextTitle->SetText(std::string(language.GetText(GLanguageKey::common_level)) + " " + LevelText());
+    if (TextTitle)
+        TextTitle->SetText(std::string(language.GetText(GLanguageKey::common_level)) + " " + LevelText());
     if (TextDes) TextDes->SetText(language.GetText(GLanguageKey::view_step_des));
     if (BtnTenStep) {
         BtnTenStep->TextTitle()->SetText(language.GetText(GLanguageKey::view_ten_step));
@@ -65,23 +68,24 @@ void PanelPopViewStep::BindButton(BtnCommon& button, bool viewed, bool all) {
         button.Interactable(true);
         button.AddClickListener([this, all] {
             if (_started || IsClosing()) return;
-            AnalyticManager::Instance().LogEvent(all ? GAnalyticKey::viewallstep_click : GAnalyticKey::view8step_click,
-                                                 "lv", LevelText());
+            AnalyticManager::Instance().LogEvent(
+                all ? GAnalyticKey::viewallstep_click : GAnalyticKey::view8step_click, "lv", LevelText());
             StartViewing(all);
         });
         return;
     }
     button.AddRewardedVideoListener(
         all ? RewardedVideoType::ViewAllStep : RewardedVideoType::ViewEightStep,
-        [this, all](bool rewarded) { all ? OnViewAllStepClick(rewarded) : OnViewTenStepClick(rewarded); }, false);
+        [this, all](bool rewarded) { all ? OnViewAllStepClick(rewarded) : OnViewTenStepClick(rewarded); },
+        false);
 }
 
 void PanelPopViewStep::OnViewTenStepClick(bool rewarded) {
     AnalyticManager::Instance().LogEvent(GAnalyticKey::view8step_click, "lv", LevelText());
     if (!rewarded || _started) return;
     StatusManager::SetView8step(StatusManager::View8step() + 1);
-    AnalyticManager::Instance().LogEvent(GAnalyticKey::prop_get,
-                                         AnalyticParams{{"way", "iaa"}, {"type", "view8step"}, {"amount", 1}});
+    AnalyticManager::Instance().LogEvent(
+        GAnalyticKey::prop_get, AnalyticParams{{"way", "iaa"}, {"type", "view8step"}, {"amount", 1}});
     StartViewing(false);
 }
 
@@ -89,15 +93,15 @@ void PanelPopViewStep::OnViewAllStepClick(bool rewarded) {
     AnalyticManager::Instance().LogEvent(GAnalyticKey::viewallstep_click, "lv", LevelText());
     if (!rewarded || _started) return;
     StatusManager::SetViewallstep(StatusManager::Viewallstep() + 1);
-    AnalyticManager::Instance().LogEvent(GAnalyticKey::prop_get,
-                                         AnalyticParams{{"way", "iaa"}, {"type", "viewallstep"}, {"amount", 1}});
+    AnalyticManager::Instance().LogEvent(
+        GAnalyticKey::prop_get, AnalyticParams{{"way", "iaa"}, {"type", "viewallstep"}, {"amount", 1}});
     StartViewing(true);
 }
 
 void PanelPopViewStep::StartViewing(bool all) {
     _started = true;
-    AnalyticManager::Instance().LogEvent(all ? GAnalyticKey::viewallstep_show : GAnalyticKey::view8step_show, "lv",
-                                         LevelText());
+    AnalyticManager::Instance().LogEvent(all ? GAnalyticKey::viewallstep_show : GAnalyticKey::view8step_show,
+                                         "lv", LevelText());
     GEvent_Game_View_Step message;
     message.viewAll = all;
     EventBus::Send(message);
@@ -133,6 +137,8 @@ void PanelPopViewStep::BuildTemplate(Node& root, PanelPopViewStep& panel) {
     all.color = BtnCommon::Color::Green;
     panel.BtnAllStep = BtnCommon::Build(content, "BtnAllStep", all);
     panel.BtnAllStep->GetNode()->SetAnchoredPosition({200, -330});
+    for (BtnCommon* button : {panel.BtnTenStep, panel.BtnAllStep})
+        button->TextTitle()->SetFontSize(46);  // the longer captions of other languages fit
 }
 
 }  // namespace flasko

@@ -25,7 +25,9 @@ void ScreenTemplates::Register() {
     panels.Register<PanelPopHowToPlay>(&PanelPopHowToPlay::BuildTemplate);
     panels.Register<PanelPopViewStep>(&PanelPopViewStep::BuildTemplate);
     panels.Register<PanelPopExtraTube>(&PanelPopExtraTube::BuildTemplate);
-    PanelGame::OpenExtraTubeDialog = [] { PanelManager::Instance().Open<PanelPopExtraTube>(PanelLayer::PopUp); };
+    PanelGame::OpenExtraTubeDialog = [] {
+        PanelManager::Instance().Open<PanelPopExtraTube>(PanelLayer::PopUp);
+    };
     panels.Register<PanelPopFirstSpecialTips>(&PanelPopFirstSpecialTips::BuildTemplate);
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();

@@ -72,12 +72,12 @@ inline constexpr std::string_view CoinBar = "img_coin_bar";  // the counter's ca
 inline constexpr std::string_view CoinFly = "img_coin_fly";  // one coin of the burst
 
 // --- hint and help dialogs ---
-inline constexpr std::string_view ExtraTubePicture = "img_extra_tube";  // a tube with a plus
-inline constexpr std::string_view ViewStepPicture = "img_view_step";    // a pour being shown
+inline constexpr std::string_view ExtraTubePicture = "img_extra_tube";   // a tube with a plus
+inline constexpr std::string_view ViewStepPicture = "img_view_step";     // a pour being shown
 inline constexpr std::string_view GuideRestricted = "img_course_enter";  // a one-colour tube
-inline constexpr std::string_view GuideKeyLock = "img_lock_key";          // a key opening a lock
-inline constexpr std::string_view GuideReversal = "img_course_rotate";    // a tube turning over
-inline constexpr std::string_view IconVideo = "ic_video";                 // a rewarded video
+inline constexpr std::string_view GuideKeyLock = "img_lock_key";         // a key opening a lock
+inline constexpr std::string_view GuideReversal = "img_course_rotate";   // a tube turning over
+inline constexpr std::string_view IconVideo = "ic_video";                // a rewarded video
 
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{

@@ -24,9 +24,7 @@ protected:
     }
 
     // Six moves from the start: 1 2 2 1 / 2 1 1 2 over two empty tubes.
-    void StartSixMoveBoard() {
-        StartBoard({Tube({1, 2, 2, 1}), Tube({2, 1, 1, 2}), Tube({}), Tube({})});
-    }
+    void StartSixMoveBoard() { StartBoard({Tube({1, 2, 2, 1}), Tube({2, 1, 1, 2}), Tube({}), Tube({})}); }
     // Twelve moves, some of them pours of two layers.
     void StartTwelveMoveBoard() {
         StartBoard({Tube({1, 2, 3, 2}), Tube({3, 1, 2, 1}), Tube({2, 3, 1, 3}), Tube({}), Tube({})});

@@ -52,8 +52,8 @@ protected:
         sdk = test::InstallRecordingSdks();
         videos = std::make_shared<FakeVideos>();
         RewardedVideoAds::Instance().SetSource(std::make_unique<FakeVideoSource>(videos));
-        EventBus::Register<GEvent_Game_View_Step>(this, 1,
-                                                  [this](const GEvent_Game_View_Step& e) { viewings.push_back(e.viewAll); });
+        EventBus::Register<GEvent_Game_View_Step>(
+            this, 1, [this](const GEvent_Game_View_Step& e) { viewings.push_back(e.viewAll); });
     }
     void TearDown() override {
         EventBus::UnRegister<GEvent_Game_View_Step>(this, 1);
@@ -84,7 +84,9 @@ protected:
         ADD_FAILURE() << name << " was not logged";
         return {};
     }
-    static std::string Text(std::string_view key) { return std::string(LanguageManager::Instance().GetText(key)); }
+    static std::string Text(std::string_view key) {
+        return std::string(LanguageManager::Instance().GetText(key));
+    }
     static std::string LastToast() {
         Node& toasts = PanelManager::Instance().LayerRoot(PanelLayer::Toast);
         if (toasts.ChildCount() == 0) return {};
@@ -124,8 +126,8 @@ TEST_F(HintDialogsTest, TheExtraTubeForCoinsNeedsTheWholePrice) {
         if (c.bought) {
             EXPECT_EQ(StatusManager::Coin(), 0);
             EXPECT_EQ(Events("token_used"), 1);
-            EXPECT_EQ(Params("token_used"),
-                      (std::vector<FirebaseParameter>{{"way", std::string("addtube")}, {"amount", int64_t{500}}}));
+            EXPECT_EQ(Params("token_used"), (std::vector<FirebaseParameter>{{"way", std::string("addtube")},
+                                                                            {"amount", int64_t{500}}}));
             EXPECT_EQ(Tubes(), tubes + 1);
             EXPECT_EQ(StatusManager::AddTubeCount(), 1);
             EXPECT_TRUE(ExtraTubeManager::Instance().ExtraTubeUsed());
@@ -189,8 +191,9 @@ TEST_F(HintDialogsTest, TheVideoTubeComesATenthOfASecondAfterTheReward) {
     EXPECT_EQ(StatusManager::Coin(), coins);
     StepSeconds(0.5f);
     EXPECT_EQ(Top<PanelPopExtraTube>(), nullptr);
-    EXPECT_EQ(Params("prop_get"), (std::vector<FirebaseParameter>{
-                                      {"way", std::string("iaa")}, {"type", std::string("addtube")}, {"amount", int64_t{1}}}));
+    EXPECT_EQ(Params("prop_get"),
+              (std::vector<FirebaseParameter>{
+                  {"way", std::string("iaa")}, {"type", std::string("addtube")}, {"amount", int64_t{1}}}));
 }
 
 TEST_F(HintDialogsTest, TheVideoTubeIsAddedEvenWhenTheDialogIsClosedFirst) {
@@ -259,12 +262,12 @@ TEST_F(HintDialogsTest, EachGuideShowsItsPictureAndTexts) {
         const char *openEvent, *closeEvent;
     };
     const Case cases[] = {
-        {HowToPlayType::Restricted, SpriteNames::GuideRestricted, "game_guide_limit", "game_guide_limit_content_1",
-         false, "limiting_tutorial_show", "limiting_tutorial_close"},
+        {HowToPlayType::Restricted, SpriteNames::GuideRestricted, "game_guide_limit",
+         "game_guide_limit_content_1", false, "limiting_tutorial_show", "limiting_tutorial_close"},
         {HowToPlayType::KeyLock, SpriteNames::GuideKeyLock, "game_guide_key", "game_guide_key_content", false,
          "keylock_tutorial_show", "keylock_tutorial_close"},
-        {HowToPlayType::ReversalTurn, SpriteNames::GuideReversal, "game_guide_rotate", "game_guide_rotate_content",
-         true, nullptr, nullptr},
+        {HowToPlayType::ReversalTurn, SpriteNames::GuideReversal, "game_guide_rotate",
+         "game_guide_rotate_content", true, nullptr, nullptr},
     };
     PlayLevel(5);
     for (const Case& c : cases) {

@@ -64,7 +64,9 @@ protected:
         return true;
     }
     static std::string Caption() { return Screen()->TextAutoSolveInfo->GetText(); }
-    static std::string TextOf(const char* key) { return std::string(LanguageManager::Instance().GetText(key)); }
+    static std::string TextOf(const char* key) {
+        return std::string(LanguageManager::Instance().GetText(key));
+    }
 
     std::vector<bool> ends;
 };
