@@ -36,9 +36,11 @@ void GameManager::StartViewStep(const GEvent_Game_View_Step& gEvent) {
     SolveMoves steps = AutoSolveAI::SolveList(GetNowLevelList(), 0, kSolveTryCount).value_or(SolveMoves{});
     if (steps.empty()) {
         BrioLog::Log(*this, TAG, kLevelErrorLine);
-        // The screen and the tubes entered the solution mode on the same message; they hear it
-        // ended, so the player keeps the board (just restarted) with taps on again.
-        SendViewStepComplete(_isAllStep);
+        // The screen and the tubes enter the solution mode on this same message, after the
+        // controller: they hear it ended once they are in it, and the player keeps the board
+        // (just restarted) with taps on again.
+        const bool all = _isAllStep;
+        _replayTimers.Delay(0, [this, all] { SendViewStepComplete(all); });
         return;
     }
     BrioLog::Log(*this, TAG, "Total Step: " + std::to_string(steps.size()));

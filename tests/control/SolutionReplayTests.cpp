@@ -139,6 +139,8 @@ TEST_F(SolutionReplay, WhenTheSolverFindsNothingTheViewingEndsAndTheBoardIsThePl
         View(all);
         EXPECT_EQ(log.With("Level Error!").size(), all ? 2u : 1u);
         EXPECT_FALSE(Gm().IsViewingStep());
+        EXPECT_TRUE(ends.empty());  // not inside the message that starts the mode
+        Frame();
         EXPECT_EQ(ends, std::vector<bool>{all});
         Step(1.05f);
         EXPECT_TRUE(AllTubesTakeTaps());

@@ -136,6 +136,43 @@ TEST_F(PanelGameHintsTest, StopEndsAWholeSolutionBeforeItsNextMoveAndGivesTheBoa
     EXPECT_EQ(ends.size(), 1u);
 }
 
+TEST_F(PanelGameHintsTest, WhenTheSolverFindsNothingTheScreenLeavesTheSolutionMode) {
+    // A saved board with no legal move, resumed at the launch.
+    GameProcData saved;
+    saved.LevelIndex = 20;
+    saved.LevelType = 0;
+    saved.BaseLevelList = {{1, 2, 1, 2}, {2, 1, 2, 1}};
+    saved.GameLevelData = std::make_shared<GameLevelData>();
+    saved.GameLevelData->LevelIndex = 20;
+    for (int i = 0; i < 2; ++i) {
+        auto tube = std::make_shared<TubeData>();
+        tube->Index = i;
+        tube->Contain = saved.BaseLevelList[static_cast<size_t>(i)];
+        saved.GameLevelData->LevelContainTop.push_back(tube);
+    }
+    StatusManager::SaveGameProcData(saved);
+    PlayLevel(20);
+    ASSERT_TRUE(Game().GameDataIsFromStore());
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all);
+        ends.clear();
+        View(all);
+        Step();
+        EXPECT_EQ(ends, std::vector<bool>{all});
+        StepSeconds(1.6f);
+        EXPECT_TRUE(Screen()->BottomBtnGroup->ActiveSelf());
+        EXPECT_TRUE(Screen()->BtnOption->GetNode()->ActiveSelf());
+        EXPECT_FALSE(Screen()->BtnStopView->GetNode()->ActiveSelf());
+        EXPECT_TRUE(TubesTakeTaps());
+        StepSeconds(1);
+        EXPECT_FALSE(Screen()->TextAutoSolveInfo->GetNode()->ActiveSelf());
+        TapTube(0);
+        EXPECT_EQ(Game().NowSelectTube(), Game().GetTubeList()[0]);
+        TapTube(0);
+        StepSeconds(0.3f);
+    }
+}
+
 TEST_F(PanelGameHintsTest, TheExtraTubeStaysEmptyOverARestartAndComesBackWithTheSavedGame) {
     PlayLevel(32);  // 4 over 3: it joins the bottom row
     EventBus::Send(GEvent_Game_Extra_Tube{});
