@@ -140,10 +140,23 @@ Tween NodeTweens::FadeTo(Graphic& graphic, float end, float duration) {
         false, duration);
 }
 
-Tween NodeTweens::FadeTo(CanvasGroup& group, float end, float duration) {
-    return MakeOn(
-        group, [](CanvasGroup& g) { return g.Alpha(); }, [](CanvasGroup& g, float a) { g.SetAlpha(a); }, 0,
-        end, false, duration);
+Tween NodeTweens::GroupAlpha(Node& node, float end, float duration) {
+    return Make<float>(
+        node,
+        [](Node& n) {
+            const CanvasGroup* g = n.GetComponent<CanvasGroup>();
+            return g ? g->Alpha() : 1.0f;
+        },
+        [](Node& n, float a) {
+            if (CanvasGroup* g = n.GetComponent<CanvasGroup>()) g->SetAlpha(a);
+        },
+        end, duration);
+}
+
+Tween NodeTweens::LocalPosition(Node& node, Vec3 end, float duration) {
+    return Make<Vec3>(
+        node, [](Node& n) { return n.LocalPosition(); }, [](Node& n, Vec3 v) { n.SetLocalPosition(v); }, end,
+        duration);
 }
 
 Tween NodeTweens::ShakeLocalPosition(Node& node, const ShakeOptions& options) {

@@ -3,13 +3,12 @@
 // part. Each tween targets its node (so KillTarget and CompleteTarget reach it) and holds the
 // node by handle, so a tween that outlives its node (a dialog closed mid-animation, a board
 // rebuilt) writes nothing instead of freed memory.
+#include "engine/CanvasGroup.h"
 #include "engine/Graphic.h"
 #include "engine/Node.h"
 #include "engine/Tweens.h"
 
 namespace flasko {
-
-class CanvasGroup;
 
 class NodeTweens {
 public:
@@ -26,7 +25,9 @@ public:
     static Tween ScaleY(Node& node, float end, float duration);
     static Tween Alpha(Graphic& graphic, float from, float end, float duration);
     static Tween FadeTo(Graphic& graphic, float end, float duration);
-    static Tween FadeTo(CanvasGroup& group, float end, float duration);
+    // The alpha of a canvas group (the first one on the node), from its value when it starts.
+    static Tween GroupAlpha(Node& node, float end, float duration);
+    static Tween LocalPosition(Node& node, Vec3 end, float duration);
     // Shakes the local position around where it is when the shake starts.
     static Tween ShakeLocalPosition(Node& node, const ShakeOptions& options);
 };

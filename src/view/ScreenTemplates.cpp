@@ -2,11 +2,18 @@
 
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
+#include "profile/CoinItem.h"
+#include "profile/CoinManager.h"
+#include "profile/CoinObj.h"
+#include "profile/PanelPopGetCoin.h"
+#include "view/BoardTemplates.h"
 #include "view/PanelGame.h"
+#include "view/PanelPopExtraTube.h"
+#include "view/PanelPopFirstSpecialTips.h"
 #include "view/PanelPopHowToPlay.h"
+#include "view/PanelPopViewStep.h"
 #include "view/PanelPreload.h"
 #include "view/TutorialObj.h"
-#include "view/BoardTemplates.h"
 
 namespace flasko {
 
@@ -16,7 +23,22 @@ void ScreenTemplates::Register() {
     panels.Register<PanelPreload>(&PanelPreload::BuildTemplate);
     panels.Register<PanelGame>(&PanelGame::BuildTemplate);
     panels.Register<PanelPopHowToPlay>(&PanelPopHowToPlay::BuildTemplate);
+    panels.Register<PanelPopViewStep>(&PanelPopViewStep::BuildTemplate);
+    panels.Register<PanelPopExtraTube>(&PanelPopExtraTube::BuildTemplate);
+    PanelGame::OpenExtraTubeDialog = [] {
+        PanelManager::Instance().Open<PanelPopExtraTube>(PanelLayer::PopUp);
+    };
+    panels.Register<PanelPopFirstSpecialTips>(&PanelPopFirstSpecialTips::BuildTemplate);
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
+    RegisterRewardDialogs();
+}
+
+void ScreenTemplates::RegisterRewardDialogs() {
+    PanelManager& panels = PanelManager::Instance();
+    panels.Register<PanelPopGetCoin>(&PanelPopGetCoin::BuildTemplate);
+    ResourceLoader& loader = ResourceLoader::Instance();
+    loader.Register(std::string(CoinManager::CoinItemTemplate), &CoinItem::BuildTemplate);
+    loader.Register(std::string(CoinManager::CoinObjTemplate), &CoinObj::BuildTemplate);
 }
 
 }  // namespace flasko

@@ -1,11 +1,13 @@
 #pragma once
 // Registers the templates of the screens this game opens by name: the preload screen, the game
-// screen, the first-level tutorial ("tutorialobj") and the how-to-play dialog.
+// screen, the first-level tutorial ("tutorialobj"), the hint and help dialogs, and the win's dialogs.
 namespace flasko {
 
 class ScreenTemplates {
 public:
     static void Register();
+    // The level complete screen, the reward dialog, the coin dialog and the coin views.
+    static void RegisterRewardDialogs();
 };
 
 }  // namespace flasko

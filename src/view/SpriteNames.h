@@ -59,11 +59,39 @@ inline constexpr std::string_view IconHint = "img_icon_hint";  // view steps
 inline constexpr std::string_view IconStop = "img_icon_stop";
 inline constexpr std::string_view IconSetting = "img_icon_setting";
 
+// --- dialogs ---
+inline constexpr std::string_view PopMask = "img_pop_mask";           // the dim backdrop
+inline constexpr std::string_view PopCard = "img_pop_bg";             // 900 x 1000
+inline constexpr std::string_view PopCardShort = "img_pop_bg_short";  // 900 x 640
+inline constexpr std::string_view PopCardTall = "img_pop_bg_tall";    // 900 x 1320
+inline constexpr std::string_view PopClose = "btn_pop_close";
+
+// --- coins ---
+inline constexpr std::string_view Coin = "img_coin";         // the counter's icon, the reward's coin
+inline constexpr std::string_view CoinBar = "img_coin_bar";  // the counter's capsule
+inline constexpr std::string_view CoinFly = "img_coin_fly";  // one coin of the burst
+
+// --- hint and help dialogs ---
+inline constexpr std::string_view ExtraTubePicture = "img_extra_tube";   // a tube with a plus
+inline constexpr std::string_view ViewStepPicture = "img_view_step";     // a pour being shown
+inline constexpr std::string_view GuideRestricted = "img_course_enter";  // a one-colour tube
+inline constexpr std::string_view GuideKeyLock = "img_lock_key";         // a key opening a lock
+inline constexpr std::string_view GuideReversal = "img_course_rotate";   // a tube turning over
+inline constexpr std::string_view IconVideo = "ic_video";                // a rewarded video
+
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{
     LockBg,      Lock,         KeyBg,    Key,        InTypeBg,     InType,     InTypeMask,
     Reversal,    MysteryCover, Question, WaterBand,  WaterSurface, WaterFall,  BottomWater,
     Sparkle,     Bubble,       Hand,     MarkYes,    MarkNo,       IconReplay, IconUndo,
     IconAddTube, IconHint,     IconStop, IconSetting};
+
+// The hint and help dialogs' art, for the same check.
+inline constexpr std::array<std::string_view, 6> HintArt{ExtraTubePicture, ViewStepPicture, GuideRestricted,
+                                                         GuideKeyLock,     GuideReversal,   IconVideo};
+
+// The dialogs' art, for the same check.
+inline constexpr std::array<std::string_view, 8> DialogArt{PopMask,  PopCard, PopCardShort, PopCardTall,
+                                                           PopClose, Coin,    CoinBar,      CoinFly};
 
 }  // namespace flasko::SpriteNames

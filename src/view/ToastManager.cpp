@@ -49,11 +49,10 @@ void ToastManager::ShowToast(std::string_view key) {
     view.SetActive(true);
     Tweens::Kill(TweenId);
     if (!view.GetComponent<CanvasGroup>()) view.AddComponent<CanvasGroup>();
-    CanvasGroup& group = *view.GetComponent<CanvasGroup>();
-    group.SetAlpha(1);
+    view.GetComponent<CanvasGroup>()->SetAlpha(1);
     // The view may be torn down with the canvas while it fades.
     const NodeHandle h = view.Handle();
-    NodeTweens::FadeTo(group, 0.0f, FadeTime)
+    NodeTweens::GroupAlpha(view, 0.0f, FadeTime)
         .SetEase(Ease::InExpo)
         .SetId(std::string(TweenId))
         .SetTarget(&view)

@@ -42,7 +42,7 @@ TEST_F(NodeTweensTest, ATweenOutlivingItsNodeWritesNothing) {
         {"rotation", [](Node& n, Node&) { return NodeTweens::LocalRotation(n, 90, 1); }},
         {"image alpha", [](Node& n, Node&) { return NodeTweens::FadeTo(*n.GetComponent<Image>(), 0, 1); }},
         {"group alpha",
-         [](Node& n, Node&) { return NodeTweens::FadeTo(*n.GetComponent<CanvasGroup>(), 0, 1); }},
+         [](Node& n, Node&) { return NodeTweens::GroupAlpha(n, 0, 1); }},
         {"towards another node",
          [](Node& n, Node& other) {
              return NodeTweens::WorldPositionTowards(n, other, {0, 0}, 1);
