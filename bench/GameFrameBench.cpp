@@ -1,12 +1,15 @@
 // The game as a player sees it: the CPU time of one frame (update and offscreen draw at
-// 1080 x 1920) while a pour animates on a 14-tube board.
+// 1080 x 1920) while a pour animates on a 14-tube board. "allocs_per_frame" counts what the
+// measured frames allocate (starting a pour, untimed, is left out); "frames_drawn" should read 1.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "control/GameManager.h"
 #include "control/GameScene.h"
@@ -22,6 +25,26 @@
 #include "platform/native/DesktopNativePlugin.h"
 #include "profile/StatusManager.h"
 #include "view/PanelGame.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Counting replacement of the global allocator; GCC flags the malloc/free pairing once inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace flasko;
 
@@ -112,10 +135,16 @@ void BM_FrameDuringPourOn14Tubes(benchmark::State& state) {
     }
     App& app = App::Instance();
     GameManager& game = *GameManager::Instance();
+    long long allocations = 0;
+    long long frames = 0;
+    const uint64_t drawnBefore = app.FramesDrawn();
+    uint64_t untimedDrawn = 0;
     for (auto _ : state) {
         if (game.OperationLockList().empty()) {
             state.PauseTiming();
+            const uint64_t drawn = app.FramesDrawn();
             const bool started = StartPour();
+            untimedDrawn += app.FramesDrawn() - drawn;
             state.ResumeTiming();
             if (!started) {
                 state.SkipWithError("no pour could be started");
@@ -123,8 +152,15 @@ void BM_FrameDuringPourOn14Tubes(benchmark::State& state) {
             }
         }
         app.RequestRedraw();  // every frame of a pour draws
+        const long long before = g_allocations.load(std::memory_order_relaxed);
         app.Step(kFrame);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
     }
+    if (frames == 0) return;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["frames_drawn"] =
+        static_cast<double>(app.FramesDrawn() - drawnBefore - untimedDrawn) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameDuringPourOn14Tubes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

@@ -173,7 +173,9 @@ void BuildWaterItem(Node& root) {
     root.SetName("WaterItem");
     root.SetStretch();
     root.AddComponent<WaterItem>();
-    AddImage(*Stretched(root, "ImgWater"), std::string(SpriteNames::WaterBand));
+    // A flat quad: the band's height follows the tilt every frame of a pour, and a sprite would
+    // be rasterised again at each new height.
+    AddImage(*Stretched(root, "ImgWater"), "");
     Node* gray = Stretched(root, "ImgGray");
     AddImage(*gray, std::string(SpriteNames::MysteryCover), Color::FromHex(0x8A8F98));
     gray->SetActive(false);
