@@ -17,6 +17,7 @@
 #include "view/TubeEffects.h"
 #include "view/TubeGeometry.h"
 #include "view/TubeObj.h"
+#include "view/WaterFallImage.h"
 #include "view/WaterItem.h"
 #include "view/WaterObj.h"
 
@@ -97,7 +98,10 @@ void BuildWaterObj(Node& rtTube, const TubeGeometry& g) {
 
     Node* fall = Child(*water, "ImgWaterFall", {18, 0}, {0, g.lipY + TubeLayout::kPourClearance});
     fall->SetPivot({0.5f, 1});
-    AddImage(*fall, std::string(SpriteNames::WaterFall));
+    // At its longest the stream reaches the bottom of an empty tube.
+    fall->AddComponent<WaterFallImage>(std::string(SpriteNames::WaterFall),
+                                       g.lipY + TubeLayout::kPourClearance - g.bottomY)
+        ->SetRaycastTarget(false);
     fall->SetActive(false);
 
     Child(*water, "Pos_BottomCenter", {0, 0}, {0, g.bottomY});
