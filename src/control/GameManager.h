@@ -103,7 +103,12 @@ public:
     // --- completion ---
     bool CheckForGameComplete(bool autoSolve, float delaytime);
     void DoWin(float delayTime);
+    // After the level complete screen: the daily first-victory gift when it is offered, the rate
+    // dialog when it is due, then the next level.
     void CheckPop();
+    // Today's first-victory gift is offered after a win: from the second launch day on, after ten
+    // completed levels, once per calendar day, and only while a rewarded video is ready.
+    static bool DailyFirstVictoryOffered();
 
     // --- undo and saving ---
     void SaveUndoState(const TubeData& fromTube, const TubeData& toTube);

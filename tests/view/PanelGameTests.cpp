@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/CanvasGroup.h"
 #include "core/AutoSolveAI.h"
 #include "engine/AppShell.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/HorizontalLayout.h"
 #include "engine/Text.h"
 #include "profile/ItemManager.h"
+#include "profile/LanguageManager.h"
+#include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
 #include "view/BtnCommon.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/TubeObj.h"
 #include "view/TubeRowLayout.h"
-#include "profile/LanguageManager.h"
 #include "view/TutorialObj.h"
 
 using namespace flasko;
@@ -32,7 +33,8 @@ protected:
         ASSERT_TRUE(StepUntilBoard());
     }
     HorizontalLayout& Row(bool top) {
-        return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)->GetComponent<HorizontalLayout>();
+        return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)
+                    ->GetComponent<HorizontalLayout>();
     }
     float TubeX(int index) {
         return Canvas::Instance().Root().FindDeep("Tube" + std::to_string(index))->WorldPosition().x;
@@ -106,7 +108,8 @@ TEST_F(PanelGameTest, OneFiveHighTubeWidensTheCellsOfTheWholeLevel) {
 
 TEST_F(PanelGameTest, TheTitleNamesTheLevelCountingFromOne) {
     PlayLevel(6);
-    EXPECT_EQ(Screen()->TextLevelTitle->GetText(), LanguageManager::Instance().FormatText("common_level_number", 7));
+    EXPECT_EQ(Screen()->TextLevelTitle->GetText(),
+              LanguageManager::Instance().FormatText("common_level_number", 7));
 }
 
 TEST_F(PanelGameTest, UndoCoolsDownForHalfASecond) {
@@ -220,7 +223,11 @@ TEST_F(PanelGameTest, TheFirstLevelTutorialLeadsFromTheSecondTubeToTheFirst) {
     TapTube(1);
     EXPECT_EQ(tutorial->State(), 1);
     TapTube(0);
-    StepSeconds(4);  // the pour wins the level; the next one shows only the hint
+    // The pour wins the level; past the complete screen, the next level shows only the hint.
+    ASSERT_TRUE(test::WaitForNextButton([this] { Step(); }));
+    test::TapNext([this] { Step(); });
+    StepSeconds(PanelPopBase::PopOutTime + 0.1f);
+    ASSERT_TRUE(StepUntilBoard());
     ASSERT_NE(Screen()->Tutorial(), nullptr);
     EXPECT_EQ(Screen()->Tutorial()->State(), 2);
     EXPECT_EQ(StatusManager::NowLevelIndex(), 1);
