@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/CanvasGroup.h"
 #include "core/AutoSolveAI.h"
 #include "engine/AppShell.h"
 #include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
 #include "engine/HorizontalLayout.h"
 #include "engine/Text.h"
 #include "profile/ItemManager.h"
-#include "profile/LanguageManager.h"
 #include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
 #include "view/BtnCommon.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/TubeObj.h"
 #include "view/TubeRowLayout.h"
+#include "profile/LanguageManager.h"
 #include "view/TutorialObj.h"
 
 using namespace flasko;
@@ -33,8 +33,7 @@ protected:
         ASSERT_TRUE(StepUntilBoard());
     }
     HorizontalLayout& Row(bool top) {
-        return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)
-                    ->GetComponent<HorizontalLayout>();
+        return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)->GetComponent<HorizontalLayout>();
     }
     float TubeX(int index) {
         return Canvas::Instance().Root().FindDeep("Tube" + std::to_string(index))->WorldPosition().x;
@@ -108,8 +107,7 @@ TEST_F(PanelGameTest, OneFiveHighTubeWidensTheCellsOfTheWholeLevel) {
 
 TEST_F(PanelGameTest, TheTitleNamesTheLevelCountingFromOne) {
     PlayLevel(6);
-    EXPECT_EQ(Screen()->TextLevelTitle->GetText(),
-              LanguageManager::Instance().FormatText("common_level_number", 7));
+    EXPECT_EQ(Screen()->TextLevelTitle->GetText(), LanguageManager::Instance().FormatText("common_level_number", 7));
 }
 
 TEST_F(PanelGameTest, UndoCoolsDownForHalfASecond) {
