@@ -14,6 +14,7 @@
 namespace flasko {
 
 class BtnCommon;
+enum class HowToPlayType;
 class CanvasGroup;
 class HorizontalLayout;
 class PanelBase;
@@ -88,7 +89,7 @@ public:
     // Sizes both rows, then adjusts alignment, scale and spacing over the next three frames.
     void SetlayoutBaseSize(std::function<void()> onComplete = {});
 
-    // Where the settings dialog and the extra-tube dialog open once they exist.
+    // Where the settings dialog and the extra-tube dialog open; set where the dialogs register.
     static inline std::function<void()> OpenSettingDialog;
     static inline std::function<void()> OpenExtraTubeDialog;
 
@@ -130,7 +131,7 @@ private:
     void ConsentCheck();
     void TutorialCheck();
     void CheckFirstTimeDialogs();
-    void OpenHowToPlay(int tutorialType, std::function<void()> next);
+    void OpenHowToPlay(HowToPlayType tutorialType, std::function<void()> next);
     void SetFixedTexts();
 
     std::vector<TubeObj*> _lstTube;

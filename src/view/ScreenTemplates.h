@@ -1,6 +1,6 @@
 #pragma once
 // Registers the templates of the screens this game opens by name: the preload screen, the game
-// screen, the first-level tutorial ("tutorialobj"), the how-to-play dialog, and the win's dialogs.
+// screen, the first-level tutorial ("tutorialobj"), the hint and help dialogs, and the win's dialogs.
 namespace flasko {
 
 class ScreenTemplates {

@@ -85,12 +85,24 @@ inline constexpr std::string_view GiftFlash = "img_gift_flash";
 inline constexpr std::string_view CellTile = "img_cell_theme";
 inline constexpr std::string_view IconTheme = "img_icon_theme";
 
+// --- hint and help dialogs ---
+inline constexpr std::string_view ExtraTubePicture = "img_extra_tube";   // a tube with a plus
+inline constexpr std::string_view ViewStepPicture = "img_view_step";     // a pour being shown
+inline constexpr std::string_view GuideRestricted = "img_course_enter";  // a one-colour tube
+inline constexpr std::string_view GuideKeyLock = "img_lock_key";         // a key opening a lock
+inline constexpr std::string_view GuideReversal = "img_course_rotate";   // a tube turning over
+inline constexpr std::string_view IconVideo = "ic_video";                // a rewarded video
+
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{
     LockBg,      Lock,         KeyBg,    Key,        InTypeBg,     InType,     InTypeMask,
     Reversal,    MysteryCover, Question, WaterBand,  WaterSurface, WaterFall,  BottomWater,
     Sparkle,     Bubble,       Hand,     MarkYes,    MarkNo,       IconReplay, IconUndo,
     IconAddTube, IconHint,     IconStop, IconSetting};
+
+// The hint and help dialogs' art, for the same check.
+inline constexpr std::array<std::string_view, 6> HintArt{ExtraTubePicture, ViewStepPicture, GuideRestricted,
+                                                         GuideKeyLock,     GuideReversal,   IconVideo};
 
 // The dialogs' art, for the same check.
 inline constexpr std::array<std::string_view, 20> DialogArt{
