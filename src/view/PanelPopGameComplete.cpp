@@ -209,14 +209,14 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     Node& pop = *panel.PopRoot;
 
     // Behind the card: a slowly turning light around the title.
-    panel.ImgLight = AddImage(pop, "ImgLight", {1000, 1000}, {0, 330}, SpriteNames::LightA);
+    panel.ImgLight = AddImage(pop, "ImgLight", {1000, 1000}, {0, 300}, SpriteNames::LightA);
     panel.ImgLight->GetComponent<Image>()->SetColor(Color::White().WithAlpha(0.55f));
     panel.ImgLight->SetAsFirstSibling();
 
     // The title group: three stars over a ribbon that carries the title.
     Node* group = pop.AddChild("TitleGroup");
     group->SetSizeDelta({1000, 420});
-    group->SetAnchoredPosition({0, 330});
+    group->SetAnchoredPosition({0, 290});  // the ribbon covers the card's title band
     panel.TitleGroup = group;
     AddImage(*group, "ImgStarLeft", {150, 150}, {-200, 150}, SpriteNames::Star)->SetLocalRotation(16);
     AddImage(*group, "ImgStarRight", {150, 150}, {200, 150}, SpriteNames::Star)->SetLocalRotation(-16);
@@ -233,7 +233,7 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     panel.TextTitle->SetOutlineWidth(6);
 
     // The level's coins, where the burst starts.
-    panel.ImgCoin = AddImage(*panel.Content, "ImgCoin", {190, 190}, {-90, -10}, SpriteNames::Coin);
+    panel.ImgCoin = AddImage(*panel.Content, "ImgCoin", {190, 190}, {-90, 36}, SpriteNames::Coin);
     Node* reward = panel.ImgCoin->AddChild("TextReward");
     reward->SetAnchors({1, 0.5f}, {1, 0.5f});
     reward->SetPivot({0, 0.5f});
@@ -249,7 +249,7 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     // The button row.
     Node* holder = panel.Content->AddChild("BtnHolder");
     holder->SetSizeDelta({860, 170});
-    holder->SetAnchoredPosition({0, -210});
+    holder->SetAnchoredPosition({0, -168});
     panel.BtnHolder = holder;
     BtnCommon::Style rv;
     rv.color = BtnCommon::Color::Yellow;
@@ -273,7 +273,7 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
 
     // Fireworks over everything, and stars drifting down from the top of the screen.
     Node* fireworks = pop.AddChild("efx_starfirework");
-    fireworks->SetAnchoredPosition({0, 330});
+    fireworks->SetAnchoredPosition({0, 290});
     panel.efx_starfirework = fireworks;
     struct Shell {
         const char* name;
