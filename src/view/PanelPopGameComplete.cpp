@@ -28,6 +28,7 @@ namespace {
 constexpr std::string_view kWinSound = "win";
 constexpr float kLightTurnTime = 14;  // one turn of the light behind the title
 constexpr float kButtonsPopTime = 0.25f;
+constexpr float kDimAlpha = 0.35f;  // over the common backdrop: the board steps back further
 
 }  // namespace
 
@@ -37,6 +38,7 @@ PanelPopGameComplete::PanelPopGameComplete(const PanelPopGameComplete& other)
       efx_starfirework_loop(other.efx_starfirework_loop),
       TitleGroup(other.TitleGroup),
       ImgLight(other.ImgLight),
+      ImgDim(other.ImgDim),
       ImgCoin(other.ImgCoin),
       BtnHolder(other.BtnHolder),
       BtnRv(other.BtnRv),
@@ -49,6 +51,7 @@ void PanelPopGameComplete::RemapReferences(const CloneMap& map) {
     efx_starfirework_loop = map.Remap(efx_starfirework_loop);
     TitleGroup = map.Remap(TitleGroup);
     ImgLight = map.Remap(ImgLight);
+    ImgDim = map.Remap(ImgDim);
     ImgCoin = map.Remap(ImgCoin);
     BtnHolder = map.Remap(BtnHolder);
     BtnRv = map.Remap(BtnRv);
@@ -92,6 +95,17 @@ void PanelPopGameComplete::PlayOpenAnimation() {
     BtnRv->TextTitle()->SetText(LanguageManager::Instance().GetText(GLanguageKey::game_complete_free_gift));
     ParticleManager::ChangeSortingOrder(*efx_starfirework, FireworksSortingOrder, false);
     ParticleManager::ChangeSortingOrder(*efx_starfirework_loop, FireworksSortingOrder, false);
+    // The shells go up one after another rather than all at once, so the sky is never empty.
+    for (int i = 0; i < static_cast<int>(efx_starfirework->ChildCount()); ++i) {
+        auto* shell = efx_starfirework->Child(static_cast<size_t>(i))->GetComponent<ParticleEmitter>();
+        if (!shell) continue;
+        shell->Clear();
+        _timers.Delay(FireworkStagger * static_cast<float>(i), [shell] { shell->Restart(); });
+    }
+    if (ImgDim) {
+        ImgDim->SetAlpha(0);
+        NodeTweens::FadeTo(*ImgDim, kDimAlpha, PopInTime).SetTarget(ImgDim->GetNode());
+    }
     if (ImgLight) {
         NodeTweens::LocalRotation(*ImgLight, -360, kLightTurnTime)
             .SetEase(Ease::Linear)
@@ -142,7 +156,7 @@ void PanelPopGameComplete::OnNextClick() {
 
 void PanelPopGameComplete::OnPopClose() {
     _timers.StopAll();
-    for (Node* n : {TitleGroup, ImgLight, BtnHolder}) {
+    for (Node* n : {TitleGroup, ImgLight, BtnHolder, ImgDim ? ImgDim->GetNode() : nullptr}) {
         if (n) Tweens::KillTarget(n);
     }
     CoinManager::Instance().RefreshShowState(true, false);
@@ -157,12 +171,13 @@ ParticleSettings Burst(std::string_view sprite, Color color, float cycle, uint32
     s.sprite = std::string(sprite);
     s.duration = cycle;
     s.loop = true;
+    s.playOnEnable = false;  // the screen sets them off in turn
     s.ratePerSecond = 0;
     s.burst = 34;
     s.maxParticles = 48;
     s.lifetime = {0.9f, 1.5f};
     s.speed = {260, 620};
-    s.size = {26, 46};
+    s.size = {34, 62};
     s.endSize = 0.25f;
     s.gravity = {0, -520};
     s.startColor = color;
@@ -207,6 +222,14 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     BuildFrame(root, panel, {.size = {900, 640}, .closeButton = false});
     panel.SetIgnoreBackKey(true);
     Node& pop = *panel.PopRoot;
+
+    // A deeper dim than other dialogs: this is the moment to look at.
+    Node* dim = root.AddChild("ImgDim");
+    dim->SetStretch();
+    dim->SetSiblingIndex(1);  // just over the backdrop
+    panel.ImgDim = dim->AddComponent<Image>();
+    panel.ImgDim->SetColor(Color::FromHex(0x040714));
+    panel.ImgDim->SetRaycastTarget(false);
 
     // Behind the card: a slowly turning light around the title.
     panel.ImgLight = AddImage(pop, "ImgLight", {1000, 1000}, {0, 300}, SpriteNames::LightA);
@@ -286,7 +309,11 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     for (const Shell& s :
          {Shell{"FireworkLeft", {-330, 230}, SpriteNames::EfxStar, Color::FromHex(0xFFD54A), 2.6f, 3},
           Shell{"FireworkRight", {330, 200}, SpriteNames::EfxFirework, Color::FromHex(0xFF7FB2), 3.1f, 5},
-          Shell{"FireworkTop", {0, 470}, SpriteNames::EfxFirework, Color::FromHex(0x7FE8FF), 3.7f, 9}}) {
+          Shell{"FireworkTop", {0, 470}, SpriteNames::EfxFirework, Color::FromHex(0x7FE8FF), 3.7f, 9},
+          Shell{
+              "FireworkUpperLeft", {-300, 420}, SpriteNames::EfxFirework, Color::FromHex(0x9CFF8A), 2.9f, 13},
+          Shell{
+              "FireworkUpperRight", {300, 390}, SpriteNames::EfxStar, Color::FromHex(0xFFB35C), 3.4f, 17}}) {
         Node* shell = fireworks->AddChild(s.name);
         shell->SetAnchoredPosition(s.at);
         shell->AddComponent<ParticleEmitter>(Burst(s.sprite, s.color, s.cycle, s.seed));

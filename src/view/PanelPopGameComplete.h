@@ -12,6 +12,7 @@
 namespace flasko {
 
 class BtnCommon;
+class Image;
 class TextBase;
 
 struct PanelPopGameCompleteData : PanelData {
@@ -25,12 +26,14 @@ public:
     static constexpr float ButtonsAfterCoins = 0.2f;
     static constexpr float CloseAfterInterstitial = 0.5f;
     static constexpr int FireworksSortingOrder = 5000;
+    static constexpr float FireworkStagger = 0.4f;  // between one shell and the next
 
     // --- parts (set by the template) ---
     Node* efx_starfirework = nullptr;
     Node* efx_starfirework_loop = nullptr;
     Node* TitleGroup = nullptr;  // the parent of TextTitle
     Node* ImgLight = nullptr;
+    Image* ImgDim = nullptr;  // a second dim over the common backdrop
     Node* ImgCoin = nullptr;  // its first child is the reward text
     Node* BtnHolder = nullptr;
     BtnCommon* BtnRv = nullptr;
