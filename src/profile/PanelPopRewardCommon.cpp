@@ -37,24 +37,25 @@ constexpr float kShakePause = 0.2f;
 constexpr float kLightTurn = 180;
 
 // The gift box opening: the box squashes and springs, the lid pops off up and to the side and
-// fades, a flash swells behind it. Times in seconds; the clip's length is the opening's length.
+// fades, a flash swells behind it. Times in seconds; the clip's length is the opening's length,
+// short enough that the reward shows before the coins are paid a second after the claim.
 Clip GiftOpenClip() {
     Clip clip;
     clip.name = std::string(PanelPopRewardCommon::OpenClip);
     auto track = [&clip](const char* path, ClipProperty p, std::vector<ClipKey> keys) {
         clip.tracks.push_back({path, p, std::move(keys)});
     };
-    track("", ClipProperty::ScaleX, {{0, 1}, {0.12f, 1.1f}, {0.26f, 0.92f}, {0.4f, 1.04f}, {0.52f, 1}});
-    track("", ClipProperty::ScaleY, {{0, 1}, {0.12f, 0.86f}, {0.26f, 1.1f}, {0.4f, 0.97f}, {0.52f, 1}});
-    track("ImgGiftBox", ClipProperty::Alpha, {{0, 1}, {0.25f, 1}, {0.26f, 0}});
-    track("ImgGiftOpen", ClipProperty::Alpha, {{0, 0}, {0.25f, 0}, {0.26f, 1}});
-    track("ImgGiftLid", ClipProperty::Alpha, {{0, 0}, {0.25f, 0}, {0.26f, 1}, {0.7f, 1}, {0.9f, 0}});
-    track("ImgGiftLid", ClipProperty::AnchoredY, {{0, 48}, {0.26f, 48}, {0.5f, 250}, {0.9f, 340}});
-    track("ImgGiftLid", ClipProperty::AnchoredX, {{0, 0}, {0.26f, 0}, {0.9f, 150}});
-    track("ImgGiftLid", ClipProperty::RotationZ, {{0, 0}, {0.26f, 0}, {0.9f, -40}});
-    track("ImgGiftFlash", ClipProperty::Alpha, {{0, 0}, {0.24f, 0}, {0.32f, 1}, {0.9f, 0}});
-    track("ImgGiftFlash", ClipProperty::ScaleX, {{0, 0.2f}, {0.24f, 0.2f}, {0.5f, 1.3f}, {0.9f, 1.7f}});
-    track("ImgGiftFlash", ClipProperty::ScaleY, {{0, 0.2f}, {0.24f, 0.2f}, {0.5f, 1.3f}, {0.9f, 1.7f}});
+    track("", ClipProperty::ScaleX, {{0, 1}, {0.09f, 1.1f}, {0.2f, 0.92f}, {0.31f, 1.04f}, {0.4f, 1}});
+    track("", ClipProperty::ScaleY, {{0, 1}, {0.09f, 0.86f}, {0.2f, 1.1f}, {0.31f, 0.97f}, {0.4f, 1}});
+    track("ImgGiftBox", ClipProperty::Alpha, {{0, 1}, {0.19f, 1}, {0.2f, 0}});
+    track("ImgGiftOpen", ClipProperty::Alpha, {{0, 0}, {0.19f, 0}, {0.2f, 1}});
+    track("ImgGiftLid", ClipProperty::Alpha, {{0, 0}, {0.19f, 0}, {0.2f, 1}, {0.54f, 1}, {0.7f, 0}});
+    track("ImgGiftLid", ClipProperty::AnchoredY, {{0, 48}, {0.2f, 48}, {0.39f, 250}, {0.7f, 340}});
+    track("ImgGiftLid", ClipProperty::AnchoredX, {{0, 0}, {0.2f, 0}, {0.7f, 150}});
+    track("ImgGiftLid", ClipProperty::RotationZ, {{0, 0}, {0.2f, 0}, {0.7f, -40}});
+    track("ImgGiftFlash", ClipProperty::Alpha, {{0, 0}, {0.18f, 0}, {0.25f, 1}, {0.7f, 0}});
+    track("ImgGiftFlash", ClipProperty::ScaleX, {{0, 0.2f}, {0.18f, 0.2f}, {0.39f, 1.3f}, {0.7f, 1.7f}});
+    track("ImgGiftFlash", ClipProperty::ScaleY, {{0, 0.2f}, {0.18f, 0.2f}, {0.39f, 1.3f}, {0.7f, 1.7f}});
     return clip;
 }
 
@@ -330,7 +331,10 @@ void PanelPopRewardCommon::BuildTemplate(Node& root, PanelPopRewardCommon& panel
     panel.TextTitle->SetColorType(TextBase::TextColor::Yellow);
     panel.TextTitle->SetOutlineColor(Color::FromHex(0x7A3A06));
     panel.TextTitle->SetOutlineWidth(7);
-    panel.TextTitle->GetNode()->SetAnchoredPosition({0, -40});
+    // No card here: the title gets the whole width, under the close button rather than beside it.
+    Node* title = panel.TextTitle->GetNode();
+    title->SetSizeDelta({-40, title->SizeDelta().y});
+    title->SetAnchoredPosition({0, -150});
     Node& content = *panel.Content;
 
     const Vec2 stage{0, 140};
