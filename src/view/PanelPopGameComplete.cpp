@@ -310,8 +310,7 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
          {Shell{"FireworkLeft", {-330, 230}, SpriteNames::EfxStar, Color::FromHex(0xFFD54A), 2.6f, 3},
           Shell{"FireworkRight", {330, 200}, SpriteNames::EfxFirework, Color::FromHex(0xFF7FB2), 3.1f, 5},
           Shell{"FireworkTop", {0, 470}, SpriteNames::EfxFirework, Color::FromHex(0x7FE8FF), 3.7f, 9},
-          Shell{
-              "FireworkUpperLeft", {-300, 420}, SpriteNames::EfxFirework, Color::FromHex(0x9CFF8A), 2.9f, 13},
+          Shell{"FireworkLowLeft", {-400, 40}, SpriteNames::EfxFirework, Color::FromHex(0x9CFF8A), 2.9f, 13},
           Shell{
               "FireworkUpperRight", {300, 390}, SpriteNames::EfxStar, Color::FromHex(0xFFB35C), 3.4f, 17}}) {
         Node* shell = fireworks->AddChild(s.name);
