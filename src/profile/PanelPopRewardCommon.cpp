@@ -326,7 +326,8 @@ void PanelPopRewardCommon::OnPopClose() {
 // --- the template ---
 
 void PanelPopRewardCommon::BuildTemplate(Node& root, PanelPopRewardCommon& panel) {
-    BuildFrame(root, panel, {.size = {1000, 1400}, .card = false});
+    // No card: the board behind steps back further instead.
+    BuildFrame(root, panel, {.size = {1000, 1400}, .card = false, .deepDim = 0.3f});
     panel.TextTitle->SetFontSize(80);
     panel.TextTitle->SetColorType(TextBase::TextColor::Yellow);
     panel.TextTitle->SetOutlineColor(Color::FromHex(0x7A3A06));

@@ -28,7 +28,6 @@ namespace {
 constexpr std::string_view kWinSound = "win";
 constexpr float kLightTurnTime = 14;  // one turn of the light behind the title
 constexpr float kButtonsPopTime = 0.25f;
-constexpr float kDimAlpha = 0.35f;  // over the common backdrop: the board steps back further
 
 }  // namespace
 
@@ -38,7 +37,6 @@ PanelPopGameComplete::PanelPopGameComplete(const PanelPopGameComplete& other)
       efx_starfirework_loop(other.efx_starfirework_loop),
       TitleGroup(other.TitleGroup),
       ImgLight(other.ImgLight),
-      ImgDim(other.ImgDim),
       ImgCoin(other.ImgCoin),
       BtnHolder(other.BtnHolder),
       BtnRv(other.BtnRv),
@@ -51,7 +49,6 @@ void PanelPopGameComplete::RemapReferences(const CloneMap& map) {
     efx_starfirework_loop = map.Remap(efx_starfirework_loop);
     TitleGroup = map.Remap(TitleGroup);
     ImgLight = map.Remap(ImgLight);
-    ImgDim = map.Remap(ImgDim);
     ImgCoin = map.Remap(ImgCoin);
     BtnHolder = map.Remap(BtnHolder);
     BtnRv = map.Remap(BtnRv);
@@ -101,10 +98,6 @@ void PanelPopGameComplete::PlayOpenAnimation() {
         if (!shell) continue;
         shell->Clear();
         _timers.Delay(FireworkStagger * static_cast<float>(i), [shell] { shell->Restart(); });
-    }
-    if (ImgDim) {
-        ImgDim->SetAlpha(0);
-        NodeTweens::FadeTo(*ImgDim, kDimAlpha, PopInTime).SetTarget(ImgDim->GetNode());
     }
     if (ImgLight) {
         NodeTweens::LocalRotation(*ImgLight, -360, kLightTurnTime)
@@ -156,7 +149,7 @@ void PanelPopGameComplete::OnNextClick() {
 
 void PanelPopGameComplete::OnPopClose() {
     _timers.StopAll();
-    for (Node* n : {TitleGroup, ImgLight, BtnHolder, ImgDim ? ImgDim->GetNode() : nullptr}) {
+    for (Node* n : {TitleGroup, ImgLight, BtnHolder}) {
         if (n) Tweens::KillTarget(n);
     }
     CoinManager::Instance().RefreshShowState(true, false);
@@ -219,17 +212,10 @@ Node* AddImage(Node& parent, const char* name, Vec2 size, Vec2 position, std::st
 }  // namespace
 
 void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel) {
-    BuildFrame(root, panel, {.size = {900, 640}, .closeButton = false});
+    // A deeper dim than other dialogs: this is the moment to look at.
+    BuildFrame(root, panel, {.size = {900, 640}, .closeButton = false, .deepDim = 0.35f});
     panel.SetIgnoreBackKey(true);
     Node& pop = *panel.PopRoot;
-
-    // A deeper dim than other dialogs: this is the moment to look at.
-    Node* dim = root.AddChild("ImgDim");
-    dim->SetStretch();
-    dim->SetSiblingIndex(1);  // just over the backdrop
-    panel.ImgDim = dim->AddComponent<Image>();
-    panel.ImgDim->SetColor(Color::FromHex(0x040714));
-    panel.ImgDim->SetRaycastTarget(false);
 
     // Behind the card: a slowly turning light around the title.
     panel.ImgLight = AddImage(pop, "ImgLight", {1000, 1000}, {0, 300}, SpriteNames::LightA);

@@ -12,7 +12,6 @@
 namespace flasko {
 
 class BtnCommon;
-class Image;
 class TextBase;
 
 struct PanelPopGameCompleteData : PanelData {
@@ -33,7 +32,6 @@ public:
     Node* efx_starfirework_loop = nullptr;
     Node* TitleGroup = nullptr;  // the parent of TextTitle
     Node* ImgLight = nullptr;
-    Image* ImgDim = nullptr;  // a second dim over the common backdrop
     Node* ImgCoin = nullptr;  // its first child is the reward text
     Node* BtnHolder = nullptr;
     BtnCommon* BtnRv = nullptr;
