@@ -1,12 +1,15 @@
 // The game as a player sees it: the CPU time of one frame (update and offscreen draw at
-// 1080 x 1920) while a pour animates on a 14-tube board.
+// 1080 x 1920) while a pour animates on a 14-tube board. "allocs_per_frame" counts what the
+// measured frames allocate (starting a pour, untimed, is left out); "frames_drawn" should read 1.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "control/GameManager.h"
 #include "control/GameScene.h"
@@ -22,6 +25,8 @@
 #include "platform/native/DesktopNativePlugin.h"
 #include "profile/StatusManager.h"
 #include "view/PanelGame.h"
+
+#include "CountingAllocator.h"
 
 using namespace flasko;
 
@@ -43,12 +48,13 @@ void Tap(int tube) {
     Step(3);
 }
 
-// Starts the next pour of the solution (restarting the level when it has none left).
+// Starts the next pour of the solution. A board one pour from its win starts again instead, so
+// the level never advances and every measured frame shows the same 14 tubes.
 bool StartPour() {
     GameManager& game = *GameManager::Instance();
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto moves = AutoSolveAI::SolveList(game.GetNowLevelList(), 0, 500);
-        if (moves && !moves->empty()) {
+        if (moves && moves->size() > 1) {
             const int before = game.BallMoveCount();
             Tap((*moves)[0][0]);
             Tap((*moves)[0][1]);
@@ -60,41 +66,67 @@ bool StartPour() {
     return false;
 }
 
+// The game booted once for the whole process: the benchmark library calls a benchmark several
+// times, and the game's pools and singletons outlive one app, so the board is built only once.
+struct Game {
+    std::filesystem::path profile;
+    bool ready = false;
+};
+
+Game& BootOnce() {
+    static Game game = [] {
+        Game g;
+        g.profile = std::filesystem::temp_directory_path() / "flasko-frame-bench";
+        std::filesystem::remove_all(g.profile);
+        ProfileFolder::SetOverride(g.profile);
+        Log::SetEnabled(false);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        RenderDeviceOptions options;
+        options.headless = true;
+        options.width = 1080;
+        options.height = 1920;
+        App& app = App::Instance();
+        app.Init(CreateSdlRenderDevice(options), nullptr);
+        AnalyticsStandIns::Install(g.profile);
+        DesktopNativePlugin::Install();
+        StatusManager::SetHighestLevelIndex(kFourteenTubeLevel);
+        StatusManager::SetNowLevelIndex(kFourteenTubeLevel);
+        StatusManager::SetLaunchTime(1);  // not the first launch: no splash wait
+        GameSceneSettings settings;
+        settings.showLog = false;
+        GameScene::Load(settings);
+        for (int i = 0; i < 600; ++i) {
+            Step();
+            const PanelGame* screen = PanelManager::Instance().Find<PanelGame>();
+            if (screen && screen->BoardReady()) break;
+        }
+        g.ready = GameManager::Instance()->GetTubeList().size() == 14;
+        std::atexit([] {
+            App::Instance().Shutdown();
+            std::filesystem::remove_all(std::filesystem::temp_directory_path() / "flasko-frame-bench");
+        });
+        return g;
+    }();
+    return game;
+}
+
 void BM_FrameDuringPourOn14Tubes(benchmark::State& state) {
-    const auto profile = std::filesystem::temp_directory_path() / "flasko-frame-bench";
-    std::filesystem::remove_all(profile);
-    ProfileFolder::SetOverride(profile);
-    Log::SetEnabled(false);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    RenderDeviceOptions options;
-    options.headless = true;
-    options.width = 1080;
-    options.height = 1920;
-    App& app = App::Instance();
-    app.Init(CreateSdlRenderDevice(options), nullptr);
-    AnalyticsStandIns::Install(profile);
-    DesktopNativePlugin::Install();
-    StatusManager::SetHighestLevelIndex(kFourteenTubeLevel);
-    StatusManager::SetNowLevelIndex(kFourteenTubeLevel);
-    StatusManager::SetLaunchTime(1);  // not the first launch: no splash wait
-    GameSceneSettings settings;
-    settings.showLog = false;
-    GameScene::Load(settings);
-    for (int i = 0; i < 600; ++i) {
-        Step();
-        const PanelGame* screen = PanelManager::Instance().Find<PanelGame>();
-        if (screen && screen->BoardReady()) break;
-    }
-    GameManager& game = *GameManager::Instance();
-    if (game.GetTubeList().size() != 14) {
+    if (!BootOnce().ready) {
         state.SkipWithError("the 14-tube board did not show");
-        app.Shutdown();
         return;
     }
+    App& app = App::Instance();
+    GameManager& game = *GameManager::Instance();
+    long long allocations = 0;
+    long long frames = 0;
+    const uint64_t drawnBefore = app.FramesDrawn();
+    uint64_t untimedDrawn = 0;
     for (auto _ : state) {
         if (game.OperationLockList().empty()) {
             state.PauseTiming();
+            const uint64_t drawn = app.FramesDrawn();
             const bool started = StartPour();
+            untimedDrawn += app.FramesDrawn() - drawn;
             state.ResumeTiming();
             if (!started) {
                 state.SkipWithError("no pour could be started");
@@ -102,10 +134,15 @@ void BM_FrameDuringPourOn14Tubes(benchmark::State& state) {
             }
         }
         app.RequestRedraw();  // every frame of a pour draws
+        const long long before = g_allocations.load(std::memory_order_relaxed);
         app.Step(kFrame);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
     }
-    app.Shutdown();
-    std::filesystem::remove_all(profile);
+    if (frames == 0) return;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["frames_drawn"] =
+        static_cast<double>(app.FramesDrawn() - drawnBefore - untimedDrawn) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameDuringPourOn14Tubes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

@@ -1,11 +1,5 @@
 // Packaged levels: reading them the way the game does, and the hint solver on the boards that make
 // it work hardest.
-//
-// This file replaces the global operator new to count allocations; GCC then takes the free() in
-// the matching operator delete for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,24 +12,9 @@
 #include "core/LevelManager.h"
 #include "engine/Log.h"
 
+#include "CountingAllocator.h"
+
 using namespace flasko;
-
-// Counts heap allocations, to show what one hint search costs beyond time.
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

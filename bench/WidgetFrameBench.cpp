@@ -31,25 +31,7 @@
 #include "view/ToastManager.h"
 #include "view/TubeGeometry.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting replacement of the global allocator; GCC flags the malloc/free pairing once inlined.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "CountingAllocator.h"
 
 namespace {
 

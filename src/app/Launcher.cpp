@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -76,10 +77,12 @@ GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
     return s;
 }
 
-// QA and screenshots: the profile plays level `level` (1-based) next, fresh.
+// QA and screenshots: the profile plays level `level` (1-based) next, fresh, with the tutorial
+// as far along as a player who won the levels before would have it.
 void MoveProfileToLevel(int level) {
     StatusManager::SetHighestLevelIndex(level - 1);
     StatusManager::SetNowLevelIndex(level - 1);
+    StatusManager::SetTutorialTotalState(std::min(level - 1, 2));
     StatusManager::CleanGameProcData();
 }
 

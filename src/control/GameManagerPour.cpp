@@ -54,6 +54,7 @@ void PutHolderBack(TubeObj& tube) {
     if (node->Parent() != tube.RTTubeHolder()) node->SetParent(tube.RTTubeHolder(), false);
     node->SetPivot({0.5f, 0.5f});
     node->SetLocalRotation(0);
+    node->SetLocalScale({1, 1, 1});
     node->SetAnchoredPosition({0, 0});
     holder->RTTube()->SetAnchoredPosition({0, 0});
 }
@@ -257,9 +258,8 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
     seq.Join(NodeTweens::Pivot(*inWater->ImgWaterSurface()->GetNode(), surfacePivot, pourTime)
                  .SetEase(Ease::Linear));
     // End of the pour.
-    seq.AppendCallback([this, self, out, in, holder] {
+    seq.AppendCallback([this, self, out, in] {
         if (!self) return;
-        holder->SetParent(out->RTTubeHolder(), true);
         if (in->PullInIndexList().size() <= 1) {
             if (Node* bubble = in->TubeHolder()->EfxBubble()) {
                 bubble->SetActive(false);
@@ -274,9 +274,10 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
         }
     });
     seq.AppendCallback([out, in] { RemoveOne(in->PullInIndexList(), out->PosIndex()); });
-    // Move back to its place under its tube.
-    seq.Append(NodeTweens::AnchoredPosition(*holder, {(pivot.x - 0.5f) * size.x, 0.445f * size.y},
-                                            _endMoveTubeTime));
+    // Move back to its place under its tube. It stays in the pull layer until it is home, so
+    // on the way it passes over its neighbours rather than behind them.
+    seq.Append(NodeTweens::WorldPositionTowards(
+        *holder, *outTube.RTTubeHolder(), {(pivot.x - 0.5f) * size.x, 0.445f * size.y}, _endMoveTubeTime));
     seq.Join(NodeTweens::LocalRotation(*holder, 0, _endMoveTubeTime).OnUpdate([outWater, keepLevel] {
         if (Node* corner = outWater->TiltSide)
             outWater->ImgWaterMask()->SetWorldPosition(corner->WorldPosition());
@@ -286,13 +287,11 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
         inWater->UpdateWater();
         outWater->UpdateWater();
     });
-    seq.OnComplete([this, self, out, in, outWater, holder, onFinish = std::move(onFinish)] {
+    seq.OnComplete([this, self, out, in, outWater, onFinish = std::move(onFinish)] {
         if (!self) return;
         outWater->SetBottomWaterVisible(false);
         outWater->SetTiltSide(nullptr);
-        holder->SetPivot({0.5f, 0.5f});
-        holder->SetAnchoredPosition({0, 0});
-        holder->SetLocalRotation(0);
+        PutHolderBack(*out);
         outWater->UpdateWater();
         out->OnPullWaterEndEvent.Invoke();
         if (in->IsComplete()) SaveGameProcData();

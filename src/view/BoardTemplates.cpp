@@ -1,5 +1,6 @@
 #include "view/BoardTemplates.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "view/TubeEffects.h"
 #include "view/TubeGeometry.h"
 #include "view/TubeObj.h"
+#include "view/WaterFallImage.h"
 #include "view/WaterItem.h"
 #include "view/WaterObj.h"
 
@@ -32,6 +34,10 @@ TubeLayout Make(int length, float coverY, float topHolderY, float tubeHolderY) {
     l.pullPosY = tubeHolderY + g.lipY + TubeLayout::kPourClearance;
     l.tapSize = {g.holderSize.x, g.holderSize.y + TubeObj::kSelectLift};
     l.tapY = tubeHolderY + TubeObj::kSelectLift / 2;
+    const float glassTop = tubeHolderY + g.holderSize.y / 2 + TubeObj::kSelectLift;
+    l.reachAbove =
+        std::max({coverY + TubeLayout::kCoverSize.y / 2, topHolderY + TubeLayout::kIconSize / 2, glassTop});
+    l.reachBelow = g.holderSize.y / 2 - tubeHolderY;
     return l;
 }
 
@@ -92,7 +98,10 @@ void BuildWaterObj(Node& rtTube, const TubeGeometry& g) {
 
     Node* fall = Child(*water, "ImgWaterFall", {18, 0}, {0, g.lipY + TubeLayout::kPourClearance});
     fall->SetPivot({0.5f, 1});
-    AddImage(*fall, std::string(SpriteNames::WaterFall));
+    // At its longest the stream reaches the bottom of an empty tube.
+    fall->AddComponent<WaterFallImage>(std::string(SpriteNames::WaterFall),
+                                       g.lipY + TubeLayout::kPourClearance - g.bottomY)
+        ->SetRaycastTarget(false);
     fall->SetActive(false);
 
     Child(*water, "Pos_BottomCenter", {0, 0}, {0, g.bottomY});
@@ -122,7 +131,7 @@ void BuildHolder(Node& root, int length) {
 
 void BuildIcon(Node& parent, const char* bgName, const char* iconName, std::string_view bgSprite,
                std::string_view sprite, Vec2 position) {
-    Node* bg = Child(parent, bgName, {96, 96}, position);
+    Node* bg = Child(parent, bgName, {TubeLayout::kIconSize, TubeLayout::kIconSize}, position);
     AddImage(*bg, std::string(bgSprite));
     Node* icon = Child(*bg, iconName, {64, 64});
     AddImage(*icon, std::string(sprite));
@@ -138,7 +147,7 @@ void BuildTube(Node& root) {
     Node* tap = Child(root, "TapArea", l.tapSize, {0, l.tapY});
     tap->AddComponent<Collider>();
 
-    Node* cover = Child(root, "ImgCover", {150, 90}, {0, l.coverY});
+    Node* cover = Child(root, "ImgCover", TubeLayout::kCoverSize, {0, l.coverY});
     AddImage(*cover, "");
     cover->SetActive(false);
 
@@ -149,7 +158,7 @@ void BuildTube(Node& root) {
     BuildIcon(*top, "ImgLockBg", "ImgLock", SpriteNames::LockBg, SpriteNames::Lock, {0, 0});
     BuildIcon(*top, "ImgKeyBg", "ImgKey", SpriteNames::KeyBg, SpriteNames::Key, {0, 0});
     BuildIcon(*top, "ImgInTypeBg", "ImgInType", SpriteNames::InTypeBg, SpriteNames::InType, {0, 0});
-    Node* reversal = Child(*top, "ImgReversal", {96, 96}, {0, 0});
+    Node* reversal = Child(*top, "ImgReversal", {TubeLayout::kIconSize, TubeLayout::kIconSize}, {0, 0});
     AddImage(*reversal, std::string(SpriteNames::Reversal));
     Node* counter = Stretched(*reversal, "TextReversal");
     auto* text = counter->AddComponent<Text>("");
@@ -168,7 +177,9 @@ void BuildWaterItem(Node& root) {
     root.SetName("WaterItem");
     root.SetStretch();
     root.AddComponent<WaterItem>();
-    AddImage(*Stretched(root, "ImgWater"), std::string(SpriteNames::WaterBand));
+    // A flat quad: the band's height follows the tilt every frame of a pour, and a sprite would
+    // be rasterised again at each new height.
+    AddImage(*Stretched(root, "ImgWater"), "");
     Node* gray = Stretched(root, "ImgGray");
     AddImage(*gray, std::string(SpriteNames::MysteryCover), Color::FromHex(0x8A8F98));
     gray->SetActive(false);

@@ -13,6 +13,8 @@ struct TubeLayout {
     static constexpr float kCellHeight = 107;
     // How far above the receiving tube's lip the pouring tube's lip stops.
     static constexpr float kPourClearance = 100;
+    static constexpr Vec2 kCoverSize{150, 90};
+    static constexpr float kIconSize = 96;
 
     float coverY = 0;       // ImgCover anchored y
     float topHolderY = 0;   // RTTopHolder anchored y
@@ -20,6 +22,10 @@ struct TubeLayout {
     float pullPosY = 0;     // ImgPullTubePos anchored y
     Vec2 tapSize;           // the tap area covers the glass, lifted or not
     float tapY = 0;
+    // How far the tube's parts reach from its centre: up to the plug, the icons or the glass
+    // of a lifted tube, down to the bottom of the glass. The rows keep clear of each other by these.
+    float reachAbove = 0;
+    float reachBelow = 0;
 
     // Lengths 3, 4 and 5; null for any other length (the asset's positions stay).
     static const TubeLayout* For(int length);

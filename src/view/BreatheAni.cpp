@@ -2,14 +2,14 @@
 
 #include "engine/Node.h"
 #include "engine/Tweens.h"
-#include "view/HandleTweens.h"
+#include "view/NodeTweens.h"
 
 namespace flasko {
 
 namespace {
 
 Tween ScaleTo(Node& node, float scale, float duration) {
-    return HandleTweens::Scale(node, Vec3(scale, scale, 1), duration).SetEase(Ease::InOutQuad);
+    return NodeTweens::LocalScale(node, Vec3(scale, scale, 1), duration).SetEase(Ease::InOutQuad);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/Tweens.h"
 #include "profile/GameConfig.h"
 #include "profile/SoundManager.h"
-#include "view/HandleTweens.h"
+#include "view/NodeTweens.h"
 #include "view/RewardedVideoAds.h"
 #include "view/TextBase.h"
 #include "view/UIExtension.h"
@@ -416,7 +416,7 @@ void BtnCommon::PressTo(float scale) {
     Node* anim = _imgBtnAnimation;
     if (!anim) return;
     _pressTween.Kill();
-    _pressTween = HandleTweens::Scale(*anim, Vec3(scale, scale, 0), kPressTime);
+    _pressTween = NodeTweens::LocalScale(*anim, Vec3(scale, scale, 0), kPressTime);
 }
 
 // --- rewarded video ---
@@ -506,7 +506,7 @@ void BtnCommon::StartPulse() {
     const Vec3 own = GetNode()->LocalScale();
     const Vec3 big(own.x * kPulseScale, own.y * kPulseScale, 1);
     auto breath = [anim, big] {
-        return HandleTweens::Scale(*anim, big, kPulseTime)
+        return NodeTweens::LocalScale(*anim, big, kPulseTime)
             .SetEase(Ease::InOutQuad)
             .SetLoops(2, LoopType::Yoyo);
     };

@@ -1,10 +1,14 @@
 #include "view/NodeTweens.h"
 
+#include <memory>
+
+#include "engine/CanvasGroup.h"
+
 namespace flasko {
 
 namespace {
 
-// A getter/setter pair that goes quiet when the node is destroyed.
+// A getter/setter pair on the node that goes quiet once the node is destroyed.
 template <class T, class Get, class Set>
 Tween Make(Node& node, Get get, Set set, T end, float duration) {
     NodeHandle h = node.Handle();
@@ -20,12 +24,56 @@ Tween Make(Node& node, Get get, Set set, T end, float duration) {
         .SetTarget(&node);
 }
 
+// The same for a component of the node; the component goes with its node.
+template <class C, class Get, class Set>
+Tween MakeOn(C& component, Get get, Set set, float from, float end, bool hasFrom, float duration) {
+    NodeHandle h = component.GetNode()->Handle();
+    C* c = &component;
+    auto getter = [h, c, get] { return h ? get(*c) : 0.0f; };
+    auto setter = [h, c, set](float v) {
+        if (h) set(*c, v);
+    };
+    Tween t = hasFrom ? Tweens::FromTo<float>(getter, setter, from, end, duration)
+                      : Tweens::To<float>(getter, setter, end, duration);
+    return t.SetTarget(component.GetNode());
+}
+
+void SetAnchoredY(Node& n, float y) {
+    n.SetAnchoredPosition({n.AnchoredPosition().x, y});
+}
+
 }  // namespace
 
 Tween NodeTweens::WorldPosition(Node& node, Vec3 end, float duration) {
     return Make<Vec3>(
         node, [](Node& n) { return n.WorldPosition(); }, [](Node& n, Vec3 v) { n.SetWorldPosition(v); }, end,
         duration);
+}
+
+Tween NodeTweens::WorldPositionTowards(Node& node, Node& goal, Vec2 goalLocal, float duration) {
+    struct Trip {
+        float t = 0;
+        bool started = false;
+        Vec3 from;
+    };
+    auto trip = std::make_shared<Trip>();
+    NodeHandle h = node.Handle();
+    NodeHandle g = goal.Handle();
+    return Tweens::To<float>([trip] { return trip->t; },
+                             [trip, h, g, goalLocal](float t) {
+                                 trip->t = t;
+                                 Node* n = h.Get();
+                                 Node* to = g.Get();
+                                 if (!n || !to) return;
+                                 if (!trip->started) {  // from wherever the first step finds it
+                                     trip->started = true;
+                                     trip->from = n->WorldPosition();
+                                 }
+                                 const Vec2 end = to->LocalToWorld(goalLocal);
+                                 n->SetWorldPosition(Lerp(trip->from, Vec3(end.x, end.y, 0), t));
+                             },
+                             1.0f, duration)
+        .SetTarget(&node);
 }
 
 Tween NodeTweens::AnchoredPosition(Node& node, Vec2 end, float duration) {
@@ -36,25 +84,18 @@ Tween NodeTweens::AnchoredPosition(Node& node, Vec2 end, float duration) {
 
 Tween NodeTweens::AnchoredY(Node& node, float end, float duration) {
     return Make<float>(
-        node, [](Node& n) { return n.AnchoredPosition().y; },
-        [](Node& n, float y) {
-            n.SetAnchoredPosition({n.AnchoredPosition().x, y});
-        },
-        end, duration);
+        node, [](Node& n) { return n.AnchoredPosition().y; }, SetAnchoredY, end, duration);
 }
 
-Tween NodeTweens::LocalY(Node& node, float from, float end, float duration) {
+Tween NodeTweens::AnchoredY(Node& node, float from, float end, float duration) {
     NodeHandle h = node.Handle();
     return Tweens::FromTo<float>(
                [h] {
                    Node* n = h.Get();
-                   return n ? n->LocalPosition().y : 0.0f;
+                   return n ? n->AnchoredPosition().y : 0.0f;
                },
                [h](float y) {
-                   if (Node* n = h.Get()) {
-                       Vec3 p = n->LocalPosition();
-                       n->SetLocalPosition({p.x, y, p.z});
-                   }
+                   if (Node* n = h.Get()) SetAnchoredY(*n, y);
                },
                from, end, duration)
         .SetTarget(&node);
@@ -88,25 +129,15 @@ Tween NodeTweens::ScaleY(Node& node, float end, float duration) {
 }
 
 Tween NodeTweens::Alpha(Graphic& graphic, float from, float end, float duration) {
-    NodeHandle h = graphic.GetNode()->Handle();
-    Graphic* g = &graphic;
-    return Tweens::FromTo<float>([h, g] { return h ? g->Alpha() : 0.0f; },
-                                 [h, g](float a) {
-                                     if (h) g->SetAlpha(a);
-                                 },
-                                 from, end, duration)
-        .SetTarget(graphic.GetNode());
+    return MakeOn(
+        graphic, [](Graphic& g) { return g.Alpha(); }, [](Graphic& g, float a) { g.SetAlpha(a); }, from, end,
+        true, duration);
 }
 
 Tween NodeTweens::FadeTo(Graphic& graphic, float end, float duration) {
-    NodeHandle h = graphic.GetNode()->Handle();
-    Graphic* g = &graphic;
-    return Tweens::To<float>([h, g] { return h ? g->Alpha() : 0.0f; },
-                             [h, g](float a) {
-                                 if (h) g->SetAlpha(a);
-                             },
-                             end, duration)
-        .SetTarget(graphic.GetNode());
+    return MakeOn(
+        graphic, [](Graphic& g) { return g.Alpha(); }, [](Graphic& g, float a) { g.SetAlpha(a); }, 0, end,
+        false, duration);
 }
 
 Tween NodeTweens::GroupAlpha(Node& node, float end, float duration) {

@@ -1,7 +1,8 @@
 #pragma once
-// Tweens of node and graphic properties. Each tween targets its node (so KillTarget and
-// CompleteTarget reach it) and holds the node by handle, so a tween that outlives its node (a
-// dialog closed mid-animation) writes nothing instead of freed memory.
+// Tweens of node, graphic and canvas-group properties: the one way the game's views animate a
+// part. Each tween targets its node (so KillTarget and CompleteTarget reach it) and holds the
+// node by handle, so a tween that outlives its node (a dialog closed mid-animation, a board
+// rebuilt) writes nothing instead of freed memory.
 #include "engine/CanvasGroup.h"
 #include "engine/Graphic.h"
 #include "engine/Node.h"
@@ -11,19 +12,13 @@ namespace flasko {
 
 class NodeTweens {
 public:
-    static Tween Scale(Node& node, Vec3 end, float duration) {
-        NodeHandle h = node.Handle();
-        return Tweens::To<Vec3>([h] { return h ? h.Get()->LocalScale() : Vec3(1, 1, 1); },
-                                [h](Vec3 s) {
-                                    if (Node* n = h.Get()) n->SetLocalScale(s);
-                                },
-                                end, duration)
-            .SetTarget(&node);
-    }
     static Tween WorldPosition(Node& node, Vec3 end, float duration);
+    // Towards a point given in another node's space, looked up again on every step, so the
+    // goal is met even when that node moves meanwhile (a board laid out again).
+    static Tween WorldPositionTowards(Node& node, Node& goal, Vec2 goalLocal, float duration);
     static Tween AnchoredPosition(Node& node, Vec2 end, float duration);
     static Tween AnchoredY(Node& node, float end, float duration);
-    static Tween LocalY(Node& node, float from, float end, float duration);
+    static Tween AnchoredY(Node& node, float from, float end, float duration);
     static Tween LocalRotation(Node& node, float end, float duration);
     static Tween Pivot(Node& node, Vec2 end, float duration);
     static Tween LocalScale(Node& node, Vec3 end, float duration);

@@ -17,6 +17,7 @@
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
+#include "profile/ExtraTubeManager.h"
 #include "profile/GLanguageKey.h"
 #include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
@@ -26,15 +27,18 @@
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
 #include "view/BoardBuilder.h"
+#include "view/BoardTemplates.h"
 #include "view/BtnCommon.h"
-#include "view/TextBase.h"
+#include "view/NodeTweens.h"
 #include "view/PanelBase.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/PanelPopViewStep.h"
+#include "view/TextBase.h"
 #include "view/ToastManager.h"
 #include "view/TubeObj.h"
 #include "view/TubeRowLayout.h"
 #include "view/TutorialObj.h"
+#include "view/WaterObj.h"
 
 namespace flasko {
 
@@ -283,10 +287,20 @@ void PanelGame::SetlayoutBaseSize(std::function<void()> onComplete) {
     const int rows = bottomCount > 0 ? 2 : 1;
     for (Node* row : _layoutList)
         row->SetSizeDelta({width, _singleImageHight});
-    // The rows stack in the container, which hugs them so the fit below sees their extent.
-    ImgTotalTubeLayout->SetSizeDelta({width, _singleImageHight * static_cast<float>(rows)});
-    TubeLayoutTop->SetAnchoredPosition({0, rows == 2 ? _singleImageHight / 2 : 0});
-    TubeLayoutBottom->SetAnchoredPosition({0, -_singleImageHight / 2});
+    // The container spans both rows with a clear band between them; the fit below scales the
+    // whole of it, plugs and lifted tubes included, into the board area.
+    TubeRowLayout::Reach reach;
+    for (const TubeObj* tube : _lstTube) {
+        const TubeLayout* layout = TubeLayout::For(tube->GetTubeData().Length);
+        if (!layout) layout = TubeLayout::For(4);
+        reach.above = std::max(reach.above, layout->reachAbove);
+        reach.below = std::max(reach.below, layout->reachBelow);
+        reach.pour = std::max(reach.pour, layout->pullPosY);
+    }
+    const TubeRowLayout::Placement place = TubeRowLayout::Place(_singleImageHight, rows, reach);
+    ImgTotalTubeLayout->SetSizeDelta({width, place.containerHeight});
+    TubeLayoutTop->SetAnchoredPosition({0, place.topY});
+    TubeLayoutBottom->SetAnchoredPosition({0, place.bottomY});
 
     _layoutTimers.StopAll();
     _layoutTimers.Start(
@@ -333,16 +347,13 @@ void PanelGame::SetlayoutBaseSize(std::function<void()> onComplete) {
 // Fades and input
 
 void PanelGame::SetBoardAlpha(float alpha) {
-    Tweens::KillTarget(CGMainGameLayout);
+    Tweens::KillTarget(CGMainGameLayout->GetNode());
     CGMainGameLayout->SetAlpha(alpha);
 }
 
 void PanelGame::FadeBoardIn(float duration, std::function<void()> onStart, std::function<void()> onEnd) {
-    Tweens::KillTarget(CGMainGameLayout);
-    CanvasGroup* group = CGMainGameLayout;
-    Tween fade = Tweens::To<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f,
-                                   duration);
-    fade.SetTarget(group);
+    Tweens::KillTarget(CGMainGameLayout->GetNode());
+    Tween fade = NodeTweens::GroupAlpha(*CGMainGameLayout->GetNode(), 1.0f, duration);
     if (onStart) fade.OnStart(std::move(onStart));
     if (onEnd) fade.OnComplete(std::move(onEnd));
 }
@@ -527,7 +538,7 @@ void PanelGame::ExtraTubeUse(const GEvent_Game_Extra_Tube&) {
 void PanelGame::StartViewStep(const GEvent_Game_View_Step& e) {
     if (TextAutoSolveInfo) {
         TextAutoSolveInfo->SetText(TextOf(GLanguageKey::view_presentating));
-        Tweens::KillTarget(TextAutoSolveInfo);
+        Tweens::KillTarget(TextAutoSolveInfo->GetNode());
         TextAutoSolveInfo->SetAlpha(1);
         TextAutoSolveInfo->SetOutlineColor(TextAutoSolveInfo->OutlineColor().WithAlpha(1));
         TextAutoSolveInfo->GetNode()->SetActive(true);
@@ -550,11 +561,12 @@ void PanelGame::EndViewStep(const GEvent_Game_View_Step_Complete& e) {
     const bool viewAll = e.viewAll;
     _timers.Delay(1.5f, [this, viewAll] {
         if (Text* caption = TextAutoSolveInfo) {
-            Tweens::KillTarget(caption);
+            Tweens::KillTarget(caption->GetNode());
             caption->SetOutlineColor(caption->OutlineColor().WithAlpha(0));
-            Tween fade = Tweens::To<float>([caption] { return caption->Alpha(); },
-                                           [caption](float a) { caption->SetAlpha(a); }, 0.0f, 0.75f);
-            fade.SetTarget(caption).OnComplete([caption] { caption->GetNode()->SetActive(false); });
+            NodeHandle h = caption->GetNode()->Handle();
+            NodeTweens::FadeTo(*caption, 0.0f, 0.75f).OnComplete([h] {
+                if (Node* n = h.Get()) n->SetActive(false);
+            });
         }
         if (viewAll) Game().RestartGame();
         Input::Instance().SetPointerInputEnabled(true);

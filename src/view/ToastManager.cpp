@@ -6,6 +6,7 @@
 #include "engine/ResourceLoader.h"
 #include "engine/Tweens.h"
 #include "profile/LanguageManager.h"
+#include "view/NodeTweens.h"
 #include "view/TextBase.h"
 
 namespace flasko {
@@ -49,17 +50,9 @@ void ToastManager::ShowToast(std::string_view key) {
     Tweens::Kill(TweenId);
     if (!view.GetComponent<CanvasGroup>()) view.AddComponent<CanvasGroup>();
     view.GetComponent<CanvasGroup>()->SetAlpha(1);
-    // Through the handle: the view may be torn down with the canvas while it fades.
+    // The view may be torn down with the canvas while it fades.
     const NodeHandle h = view.Handle();
-    auto group = [h]() -> CanvasGroup* {
-        Node* v = h.Get();
-        return v ? v->GetComponent<CanvasGroup>() : nullptr;
-    };
-    Tweens::To<float>([group] { return group() ? group()->Alpha() : 0.0f; },
-                      [group](float a) {
-                          if (CanvasGroup* g = group()) g->SetAlpha(a);
-                      },
-                      0.0f, FadeTime)
+    NodeTweens::GroupAlpha(view, 0.0f, FadeTime)
         .SetEase(Ease::InExpo)
         .SetId(std::string(TweenId))
         .SetTarget(&view)

@@ -338,13 +338,7 @@ void TubeObj::StartCompleteEffect() {
         Tweens::KillTarget(cover);
         cover->SetActive(true);
         if (_imgCover->HasSprite()) NodeTweens::Alpha(*_imgCover, 0, 1, kCoverFadeTime).SetEase(Ease::Linear);
-        NodeHandle h = cover->Handle();
-        Tweens::FromTo<float>([h] { return h ? h.Get()->AnchoredPosition().y : 0.0f; },
-                              [h](float y) {
-                                  if (Node* n = h.Get()) n->SetAnchoredPosition({n->AnchoredPosition().x, y});
-                              },
-                              restY + kCoverDrop, restY, kCoverFadeTime)
-            .SetTarget(cover);
+        NodeTweens::AnchoredY(*cover, restY + kCoverDrop, restY, kCoverFadeTime);
         PlayCompleteFeedback();
         ShakeTube();
     }));

@@ -19,4 +19,23 @@ float TubeRowLayout::FitScale(Vec2 board, Vec2 container) {
     return std::min(board.x / container.x, board.y / container.y);
 }
 
+TubeRowLayout::Placement TubeRowLayout::Place(float rowHeight, int rows, Reach reach) {
+    const float half = rowHeight / 2;
+    // What stands out of a row's cell, above and below.
+    const float overTop = std::max(0.0f, reach.above - half);
+    const float overBottom = std::max(0.0f, reach.below - half);
+    Placement p;
+    if (rows < 2) {
+        p.containerHeight =
+            std::max(DesignContainer.y, rowHeight + 2 * (std::max(overTop, overBottom) + Margin));
+        return p;
+    }
+    p.gap = std::max(overTop, reach.pour - half) + overBottom + ClearBand;
+    const float content = overTop + 2 * rowHeight + p.gap + overBottom;
+    p.containerHeight = std::max(DesignContainer.y, content + 2 * Margin);
+    p.topY = content / 2 - overTop - half;
+    p.bottomY = -content / 2 + overBottom + half;
+    return p;
+}
+
 }  // namespace flasko

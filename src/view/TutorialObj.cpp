@@ -1,10 +1,13 @@
 #include "view/TutorialObj.h"
 
+#include <algorithm>
+
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
 #include "profile/GLanguageKey.h"
 #include "profile/LanguageManager.h"
+#include "view/NodeTweens.h"
 
 namespace flasko {
 
@@ -22,13 +25,13 @@ void TutorialObj::SetState(int state) {
     switch (state) {
         case 0:
             self->SetAnchoredPosition({210, -385});
-            KeepCaptionCentred();
+            PlaceCaptionAboveTubes();
             SetCaption(TextTutorialObj, GLanguageKey::game_guide_content_0);
             HandPulse();
             break;
         case 1:
             self->SetAnchoredPosition({-100, -385});
-            KeepCaptionCentred();
+            PlaceCaptionAboveTubes();
             SetCaption(TextTutorialObj, GLanguageKey::game_guide_content_1);
             HandPulse();
             break;
@@ -37,6 +40,8 @@ void TutorialObj::SetState(int state) {
             if (TextTutorialObj) {
                 TextTutorialObj->SetAnchoredPosition({0, -200});
                 TextTutorialObj->SetSizeDelta({675, 232});
+                // The second level's hint is the longest text, in the narrower box.
+                if (auto* text = TextTutorialObj->GetComponent<Text>()) text->SetFontSize(kHintFontSize);
             }
             SetCaption(TextTutorialObj, GLanguageKey::game_guide_content_2);
             Tweens::Kill(HandAniId);
@@ -48,10 +53,16 @@ void TutorialObj::SetState(int state) {
     _state = state;
 }
 
-// The hand points at a tube; the caption stays over the middle of the board.
-void TutorialObj::KeepCaptionCentred() {
+// The hand points up at a tube from below; the caption goes above the row, over the same tube
+// as far as the screen's edge allows, so it never hides the liquid the player has to read.
+void TutorialObj::PlaceCaptionAboveTubes() {
     if (!TextTutorialObj) return;
-    TextTutorialObj->SetAnchoredPosition({-GetNode()->AnchoredPosition().x, 420});
+    const Vec2 self = GetNode()->AnchoredPosition();
+    const float reach = kBoardHalfWidth - kCaptionSize.x / 2;
+    const float x = std::clamp(self.x + kHandOffset.x, -reach, reach);
+    TextTutorialObj->SetSizeDelta(kCaptionSize);
+    if (auto* text = TextTutorialObj->GetComponent<Text>()) text->SetFontSize(kCaptionFontSize);
+    TextTutorialObj->SetAnchoredPosition({x - self.x, kCaptionY - self.y});
 }
 
 void TutorialObj::HandPulse() {
@@ -61,10 +72,10 @@ void TutorialObj::HandPulse() {
     if (!ImgHand) return;
     ImgHand->SetActive(true);
     Node* hand = ImgHand;
-    const float restY = hand->AnchoredPosition().y;
-    auto getY = [hand] { return hand->AnchoredPosition().y; };
-    auto setY = [hand](float y) { hand->SetAnchoredPosition({hand->AnchoredPosition().x, y}); };
-    Tween bob = Tweens::FromTo<float>(getY, setY, restY, restY + 20, 0.1f);
+    // From its resting place, also when a new state cut the previous pulse short mid-bob.
+    const float restY = kHandOffset.y;
+    hand->SetAnchoredPosition({hand->AnchoredPosition().x, restY});
+    Tween bob = NodeTweens::AnchoredY(*hand, restY, restY + 20, 0.1f);
     bob.SetEase(Ease::Linear).SetLoops(8, LoopType::Yoyo);  // up and back, four times
     Sequence pulse = Tweens::NewSequence();
     pulse.Append(bob).AppendInterval(1).SetLoops(-1).SetId(HandAniId).SetTarget(hand);
@@ -82,10 +93,10 @@ void TutorialObj::BuildTemplate(Node& root) {
     auto* tutorial = root.AddComponent<TutorialObj>();
 
     Node* caption = root.AddChild("TextTutorialObj");
-    caption->SetSizeDelta({760, 200});
-    caption->SetAnchoredPosition({0, 420});
+    caption->SetSizeDelta(kCaptionSize);
+    caption->SetAnchoredPosition({0, kCaptionY});
     auto* text = caption->AddComponent<Text>();
-    text->SetFontSize(52);
+    text->SetFontSize(kCaptionFontSize);
     text->SetBold(true);
     text->SetWrap(true);
     text->SetOutlineColor(Color::FromHex(0x1B2540, 0.9f));
@@ -94,7 +105,7 @@ void TutorialObj::BuildTemplate(Node& root) {
 
     Node* hand = root.AddChild("ImgHand");
     hand->SetSizeDelta({170, 200});
-    hand->SetAnchoredPosition({40, -40});
+    hand->SetAnchoredPosition(kHandOffset);
     hand->AddComponent<Image>("img_hand")->SetRaycastTarget(false);
     tutorial->ImgHand = hand;
 }

@@ -9,7 +9,7 @@
 #include "engine/ScrollArea.h"
 #include "engine/Text.h"
 #include "profile/LanguageManager.h"
-#include "view/HandleTweens.h"
+#include "view/NodeTweens.h"
 
 namespace flasko {
 
@@ -42,7 +42,7 @@ void UIExtension::ScrollGridToItem(ScrollArea& scroll, const GridMetrics& grid, 
     const int columns = ColumnInRow(grid, *viewport);
     const float row = static_cast<float>(std::max(itemIndex, 0) / columns);
     const float y = std::min((grid.cellSize.y + grid.spacing.y) * row, contentHeight - viewportHeight);
-    HandleTweens::AnchoredPosition(*content, {0, y}, time);
+    NodeTweens::AnchoredPosition(*content, {0, y}, time);
 }
 
 void UIExtension::DisableCountDown(Node& object, float duration) {

@@ -180,7 +180,10 @@ void WaterObj::UpdateWater() {
     Node* surface = _imgWaterSurface->GetNode();
     surface->SetSizeDelta({isPullIn ? pullInWid : pullOutWid, kSurfaceHeight});
     const Vec2 top = _imgWaterMask->LocalToWorld({0, std::max(0.0f, maskHeight)});
-    surface->SetWorldPosition({top.x, top.y, 0});
+    // A hair into the liquid: the clipped bands and the surface round to different pixel rows,
+    // and the seam between them would show as a dark line.
+    const Vec2 seat = _imgWaterMask->LocalToWorld({0, std::max(0.0f, maskHeight) - kSurfaceOverlap});
+    surface->SetWorldPosition({seat.x, seat.y, 0});
 
     Node* filler = _imgBottomWater->GetNode();
     filler->SetWorldPosition({bottom.x, bottom.y, 0});

@@ -31,6 +31,7 @@ public:
 
     static constexpr float waterHeight = 92.0f;  // the part of a band's height that shrinks with tilt
     static constexpr float kSurfaceHeight = 30.0f;
+    static constexpr float kSurfaceOverlap = 2;
     static constexpr float kBandWidth = 2000.0f;
     static constexpr float kMaskWidth = 1000.0f;
 

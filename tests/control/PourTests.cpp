@@ -80,7 +80,8 @@ TEST_F(Pours, APourChangesTheBoardAtTheTapAndAnimatesOverTheMoveAndPourTimes) {
     EXPECT_TRUE(T(1).GetWaterObj()->ImgWaterFall()->GetNode()->ActiveSelf());
     Step(0.1f);
     EXPECT_FALSE(T(1).GetWaterObj()->ImgWaterFall()->GetNode()->ActiveSelf());
-    EXPECT_EQ(holder->Parent(), T(0).RTTubeHolder());
+    // On its way home it still draws above the board, so it never slips behind a neighbour.
+    EXPECT_EQ(holder->Parent(), &screen->ImgTubePullLayout());
     EXPECT_TRUE(Locked(0));
     // Back at rest after the move-back time; only then may it pour again.
     Step(back - 0.1f);

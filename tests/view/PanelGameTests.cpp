@@ -2,20 +2,21 @@
 
 #include <algorithm>
 
-#include "engine/CanvasGroup.h"
 #include "core/AutoSolveAI.h"
 #include "engine/AppShell.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/HorizontalLayout.h"
 #include "engine/Text.h"
 #include "profile/ItemManager.h"
+#include "profile/LanguageManager.h"
 #include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
 #include "view/BtnCommon.h"
+#include "view/ImgTubeHolder.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/TubeObj.h"
 #include "view/TubeRowLayout.h"
-#include "profile/LanguageManager.h"
 #include "view/TutorialObj.h"
 
 using namespace flasko;
@@ -71,10 +72,11 @@ TEST_F(PanelGameTest, TheRowsOfEachBoardSize) {
         if (c.bottom == 0) continue;
         EXPECT_EQ(static_cast<int>(screen.TubeLayoutBottom->ChildCount()), c.bottom);
         // The bottom row is pulled by one top-row pitch per missing tube, so its tubes sit
-        // between the top row's.
+        // between the top row's. The spacing is in the rows' units, before the fit scale.
         const float pitch = TubeX(1) - TubeX(0);
-        EXPECT_NEAR(Row(false).Spacing(), -pitch * static_cast<float>(c.top - c.bottom),
-                    1e-2 * std::max(1.0f, pitch));
+        const float rowPitch = pitch / screen.ImgTotalTubeLayout->LocalScale().x;
+        EXPECT_NEAR(Row(false).Spacing(), -rowPitch * static_cast<float>(c.top - c.bottom),
+                    1e-2 * std::max(1.0f, rowPitch));
         if (c.top > c.bottom) {
             EXPECT_NEAR(TubeX(c.top) - TubeX(0), pitch / 2, 1);
         }
@@ -85,6 +87,36 @@ TEST_F(PanelGameTest, TheRowsOfEachBoardSize) {
             EXPECT_GE(tube.x, area.x - 1);
             EXPECT_LE(tube.x + tube.w, area.x + area.w + 1);
         }
+    }
+}
+
+// On two rows the bottom row's plugs, icons and the point a pouring tube's lip goes to stay below
+// the top row's glass, and the whole board, lifted tubes and plugs too, stays in the board area.
+TEST_F(PanelGameTest, TwoRowsLeaveAClearBandAndTheBoardStaysInItsArea) {
+    for (const int level : {32, 100, 150, 602}) {  // 4 over 3, 4 over 4, 5 over 4, 7 over 7
+        SCOPED_TRACE(level);
+        PlayLevel(level);
+        PanelGame& screen = *Screen();
+        const float scale = screen.ImgTotalTubeLayout->LocalScale().y;
+        float upperGlassBottom = 1e9f, lowerTop = -1e9f, highest = -1e9f, lowest = 1e9f;
+        for (TubeObj* tube : Game().GetTubeList()) {
+            const Rect glass = tube->TubeHolder()->GetNode()->WorldBounds();
+            const Rect plug = tube->ImgCover()->GetNode()->WorldBounds();
+            const Rect icons = tube->RTTopHolder()->WorldBounds();
+            const float liftedTop = glass.y + glass.h + TubeObj::kSelectLift * scale;
+            highest = std::max({highest, liftedTop, plug.y + plug.h});
+            lowest = std::min(lowest, glass.y);
+            if (tube->GetNode()->Parent() == screen.TubeLayoutTop) {
+                upperGlassBottom = std::min(upperGlassBottom, glass.y);
+            } else {
+                lowerTop = std::max({lowerTop, plug.y + plug.h, icons.y + icons.h / 2 + 48 * scale,
+                                     tube->ImgPullTubePos()->WorldPosition().y});
+            }
+        }
+        EXPECT_GT(upperGlassBottom - lowerTop, 30 * scale);
+        const Rect area = screen.ImgMainGameLayout->WorldBounds();
+        EXPECT_LE(highest, area.y + area.h + 0.5f);
+        EXPECT_GE(lowest, area.y - 0.5f);
     }
 }
 
@@ -229,6 +261,50 @@ TEST_F(PanelGameTest, TheFirstLevelTutorialLeadsFromTheSecondTubeToTheFirst) {
     ASSERT_NE(Screen()->Tutorial(), nullptr);
     EXPECT_EQ(Screen()->Tutorial()->State(), 2);
     EXPECT_EQ(StatusManager::NowLevelIndex(), 1);
+}
+
+// In every tutorial state the caption stands above the row, clear of a lifted tube and of the
+// plugs, inside the board area, and the hand points up at the tube it asks for from below.
+TEST_F(PanelGameTest, TheTutorialCaptionNeverCoversTheTubes) {
+    auto check = [this](int target) {
+        TutorialObj* tutorial = Screen()->Tutorial();
+        ASSERT_NE(tutorial, nullptr);
+        const Rect caption = tutorial->TextTutorialObj->WorldBounds();
+        const Rect area = Screen()->ImgMainGameLayout->WorldBounds();
+        EXPECT_GE(caption.x, area.x);
+        EXPECT_LE(caption.x + caption.w, area.x + area.w);
+        EXPECT_LE(caption.y + caption.h, area.y + area.h);
+        for (TubeObj* tube : Game().GetTubeList()) {
+            const Rect glass = tube->TubeHolder()->GetNode()->WorldBounds();
+            const Rect plug = tube->ImgCover()->GetNode()->WorldBounds();
+            EXPECT_GT(caption.y, glass.y + glass.h + TubeObj::kSelectLift) << "tube " << tube->PosIndex();
+            EXPECT_GT(caption.y, plug.y + plug.h) << "tube " << tube->PosIndex();
+        }
+        if (target < 0) return;
+        const Rect hand = tutorial->ImgHand->WorldBounds();
+        const Rect glass =
+            Game().GetTubeList()[static_cast<size_t>(target)]->TubeHolder()->GetNode()->WorldBounds();
+        const float finger = hand.x + hand.w / 2;
+        EXPECT_GT(finger, glass.x + glass.w * 0.25f);
+        EXPECT_LT(finger, glass.x + glass.w * 0.75f);
+        EXPECT_LT(hand.y + hand.h, glass.y);
+    };
+    PlayLevel(0);
+    {
+        SCOPED_TRACE("state 0: the second tube");
+        check(1);
+    }
+    TapTube(1);
+    StepSeconds(0.2f);
+    {
+        SCOPED_TRACE("state 1: the first tube");
+        check(0);
+    }
+    StatusManager::SetTutorialTotalState(1);
+    PlayLevel(1);
+    SCOPED_TRACE("state 2: the caption alone");
+    ASSERT_EQ(Screen()->Tutorial()->State(), 2);
+    check(-1);
 }
 
 TEST_F(PanelGameTest, TheSecondLevelShowsOnlyTheHint) {

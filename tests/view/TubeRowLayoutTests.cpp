@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "view/BoardTemplates.h"
 #include "view/TubeRowLayout.h"
 
 using namespace flasko;
@@ -52,6 +53,41 @@ TEST(TubeRowLayout, TheContainerShrinksToFitTheBoardArea) {
     EXPECT_FLOAT_EQ(TubeRowLayout::FitScale({1080, 1315}, {1250, 1700}), 1315.0f / 1700.0f);
     EXPECT_FLOAT_EQ(TubeRowLayout::FitScale({1080, 1315}, {1400, 1070}), 1080.0f / 1400.0f);
     EXPECT_FLOAT_EQ(TubeRowLayout::FitScale({1080, 1315}, {0, 0}), 1.0f);
+}
+
+// Two rows keep everything their tubes show inside the container, with a margin, and a clear band
+// between them for the lower row's plugs and the lip of a tube pouring into it.
+TEST(TubeRowLayout, TwoRowsKeepTheirTubesInsideTheContainerAndApart) {
+    struct Case {
+        const char* name;
+        Vec2 cell;
+        int length, rows;
+    };
+    const Case cases[] = {
+        {"one row of normal tubes", TubeRowLayout::NormalCell, 4, 1},
+        {"two rows of normal tubes", TubeRowLayout::NormalCell, 4, 2},
+        {"one row of tall tubes", TubeRowLayout::LongCell, 5, 1},
+        {"two rows of tall tubes", TubeRowLayout::LongCell, 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TubeLayout& tube = *TubeLayout::For(c.length);
+        const auto p =
+            TubeRowLayout::Place(c.cell.y, c.rows, {tube.reachAbove, tube.reachBelow, tube.pullPosY});
+        EXPECT_GE(p.containerHeight, TubeRowLayout::DesignContainer.y);
+        const float inside = p.containerHeight / 2 - TubeRowLayout::Margin + 1e-3f;
+        if (c.rows == 1) {
+            EXPECT_FLOAT_EQ(p.topY, 0);
+            EXPECT_LE(tube.reachAbove, inside);
+            EXPECT_LE(tube.reachBelow, inside);
+            continue;
+        }
+        EXPECT_LE(p.topY + tube.reachAbove, inside);      // a lifted tube or plug of the top row
+        EXPECT_GE(p.bottomY - tube.reachBelow, -inside);  // the bottom row's glass
+        const float lowerTop = p.bottomY + std::max(tube.reachAbove, tube.pullPosY);
+        const float upperBottom = p.topY - tube.reachBelow;
+        EXPECT_GE(upperBottom - lowerTop, TubeRowLayout::ClearBand - 1e-3);
+    }
 }
 
 }  // namespace
