@@ -12,7 +12,9 @@
 #include "engine/PanelManager.h"
 #include "engine/TextFormat.h"
 #include "profile/StatusManager.h"
+#include "view/BtnCommon.h"
 #include "view/PanelGame.h"
+#include "view/PanelPopGameComplete.h"
 #include "view/TubeObj.h"
 
 namespace flasko {
@@ -53,6 +55,13 @@ void AutoPlayer::Attach(App& app) {
 void AutoPlayer::OnStartGame(const GEvent_Start_Game& e) {
     // A new level (or a restart) rebuilds the board: plan again once it shows.
     if (_phase == Phase::Done) return;
+    if (_phase == Phase::WaitNextLevel) {
+        ++_completeScreens;
+        if (_levelsPlayed >= _levels) {
+            Finish(true);
+            return;
+        }
+    }
     _phase = Phase::WaitBoard;
     if (e.LevelIndex != _levelIndex) {
         _levelIndex = e.LevelIndex;
@@ -120,7 +129,7 @@ void AutoPlayer::Tick(const FrameTime& t) {
     GameManager* game = GameManager::Instance();
     if (!game) return;
 
-    if (game->IsGameComplete() && _phase != Phase::WaitNextLevel) {
+    if (game->IsGameComplete() && _phase != Phase::WaitComplete && _phase != Phase::WaitNextLevel) {
         LevelWon();
         if (_phase == Phase::Done) return;
     }
@@ -187,8 +196,19 @@ void AutoPlayer::Tick(const FrameTime& t) {
                 _phase = Phase::WaitBoard;
             }
             break;
-        case Phase::WaitNextLevel:
+        case Phase::WaitComplete:
+            if (TapNext()) {
+                _sinceProgress = 0;
+                _phase = Phase::WaitNextLevel;
+                _waitFrames = 2;
+            }
             break;
+        case Phase::WaitNextLevel: {
+            // A tap that did not take: the screen is still waiting for it.
+            const auto* screen = PanelManager::Instance().Find<PanelPopGameComplete>();
+            if (screen && !screen->IsClosing() && !screen->NextClicked()) _phase = Phase::WaitComplete;
+            break;
+        }
         case Phase::Done:
             break;
     }
@@ -197,16 +217,23 @@ void AutoPlayer::Tick(const FrameTime& t) {
 void AutoPlayer::LevelWon() {
     ++_levelsPlayed;
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                           _levelWallStart);
-    std::printf("level %d: %d moves, %.1f s game, %lld ms wall\n", _levelIndex + 1, GameManager::Instance()->BallMoveCount(),
-                _levelGameSeconds, static_cast<long long>(wall.count()));
+                                                                            _levelWallStart);
+    std::printf("level %d: %d moves, %.1f s game, %lld ms wall\n", _levelIndex + 1,
+                GameManager::Instance()->BallMoveCount(), _levelGameSeconds,
+                static_cast<long long>(wall.count()));
     std::fflush(stdout);
     _sinceProgress = 0;
-    if (_levelsPlayed >= _levels) {
-        Finish(true);
-        return;
-    }
-    _phase = Phase::WaitNextLevel;
+    _phase = Phase::WaitComplete;
+}
+
+bool AutoPlayer::TapNext() {
+    // The next button, once the coins have landed and the button row has popped in.
+    const PanelPopGameComplete* screen = PanelManager::Instance().Find<PanelPopGameComplete>();
+    if (!screen || screen->IsClosing() || PanelManager::Instance().TopPanel() != screen) return false;
+    Node* next = screen->BtnNext ? screen->BtnNext->GetNode() : nullptr;
+    if (!next || !next->ActiveInHierarchy() || screen->BtnHolder->LocalScale().x < 0.999f) return false;
+    Input::Instance().QueueTap(next->WorldRectCenter());
+    return true;
 }
 
 void AutoPlayer::Fail(const std::string& why) {
@@ -221,6 +248,11 @@ void AutoPlayer::Finish(bool ok) {
     _phase = Phase::Done;
     if (_finished) return;
     _finished = true;
+    if (ok) {
+        std::printf("autoplay: %d levels, %d complete screens, %d coins\n", _levelsPlayed, _completeScreens,
+                    StatusManager::Coin());
+        std::fflush(stdout);
+    }
     if (_onFinished) _onFinished(ok);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // `flasko --autoplay N`: a bot that plays N levels the way a player would. It reads the board,
 // asks the solver for the moves, and taps the tubes through the engine's input (the same hit
-// test as a finger), waiting until the tubes of each move are free. It never pours or wins
-// through the controller itself. One line per finished level goes to stdout; a board that gets
-// stuck ends the run with an error.
+// test as a finger), waiting until the tubes of each move are free; after each win it waits for
+// the level complete screen's coins and taps its next button. It never pours, wins or moves on
+// through the controller itself. One line per won level goes to stdout and a summary at the end
+// (levels, complete screens, the coin balance); a board that gets stuck ends the run with an error.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -35,9 +36,10 @@ public:
     bool Failed() const { return _failed; }
     const std::string& Error() const { return _error; }
     int LevelsPlayed() const { return _levelsPlayed; }
+    int CompleteScreensPassed() const { return _completeScreens; }
 
 private:
-    enum class Phase { WaitBoard, Choose, WaitLift, WaitPour, WaitNextLevel, Done };
+    enum class Phase { WaitBoard, Choose, WaitLift, WaitPour, WaitComplete, WaitNextLevel, Done };
 
     void Tick(const FrameTime& t);
     bool BoardPlayable() const;
@@ -46,12 +48,14 @@ private:
     void Plan();
     void OnStartGame(const GEvent_Start_Game& e);
     void LevelWon();
+    bool TapNext();
     void Fail(const std::string& why);
     void Finish(bool ok);
     static Board CurrentBoard();
 
     int _levels;
     int _levelsPlayed = 0;
+    int _completeScreens = 0;
     App* _app = nullptr;
     ListenerId _hook = 0;
     Phase _phase = Phase::WaitBoard;

@@ -13,6 +13,7 @@
 #include "engine/EventBus.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
 #include "engine/SceneManager.h"
 #include "engine/TextFormat.h"
@@ -20,12 +21,16 @@
 #include "profile/ExtraTubeManager.h"
 #include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
+#include "profile/LaunchManager.h"
+#include "profile/PanelPopRewardCommon.h"
 #include "profile/SoundManager.h"
 #include "profile/SpecialLevelManager.h"
 #include "profile/StatusManager.h"
 #include "view/BoardPool.h"
 #include "view/GameColors.h"
 #include "view/GameScreen.h"
+#include "view/PanelPopGameComplete.h"
+#include "view/RewardedVideoAds.h"
 #include "view/TubeObj.h"
 #include "view/WaterObj.h"
 
@@ -37,6 +42,8 @@ namespace {
 int TopRowCount(int tubeCount) {
     return tubeCount <= 6 ? tubeCount : (tubeCount + 1) / 2;
 }
+
+constexpr std::string_view kRateDialog = "PanelPopRate";
 
 std::string Key(const char* prefix, int index) {
     return prefix + std::to_string(index);
@@ -418,17 +425,45 @@ void GameManager::DoWin(float delayTime) {
     AddLevelCount();
     _timers.Delay(delayTime, [this] {
         AdManager::Instance().HideBanner();
-        // The level complete screen opens here; while there is none, the flow goes on as if it
-        // had just been closed.
-        _timers.Delay(0.1f, [] { AdManager::Instance().ShowBanner(); });
-        CheckPop();
+        PanelPopGameCompleteData data;
+        data.useAddTube = ExtraTubeManager::Instance().ExtraTubeUsed();
+        Panel* complete = PanelManager::Instance().Open<PanelPopGameComplete>(PanelLayer::PopUp, data);
+        complete->AddCloseCallback([this] {
+            _timers.Delay(0.1f, [] { AdManager::Instance().ShowBanner(); });
+            CheckPop();
+        });
     });
 }
 
+bool GameManager::DailyFirstVictoryOffered() {
+    const LaunchManager* launch = LaunchManager::Instance();
+    return StatusManager::LaunchDay() >= 2 && StatusManager::GetCompletePanelOpenCount() >= 10 && launch &&
+           launch->AskDailyFirstVictory() && RewardedVideoAds::Instance().RewardedVideoLoaded();
+}
+
 void GameManager::CheckPop() {
-    // The daily first-victory gift needs a loaded rewarded video and the rate dialog needs the
-    // network layer; without them the chain goes on to the next level.
-    StartGame(StatusManager::NowLevelIndex(), false, false, false);
+    _timers.Start(Routine()
+                      .Then([] {
+                          if (!DailyFirstVictoryOffered()) return;
+                          LaunchManager::Instance()->CollectDailyFirstVictory();
+                          PanelPopRewardCommonData gift;
+                          gift.rewardIndex = GameConfig::GameCompleteGiftBoxRewardCoin;
+                          gift.panelType = RewardPanelType::FirstVictory;
+                          gift.rewardType = ThemeManager::Type::Coin;
+                          Panel* dialog =
+                              PanelManager::Instance().Open<PanelPopRewardCommon>(PanelLayer::PopUp, gift);
+                          dialog->AddCloseCallback([] { EventBus::Send(GEvent_Game_Theme_Changed{}); });
+                      })
+                      .WaitWhile([] { return PanelManager::Instance().IsOpen<PanelPopRewardCommon>(); })
+                      // The rate dialog arrives with the network layer: when it is due it opens here, and the
+                      // chain waits for it to close.
+                      .WaitWhile([] { return PanelManager::Instance().IsOpen(kRateDialog); })
+                      .Then([this] {
+                          if (LaunchManager* launch = LaunchManager::Instance()) {
+                              if (launch->AskDailyFirstVictory()) launch->CollectDailyFirstVictory();
+                          }
+                          StartGame(StatusManager::NowLevelIndex(), false, false, false);
+                      }));
 }
 
 // --- undo and saving ---

@@ -105,7 +105,12 @@ public:
     // --- completion ---
     bool CheckForGameComplete(bool autoSolve, float delaytime);
     void DoWin(float delayTime);
+    // After the level complete screen: the daily first-victory gift when it is offered, the rate
+    // dialog when it is due, then the next level.
     void CheckPop();
+    // Today's first-victory gift is offered after a win: from the second launch day on, after ten
+    // completed levels, once per calendar day, and only while a rewarded video is ready.
+    static bool DailyFirstVictoryOffered();
 
     // --- hints: the extra tube and solution replays ---
     static constexpr int kShortSolutionSteps = 8;       // the "ten-step" solution shows eight moves

@@ -53,6 +53,16 @@ void PanelPopBase::BuildFrame(Node& root, PanelPopBase& panel, const FrameOption
     backdrop->SetOffsetMin({-200, -200});
     backdrop->SetOffsetMax({200, 200});
     panel.ImgBackdrop = backdrop->AddComponent<Image>(std::string(SpriteNames::PopMask));
+    if (options.deepDim > 0) {
+        Node* deep = root.AddChild("ImgBackdropDeep");
+        deep->SetStretch();
+        deep->SetOffsetMin({-200, -200});
+        deep->SetOffsetMax({200, 200});
+        panel.ImgBackdropDeep = deep->AddComponent<Image>();
+        panel.ImgBackdropDeep->SetColor(Color::FromHex(0x040714));
+        panel.ImgBackdropDeep->SetRaycastTarget(false);
+        panel._deepDim = options.deepDim;
+    }
 
     Node* pop = root.AddChild("PopRoot");
     pop->SetSizeDelta(options.size);
@@ -100,15 +110,18 @@ void PanelPopBase::BuildFrame(Node& root, PanelPopBase& panel, const FrameOption
 PanelPopBase::PanelPopBase(const PanelPopBase& other)
     : Panel(other),
       ImgBackdrop(other.ImgBackdrop),
+      ImgBackdropDeep(other.ImgBackdropDeep),
       PopRoot(other.PopRoot),
       ImgPopBg(other.ImgPopBg),
       Content(other.Content),
       TextTitle(other.TextTitle),
       BtnClose(other.BtnClose),
-      _ignoreBackKey(other._ignoreBackKey) {}
+      _ignoreBackKey(other._ignoreBackKey),
+      _deepDim(other._deepDim) {}
 
 void PanelPopBase::RemapReferences(const CloneMap& map) {
     ImgBackdrop = map.Remap(ImgBackdrop);
+    ImgBackdropDeep = map.Remap(ImgBackdropDeep);
     PopRoot = map.Remap(PopRoot);
     ImgPopBg = map.Remap(ImgPopBg);
     Content = map.Remap(Content);
@@ -128,6 +141,7 @@ void PanelPopBase::KillPopTweens() {
     _popTween.Kill();
     if (PopRoot) Tweens::KillTarget(PopRoot);
     if (ImgBackdrop) Tweens::KillTarget(ImgBackdrop->GetNode());
+    if (ImgBackdropDeep) Tweens::KillTarget(ImgBackdropDeep->GetNode());
 }
 
 void PanelPopBase::OnOpen() {
@@ -138,12 +152,14 @@ void PanelPopBase::OnOpen() {
         if (CanvasGroup* g = PopGroup()) g->SetAlpha(0);
     }
     if (ImgBackdrop) ImgBackdrop->SetAlpha(0);
+    if (ImgBackdropDeep) ImgBackdropDeep->SetAlpha(0);
     Sequence pop = Tweens::NewSequence();
     if (PopRoot) {
         pop.Append(NodeTweens::LocalScale(*PopRoot, Vec3(1, 1, 1), PopInTime).SetEase(Ease::OutBack));
         pop.Join(NodeTweens::GroupAlpha(*PopRoot, 1, PopInTime * 0.5f).SetEase(Ease::OutQuad));
     }
     if (ImgBackdrop) pop.Join(NodeTweens::FadeTo(*ImgBackdrop, BackdropAlpha, PopInTime * 0.7f));
+    if (ImgBackdropDeep) pop.Join(NodeTweens::FadeTo(*ImgBackdropDeep, _deepDim, PopInTime * 0.7f));
     const NodeHandle self = GetNode()->Handle();
     pop.OnComplete([this, self] {
         if (self) _poppedIn = true;
@@ -174,6 +190,7 @@ void PanelPopBase::PlayCloseAnimation(std::function<void()> done) {
         pop.Join(NodeTweens::GroupAlpha(*PopRoot, 0, PopOutTime).SetEase(Ease::InQuad));
     }
     if (ImgBackdrop) pop.Join(NodeTweens::FadeTo(*ImgBackdrop, 0, PopOutTime));
+    if (ImgBackdropDeep) pop.Join(NodeTweens::FadeTo(*ImgBackdropDeep, 0, PopOutTime));
     if (!PopRoot && !ImgBackdrop) pop.AppendInterval(0);
     // The panel manager checks that the panel is still there before it finishes it.
     pop.OnComplete(std::move(done));

@@ -16,6 +16,7 @@
 // the frame). The tree BuildFrame makes:
 //   <root>              the panel, stretched over the screen
 //     ImgBackdrop       dim backdrop (raycast target)
+//     ImgBackdropDeep   a further dim, for the dialogs that want the game to step back more
 //     PopRoot           the card's box, centred; scaled and faded by the pop animations
 //       ImgPopBg        the card (hidden with `card` off)
 //       Content         stretched over the card: the dialog's own parts go here
@@ -46,10 +47,12 @@ public:
         bool card = true;
         bool title = true;
         bool closeButton = true;
+        float deepDim = 0;  // the alpha of a second, solid dim over the backdrop (none at 0)
     };
 
     // --- parts (set by BuildFrame; null when the options leave them out) ---
     Image* ImgBackdrop = nullptr;
+    Image* ImgBackdropDeep = nullptr;  // with `deepDim` only
     Node* PopRoot = nullptr;
     Image* ImgPopBg = nullptr;
     Node* Content = nullptr;
@@ -93,6 +96,7 @@ private:
     void KillPopTweens();
 
     bool _ignoreBackKey = false;
+    float _deepDim = 0;
     bool _poppedIn = false;
     Tween _popTween;
 };

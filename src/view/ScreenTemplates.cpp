@@ -6,8 +6,11 @@
 #include "profile/CoinManager.h"
 #include "profile/CoinObj.h"
 #include "profile/PanelPopGetCoin.h"
+#include "profile/PanelPopRewardCommon.h"
 #include "view/BoardTemplates.h"
+#include "view/CellTheme.h"
 #include "view/PanelGame.h"
+#include "view/PanelPopGameComplete.h"
 #include "view/PanelPopExtraTube.h"
 #include "view/PanelPopFirstSpecialTips.h"
 #include "view/PanelPopHowToPlay.h"
@@ -35,8 +38,11 @@ void ScreenTemplates::Register() {
 
 void ScreenTemplates::RegisterRewardDialogs() {
     PanelManager& panels = PanelManager::Instance();
+    panels.Register<PanelPopGameComplete>(&PanelPopGameComplete::BuildTemplate);
+    panels.Register<PanelPopRewardCommon>(&PanelPopRewardCommon::BuildTemplate);
     panels.Register<PanelPopGetCoin>(&PanelPopGetCoin::BuildTemplate);
     ResourceLoader& loader = ResourceLoader::Instance();
+    loader.Register("celltheme", &CellTheme::BuildTemplate);
     loader.Register(std::string(CoinManager::CoinItemTemplate), &CoinItem::BuildTemplate);
     loader.Register(std::string(CoinManager::CoinObjTemplate), &CoinObj::BuildTemplate);
 }

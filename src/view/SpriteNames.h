@@ -71,6 +71,20 @@ inline constexpr std::string_view Coin = "img_coin";         // the counter's ic
 inline constexpr std::string_view CoinBar = "img_coin_bar";  // the counter's capsule
 inline constexpr std::string_view CoinFly = "img_coin_fly";  // one coin of the burst
 
+// --- the level complete screen and the reward dialog ---
+inline constexpr std::string_view CompleteRibbon = "img_complete_ribbon";  // carries the title
+inline constexpr std::string_view Star = "img_star";
+inline constexpr std::string_view EfxStar = "efx_star";          // white, tinted per effect
+inline constexpr std::string_view EfxFirework = "efx_firework";  // white, tinted per effect
+inline constexpr std::string_view LightA = "img_bg_light_a";     // rays, the same turned by 30 degrees
+inline constexpr std::string_view LightB = "img_bg_light_b";     // a soft glow
+inline constexpr std::string_view GiftBox = "img_gift_box";      // closed
+inline constexpr std::string_view GiftLid = "img_gift_lid";
+inline constexpr std::string_view GiftOpen = "img_gift_open";  // the box without its lid
+inline constexpr std::string_view GiftFlash = "img_gift_flash";
+inline constexpr std::string_view CellTile = "img_cell_theme";
+inline constexpr std::string_view IconTheme = "img_icon_theme";
+
 // --- hint and help dialogs ---
 inline constexpr std::string_view ExtraTubePicture = "img_extra_tube";   // a tube with a plus
 inline constexpr std::string_view ViewStepPicture = "img_view_step";     // a pour being shown
@@ -91,7 +105,9 @@ inline constexpr std::array<std::string_view, 6> HintArt{ExtraTubePicture, ViewS
                                                          GuideKeyLock,     GuideReversal,   IconVideo};
 
 // The dialogs' art, for the same check.
-inline constexpr std::array<std::string_view, 8> DialogArt{PopMask,  PopCard, PopCardShort, PopCardTall,
-                                                           PopClose, Coin,    CoinBar,      CoinFly};
+inline constexpr std::array<std::string_view, 20> DialogArt{
+    PopMask, PopCard,        PopCardShort, PopCardTall, PopClose,    Coin,     CoinBar,
+    CoinFly, CompleteRibbon, Star,         EfxStar,     EfxFirework, LightA,   LightB,
+    GiftBox, GiftLid,        GiftOpen,     GiftFlash,   CellTile,    IconTheme};
 
 }  // namespace flasko::SpriteNames

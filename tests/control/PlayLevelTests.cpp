@@ -51,7 +51,9 @@ TEST_F(PlayLevel, PackagedLevelsAreWonByTappingTheSolversMoves) {
         EXPECT_EQ(StatusManager::HighestLevelIndex(), std::min(level + 1, 1999));
         for (TubeObj* tube : Gm().GetTubeList())
             EXPECT_TRUE(tube->IsEmptyTube() || tube->IsComplete());
-        // The plugs drop, the win's delay runs out and the next level is on the board.
+        // The plugs drop, the win's delay runs out, the complete screen pays and moves on, and the
+        // next level is on the board.
+        ASSERT_TRUE(PlayOnAfterWin());
         Settle(8);
         EXPECT_FALSE(Gm().IsGameComplete());
         EXPECT_EQ(Gm().GetGameLevelData()->LevelIndex, std::min(level + 1, 1999));

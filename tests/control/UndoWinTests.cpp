@@ -1,4 +1,5 @@
-// Undo, the undo list's limit, and the win: once, at the tap, then the next level.
+// Undo, the undo list's limit, and the win: once, at the tap, then the complete screen and the
+// next level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,14 +101,15 @@ TEST_F(UndoAndWin, CompletingTheLastTubeWinsAtTheTapAndOnlyOnce) {
     EXPECT_EQ(FirebaseCount("level_clear"), 1);
     EXPECT_EQ(starts, 0);
 
-    // After the win's delay the next level starts.
+    // After the win's delay the level complete screen opens; its next button starts the next level.
     Step(2.5f);
+    EXPECT_NE(CompleteScreen(), nullptr);
+    EXPECT_EQ(starts, 0);
+    ASSERT_TRUE(PlayOnAfterWin());
     EventBus::UnRegister<GEvent_Start_Game>(this, 1);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(nextLevel, highest + 1);
     EXPECT_FALSE(Gm().IsGameComplete());
-    Frame();
-    Frame();
     EXPECT_TRUE(Input::Instance().PointerInputEnabled());  // the screen's board build lets taps in again
     EXPECT_EQ(screen->boardsBuilt, 2);
 }
@@ -127,7 +129,7 @@ TEST_F(UndoAndWin, TheLevelResultSaysWhetherFastModeWasUsed) {
                                        [](const auto& p) { return p.name == "fastmode_used"; });
         ASSERT_NE(used, clear.parameters->end());
         EXPECT_EQ(std::get<int64_t>(used->value), fast ? 1 : 0);
-        Step(3);
+        ASSERT_TRUE(PlayOnAfterWin());
     }
 }
 

@@ -1,5 +1,6 @@
-# Runs the bot and checks its report: exit code 0 and one line per level, in order from FIRST.
-#   cmake -DFLASKO=... -DDATA_DIR=... -DLEVELS=N -DFIRST=L [-DCLEAN=ON] -P RunAutoplay.cmake
+# Runs the bot and checks its report: exit code 0 and one line per level, in order from FIRST;
+# with COINS, also that every level passed its complete screen and the balance at the end.
+#   cmake -DFLASKO=... -DDATA_DIR=... -DLEVELS=N -DFIRST=L [-DCLEAN=ON] [-DCOINS=C] -P RunAutoplay.cmake
 if(CLEAN)
   file(REMOVE_RECURSE "${DATA_DIR}")
 endif()
@@ -22,3 +23,10 @@ foreach(line IN LISTS lines)
   endif()
   math(EXPR expected "${expected} + 1")
 endforeach()
+if(DEFINED COINS)
+  set(summary "autoplay: ${LEVELS} levels, ${LEVELS} complete screens, ${COINS} coins")
+  string(FIND "${out}" "${summary}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected '${summary}' at the end")
+  endif()
+endif()

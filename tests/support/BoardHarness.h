@@ -25,6 +25,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
 #include "engine/TweenManager.h"
+#include "profile/CoinManager.h"
 #include "profile/ExtraTubeManager.h"
 #include "profile/SpecialLevelManager.h"
 #include "profile/SqliteManager.h"
@@ -32,6 +33,7 @@
 #include "profile/TemplateManager.h"
 #include "profile/ThemeManager.h"
 #include "support/AnalyticsFixture.h"
+#include "support/CompleteScreen.h"
 #include "support/RecordingSdks.h"
 #include "support/TempProfile.h"
 #include "view/BoardBuilder.h"
@@ -39,6 +41,7 @@
 #include "view/BoardTemplates.h"
 #include "view/GameScreen.h"
 #include "view/ImgTubeHolder.h"
+#include "view/ScreenTemplates.h"
 #include "view/TubeObj.h"
 #include "view/WaterObj.h"
 
@@ -108,6 +111,7 @@ protected:
         SpecialLevelManager::Instance().Init();
         ExtraTubeManager::Instance().Init();
         RegisterBoardTemplates();
+        ScreenTemplates::RegisterRewardDialogs();
         PanelManager::Instance().Register<TestGameScreen>(TestGameScreen::Build);
         GameManager::Ensure().Init();
         screen = PanelManager::Instance().Open<TestGameScreen>(PanelLayer::Base);
@@ -130,6 +134,7 @@ protected:
         TweenManager::DestroyInstance();
         Scheduler::DestroyInstance();
         PoolManager::DestroyInstance();
+        CoinManager::DestroyInstance();
         Canvas::Instance().SetMatch(CanvasMatch::Height);
         Canvas::Instance().SetScreenSize(1080, 1920);
     }
@@ -149,9 +154,18 @@ protected:
         LevelManager::Instance().Init();
         ExtraTubeManager::Instance().Init();
         RegisterBoardTemplates();
+        ScreenTemplates::RegisterRewardDialogs();
         PanelManager::Instance().Register<TestGameScreen>(TestGameScreen::Build);
         GameManager::Ensure().Init();
         screen = PanelManager::Instance().Open<TestGameScreen>(PanelLayer::Base);
+    }
+    // From a won level to the next one: the complete screen's coins, its next button, and the
+    // next level's board. False when the next button never showed.
+    bool PlayOnAfterWin() {
+        if (!WaitForNextButton([this] { Frame(); })) return false;
+        TapNext([this] { Frame(); });
+        Step(PanelPopBase::PopOutTime + 0.1f);
+        return true;
     }
     // The game screen's first start after it opens.
     void OpenGame() {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Image.h"
 #include "engine/PanelManager.h"
 #include "profile/CoinManager.h"
 #include "profile/CoinObj.h"

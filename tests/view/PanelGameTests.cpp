@@ -10,6 +10,7 @@
 #include "engine/Text.h"
 #include "profile/ItemManager.h"
 #include "profile/LanguageManager.h"
+#include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
 #include "view/BtnCommon.h"
 #include "view/ImgTubeHolder.h"
@@ -252,7 +253,11 @@ TEST_F(PanelGameTest, TheFirstLevelTutorialLeadsFromTheSecondTubeToTheFirst) {
     TapTube(1);
     EXPECT_EQ(tutorial->State(), 1);
     TapTube(0);
-    StepSeconds(4);  // the pour wins the level; the next one shows only the hint
+    // The pour wins the level; past the complete screen, the next level shows only the hint.
+    ASSERT_TRUE(test::WaitForNextButton([this] { Step(); }));
+    test::TapNext([this] { Step(); });
+    StepSeconds(PanelPopBase::PopOutTime + 0.1f);
+    ASSERT_TRUE(StepUntilBoard());
     ASSERT_NE(Screen()->Tutorial(), nullptr);
     EXPECT_EQ(Screen()->Tutorial()->State(), 2);
     EXPECT_EQ(StatusManager::NowLevelIndex(), 1);

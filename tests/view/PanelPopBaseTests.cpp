@@ -27,6 +27,14 @@ protected:
     void OnPopClose() override { ++closed; }
 };
 
+class DeepDimDialog : public Clonable<DeepDimDialog, PanelOf<DemoDialogData, PanelPopBase>> {
+public:
+    static constexpr float Dim = 0.35f;
+    static void Build(Node& root, DeepDimDialog& dialog) {
+        BuildFrame(root, dialog, {.size = {900, 640}, .deepDim = Dim});
+    }
+};
+
 class PanelPopBaseTest : public WidgetTest {
 protected:
     void SetUp() override {
@@ -63,6 +71,24 @@ TEST_F(PanelPopBaseTest, PopsInWhenItOpensAndOutBeforeItGoes) {
     EXPECT_FALSE(PanelManager::Instance().IsOpen<DemoDialog>());
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(DemoDialog::closed, 1);
+}
+
+// The further dim comes and goes with the backdrop, so nothing is left hanging or vanishes at once.
+TEST_F(PanelPopBaseTest, ADeeperDimFadesInAndOutWithTheBackdrop) {
+    EXPECT_EQ(Open()->ImgBackdropDeep, nullptr);  // only when asked for
+    PanelManager::Instance().Register<DeepDimDialog>(&DeepDimDialog::Build);
+    auto* dialog = PanelManager::Instance().Open<DeepDimDialog>(PanelLayer::PopUp);
+    ASSERT_NE(dialog->ImgBackdropDeep, nullptr);
+    EXPECT_FALSE(dialog->ImgBackdropDeep->RaycastTarget());
+    EXPECT_FLOAT_EQ(dialog->ImgBackdropDeep->Alpha(), 0);
+    Run(PanelPopBase::PopInTime + kFrame);
+    EXPECT_FLOAT_EQ(dialog->ImgBackdropDeep->Alpha(), DeepDimDialog::Dim);
+    dialog->Close();
+    Run(PanelPopBase::PopOutTime / 2);
+    EXPECT_GT(dialog->ImgBackdropDeep->Alpha(), 0);
+    EXPECT_LT(dialog->ImgBackdropDeep->Alpha(), DeepDimDialog::Dim);
+    Run(PanelPopBase::PopOutTime / 2 + 2 * kFrame);
+    EXPECT_FALSE(PanelManager::Instance().IsOpen<DeepDimDialog>());
 }
 
 TEST_F(PanelPopBaseTest, TheBackKeyClosesItUnlessTheDialogIgnoresIt) {

@@ -1,0 +1,68 @@
+#pragma once
+// The level complete screen, over the game screen when a level is won: the "win" sound, a
+// vibration and fireworks, the title popping in, the level's coins credited (10, or 15 without
+// the extra tube) and flown into the counter, then the next button. Closing it hands back to the
+// game controller, which runs the dialogs after a win and starts the next level. The back key does
+// nothing here. The game in progress is cleared when it opens, so a restart of the app does not
+// bring back the won level.
+#include "engine/Listeners.h"
+#include "engine/Scheduler.h"
+#include "view/PanelPopBase.h"
+
+namespace flasko {
+
+class BtnCommon;
+class TextBase;
+
+struct PanelPopGameCompleteData : PanelData {
+    bool useAddTube = false;  // the extra tube was used in the won level
+};
+
+class PanelPopGameComplete
+    : public Clonable<PanelPopGameComplete, PanelOf<PanelPopGameCompleteData, PanelPopBase>> {
+public:
+    static constexpr float TitlePopTime = 0.75f;
+    static constexpr float ButtonsAfterCoins = 0.2f;
+    static constexpr float CloseAfterInterstitial = 0.5f;
+    static constexpr int FireworksSortingOrder = 5000;
+    static constexpr float FireworkStagger = 0.4f;  // between one shell and the next
+
+    // --- parts (set by the template) ---
+    Node* efx_starfirework = nullptr;
+    Node* efx_starfirework_loop = nullptr;
+    Node* TitleGroup = nullptr;  // the parent of TextTitle
+    Node* ImgLight = nullptr;
+    Node* ImgCoin = nullptr;  // its first child is the reward text
+    Node* BtnHolder = nullptr;
+    BtnCommon* BtnRv = nullptr;
+    BtnCommon* BtnNext = nullptr;  // its parent is the button row
+    BtnCommon* BtnNextSmall = nullptr;
+
+    PanelPopGameComplete() = default;
+    PanelPopGameComplete(const PanelPopGameComplete& other);
+
+    // The level's coins for a win with or without the extra tube.
+    static int RewardCoins(bool useAddTube);
+    TextBase* RewardText() const;
+    bool HasWatchVideo() const { return _HasWatchVideo; }
+    bool NextClicked() const { return _nextClicked; }
+
+    void OnNextClick();
+
+    static void BuildTemplate(Node& root, PanelPopGameComplete& panel);
+    void RemapReferences(const CloneMap& map) override;
+
+protected:
+    void OnPopOpen() override;
+    void OnPopClose() override;
+
+private:
+    void PlayOpenAnimation();
+    void ShowButtons();
+
+    bool _HasWatchVideo = false;
+    bool _nextClicked = false;
+    TimerScope _timers;
+};
+
+}  // namespace flasko

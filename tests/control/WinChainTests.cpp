@@ -1,0 +1,158 @@
+// What follows a win: the level complete screen after the win's delay with the level's coins,
+// and, once it closes, the daily first-victory gift when it is offered, then the next level.
+#include <gtest/gtest.h>
+
+#include "engine/SceneManager.h"
+#include "engine/WallClock.h"
+#include "profile/GameConfig.h"
+#include "profile/LaunchManager.h"
+#include "profile/PanelPopRewardCommon.h"
+#include "support/BoardHarness.h"
+#include "view/TextBase.h"
+#include "view/WidgetFixture.h"
+
+namespace flasko::test {
+namespace {
+
+class WinChain : public BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        videos = std::make_shared<FakeRewardedVideos::State>();
+        RewardedVideoAds::Instance().SetSource(std::make_unique<FakeRewardedVideos>(videos));
+        SceneManager::Instance().PersistentRoot().AddChild("LaunchManager")->AddComponent<LaunchManager>();
+        EventBus::Register<GEvent_Start_Game>(this, 1, [this](const GEvent_Start_Game& e) {
+            ++starts;
+            startedLevel = e.LevelIndex;
+        });
+        EventBus::Register<GEvent_Game_Theme_Changed>(this, 2, [this](const GEvent_Game_Theme_Changed&) { ++themes; });
+    }
+    void TearDown() override {
+        EventBus::UnRegister<GEvent_Start_Game>(this, 1);
+        EventBus::UnRegister<GEvent_Game_Theme_Changed>(this, 2);
+        RewardedVideoAds::DestroyInstance();
+        BoardFixture::TearDown();
+    }
+
+    // A three-tube board won in two pours, at the current level.
+    void WinABoard(bool withExtraTube = false) {
+        StartBoard({Tube({2, 2, 1}), Tube({2, 2}), Tube({1, 1, 1})});
+        if (withExtraTube) ExtraTubeManager::Instance().SetExtraTubeUsed(true);
+        Pour(0, 2);
+        Pour(0, 1);
+        ASSERT_TRUE(Gm().IsGameComplete());
+    }
+    // Past the complete screen; the chain after it runs.
+    void PassCompleteScreen() {
+        ASSERT_TRUE(WaitForNextButton([this] { Frame(); }));
+        TapNext([this] { Frame(); });
+        Step(PanelPopBase::PopOutTime + 0.1f);
+    }
+    static PanelPopRewardCommon* Gift() { return PanelManager::Instance().Find<PanelPopRewardCommon>(); }
+
+    std::shared_ptr<FakeRewardedVideos::State> videos;
+    int starts = 0, startedLevel = -1, themes = 0;
+};
+
+TEST_F(WinChain, TheCompleteScreenOpensAfterTheWinsDelayAndPaysTheLevelsCoins) {
+    struct Case {
+        bool extraTube;
+        int coins;
+    };
+    for (const Case c : {Case{false, 15}, Case{true, 10}}) {
+        SCOPED_TRACE(c.extraTube);
+        const int level = StatusManager::NowLevelIndex();
+        const int before = StatusManager::Coin();
+        WinABoard(c.extraTube);
+        starts = 0;
+        // The tubes' own completion runs first; the screen opens 2.5 s after the winning tap.
+        Step(2.5f - PourDuration(4) - 0.2f);
+        EXPECT_EQ(CompleteScreen(), nullptr);
+        Step(0.4f);
+        ASSERT_NE(CompleteScreen(), nullptr);
+        EXPECT_EQ(CompleteScreen()->Data().useAddTube, c.extraTube);
+        EXPECT_EQ(CompleteScreen()->RewardText()->GetText(), std::to_string(c.coins));
+        PassCompleteScreen();
+        EXPECT_EQ(StatusManager::Coin(), before + c.coins);
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(startedLevel, level + 1);
+        EXPECT_EQ(Gift(), nullptr);  // the first launch day offers no gift
+    }
+}
+
+TEST_F(WinChain, TheDailyGiftNeedsALaterLaunchDayTenLevelsAndAReadyVideo) {
+    struct Case {
+        const char* why;
+        int launchDay, completed;
+        bool video, offered;
+    };
+    const Case cases[] = {
+        {"all hold", 2, 10, true, true},
+        {"the first launch day", 1, 10, true, false},
+        {"nine levels", 2, 9, true, false},
+        {"no video ready", 2, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WallClock::SetOverrideLocal({2026, 5, 20, 18, 0, 0, 0});
+        StatusManager::SetGetFirstVictory(DateTime{});
+        StatusManager::SetLaunchDay(c.launchDay);
+        StatusManager::SetCompletePanelShowCount(c.completed - 1);  // the complete screen counts itself
+        videos->loaded = c.video;
+        WinABoard();
+        starts = 0;
+        themes = 0;
+        PassCompleteScreen();
+        // Either way today's gift is taken now.
+        EXPECT_TRUE(StatusManager::GetFirstVictory().IsSameDay(WallClock::Now()));
+        if (!c.offered) {
+            EXPECT_EQ(Gift(), nullptr);
+            EXPECT_EQ(starts, 1);
+            continue;
+        }
+        PanelPopRewardCommon* gift = Gift();
+        ASSERT_NE(gift, nullptr);
+        EXPECT_EQ(gift->Data().panelType, RewardPanelType::FirstVictory);
+        EXPECT_EQ(gift->Data().rewardType, ThemeManager::Type::Coin);
+        EXPECT_EQ(gift->Data().rewardIndex, GameConfig::GameCompleteGiftBoxRewardCoin);
+        // The next level waits for the gift to close.
+        Step(1);
+        EXPECT_EQ(starts, 0);
+        gift->BtnClose->Click();
+        Step(PanelPopBase::PopOutTime + 0.1f);
+        EXPECT_EQ(Gift(), nullptr);
+        EXPECT_EQ(themes, 1);
+        EXPECT_EQ(starts, 1);
+    }
+}
+
+TEST_F(WinChain, TheDailyGiftComesOncePerCalendarDay) {
+    StatusManager::SetLaunchDay(3);
+    StatusManager::SetCompletePanelShowCount(20);
+    videos->loaded = true;
+    struct Day {
+        DateTime now;
+        bool offered;
+    };
+    const Day days[] = {
+        {{2026, 5, 20, 9, 0, 0, 0}, true},
+        {{2026, 5, 20, 23, 59, 0, 0}, false},  // the same day
+        {{2026, 5, 21, 0, 1, 0, 0}, true},     // two minutes later, a new day
+        {{2026, 5, 21, 12, 0, 0, 0}, false},
+    };
+    for (const Day& day : days) {
+        SCOPED_TRACE(day.now.ToString());
+        WallClock::SetOverrideLocal(day.now);
+        WinABoard();
+        PassCompleteScreen();
+        PanelPopRewardCommon* gift = Gift();
+        EXPECT_EQ(gift != nullptr, day.offered);
+        if (gift) {
+            gift->Close(true);
+            Step(0.2f);  // the next level starts and its board is built
+        }
+    }
+}
+
+}  // namespace
+}  // namespace flasko::test
