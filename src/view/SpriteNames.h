@@ -59,6 +59,31 @@ inline constexpr std::string_view IconHint = "img_icon_hint";  // view steps
 inline constexpr std::string_view IconStop = "img_icon_stop";
 inline constexpr std::string_view IconSetting = "img_icon_setting";
 
+// --- menu dialogs (settings, about, ad preferences) ---
+inline constexpr std::string_view DialogTop = "img_setting_bg_top";  // the card in three slices
+inline constexpr std::string_view DialogMiddle = "img_setting_bg_mid";
+inline constexpr std::string_view DialogBottom = "img_setting_bg_bottom";
+inline constexpr std::string_view DialogClose = "btn_pop_close";
+inline constexpr std::string_view DialogBack = "btn_pop_back";
+inline constexpr std::string_view SettingCell = "img_setting_cell";
+inline constexpr std::string_view MenuIconBgOn = "bg_ic_menu";  // a switch row that is on
+inline constexpr std::string_view MenuIconBgOff = "bg_menu_close";
+inline constexpr std::string_view MenuIconBgAbout = "bg_ic_about";
+inline constexpr std::string_view IconSound = "ic_menu_sound";  // white glyphs, tinted per state
+inline constexpr std::string_view IconVibrate = "ic_menu_vibrate";
+inline constexpr std::string_view IconAbout = "ic_menu_about";
+inline constexpr std::string_view IconContinue = "ic_menu_continue";
+inline constexpr std::string_view Arrow = "ic_arrow_right";
+inline constexpr std::string_view SwitchOn = "img_switch_on";
+inline constexpr std::string_view SwitchOff = "img_switch_off";
+inline constexpr std::string_view GameLogo = "img_game_logo";
+inline constexpr std::string_view AppIcon = "img_app_icon";
+
+inline constexpr std::array<std::string_view, 18> Menu{
+    DialogTop, DialogMiddle, DialogBottom,  DialogClose,     DialogBack,  SettingCell, MenuIconBgOn,
+    MenuIconBgOff, MenuIconBgAbout, IconSound, IconVibrate, IconAbout, IconContinue, Arrow,
+    SwitchOn,  SwitchOff,    GameLogo,      AppIcon};
+
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{
     LockBg,      Lock,         KeyBg,    Key,        InTypeBg,     InType,     InTypeMask,
