@@ -94,7 +94,8 @@ void PanelPopAbout::OnOpen() {
     };
     for (const auto& [node, code] : eggs) {
         if (!node) continue;
-        if (auto* button = node->GetComponent<Button>()) button->AddClickListener([this, c = code] { OnEggCode(c); });
+        if (auto* button = node->GetComponent<Button>())
+            button->AddClickListener([this, c = code] { OnEggCode(c); });
     }
     const auto& code = GameConfig::DeveloperCode();
     _eggCodeCheatPassword.assign(code.begin(), code.end());

@@ -101,8 +101,10 @@ void PanelPopPersonalize::OnOpen() {
 
     if (TextTitle) UIExtension::LocalizationText(*TextTitle, GLanguageKey::personalize_title);
     if (TextToggle) UIExtension::LocalizationText(*TextToggle, GLanguageKey::personalize_toggle);
-    if (HyperlinkTextContent) UIExtension::LocalizationText(*HyperlinkTextContent, GLanguageKey::personalize_link);
-    if (BtnSave && BtnSave->TextTitle()) UIExtension::LocalizationText(*BtnSave->TextTitle(), GLanguageKey::common_save);
+    if (HyperlinkTextContent)
+        UIExtension::LocalizationText(*HyperlinkTextContent, GLanguageKey::personalize_link);
+    if (BtnSave && BtnSave->TextTitle())
+        UIExtension::LocalizationText(*BtnSave->TextTitle(), GLanguageKey::common_save);
     if (Content) {
         if (Node* p = Content->FindDeep("TextContent"))
             UIExtension::LocalizationText(*p->GetComponent<TextBase>(), GLanguageKey::personalize_content);

@@ -14,7 +14,7 @@ class Button;
 class TextBase;
 
 struct PanelPopPersonalizeData : PanelData {
-    bool fromGdpr = false;          // opened from the consent dialog
+    bool fromGdpr = false;         // opened from the consent dialog
     std::function<void()> action;  // runs after saving
 };
 

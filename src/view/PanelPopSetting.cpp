@@ -32,11 +32,11 @@ namespace flasko {
 namespace {
 
 constexpr float kCardWidth = 900;
-constexpr float kCellGap = 20;
-constexpr float kCellsTop = DialogFrame::HeaderHeight + 40;
+constexpr float kCellGap = 18;
+constexpr float kCellsTop = DialogFrame::HeaderHeight + 32;
 constexpr Vec2 kContinueSize{520, 150};
 constexpr float kVersionHeight = 44;
-constexpr Vec2 kLogoSize{520, 250};
+constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
 constexpr Vec2 kCheatButtonSize{380, 104};
 constexpr float kCheatGap = 16;
@@ -105,8 +105,9 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
 }
 
 constexpr int kCheatButtonCount = 8;
-constexpr float kCheatGroupHeight =
-    kCheatTitleHeight + (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) + kCheatResultHeight;
+constexpr float kCheatGroupHeight = kCheatTitleHeight +
+                                    (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
+                                    kCheatResultHeight;
 
 }  // namespace
 
@@ -116,14 +117,16 @@ void PanelPopSetting::OnOpen() {
     if (BtnClose) BtnClose->AddClickListener([this] { CloseDialog(); });
     if (BtnContinue) BtnContinue->AddClickListener([this] { CloseDialog(false); });  // it plays its own sound
     if (ImgGameLogo) {
-        if (auto* logo = ImgGameLogo->GetComponent<Button>()) logo->AddClickListener([this] { CloseDialog(); });
+        if (auto* logo = ImgGameLogo->GetComponent<Button>())
+            logo->AddClickListener([this] { CloseDialog(); });
     }
     if (CellAbout) CellAbout->Btn->AddClickListener([this] { OnCellAboutClick(); });
     if (CellSound) CellSound->Btn->AddClickListener([this] { OnCellSoundClick(); });
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
 
     // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell : {CellLevel, CellFeedBack, CellRate, CellTransfer, CellTheme, CellShareApp})
+    for (CellSettingContent* cell :
+         {CellLevel, CellFeedBack, CellRate, CellTransfer, CellTheme, CellShareApp})
         Show(cell, false);
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
@@ -168,13 +171,14 @@ void PanelPopSetting::OnStartGame(const GEvent_Start_Game&) {
     Close();
 }
 
-void PanelPopSetting::CloseDialog(bool playSound) {
+bool PanelPopSetting::CloseDialog(bool playSound) {
     if (BtnClose) {
-        if (!BtnClose->Interactable()) return;  // already on its way out
+        if (!BtnClose->Interactable()) return false;  // already on its way out
         BtnClose->SetInteractable(false);
     }
     if (playSound) SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
     Close();
+    return true;
 }
 
 // --- rows ---
@@ -213,7 +217,8 @@ void PanelPopSetting::RefreshSwitch() {
                 {CellVibrate, BtnSwitchVibrate, StatusManager::VibrateOn()}};
     for (const auto& row : rows) {
         if (row.cell) {
-            row.cell->IconBg->SetSprite(std::string(row.on ? SpriteNames::MenuIconBgOn : SpriteNames::MenuIconBgOff));
+            row.cell->IconBg->SetSprite(
+                std::string(row.on ? SpriteNames::MenuIconBgOn : SpriteNames::MenuIconBgOff));
             row.cell->Icon->SetColor(row.on ? kIconOn : kIconOff);
         }
         if (row.sw) row.sw->SetOn(row.on);
@@ -232,7 +237,7 @@ void PanelPopSetting::Layout() {
     }
     y += 30 - kCellGap;
     if (BtnContinue) PlaceTop(*BtnContinue->GetNode(), y);
-    y += kContinueSize.y + 16;
+    y += kContinueSize.y + 14;
     if (TextVersionCode) PlaceTop(*TextVersionCode->GetNode(), y);
     y += kVersionHeight;
     if (DeveloperGroup) {
@@ -243,7 +248,7 @@ void PanelPopSetting::Layout() {
             y += kCheatGroupHeight;
         }
     }
-    const float height = std::max(_popBgHight, y + 40);
+    const float height = std::max(_popBgHight, y + 24);
     if (ImgCard) {
         ImgCard->SetSizeDelta({kCardWidth, height});
         // The card and the logo above it sit in the middle of the screen together.
@@ -254,17 +259,17 @@ void PanelPopSetting::Layout() {
 // --- developer tools ---
 
 void PanelPopSetting::CheatComplete() {
-    CloseDialog(false);
+    if (!CloseDialog(false)) return;
     if (GameManager* gm = GameManager::Instance()) gm->DoWin(0);
 }
 
 void PanelPopSetting::CheatAutoSolve() {
-    CloseDialog(false);
+    if (!CloseDialog(false)) return;
     RunControllerAutoSolve();
 }
 
 void PanelPopSetting::CheatViewStep(bool viewAll) {
-    CloseDialog(false);
+    if (!CloseDialog(false)) return;
     GEvent_Game_View_Step message;
     message.viewAll = viewAll;
     EventBus::Send(message);
@@ -272,7 +277,8 @@ void PanelPopSetting::CheatViewStep(bool viewAll) {
 
 void PanelPopSetting::CheatAddCoin() {
     AddDeveloperCoins(CheatCoins);
-    if (TextCheatResult) TextCheatResult->SetText(Format("+{0} coins: {1} in all", CheatCoins, StatusManager::Coin()));
+    if (TextCheatResult)
+        TextCheatResult->SetText(Format("+{0} coins: {1} in all", CheatCoins, StatusManager::Coin()));
 }
 
 void PanelPopSetting::CheatCheckLevel() {
@@ -285,7 +291,8 @@ void PanelPopSetting::CheatCheckLevel() {
             report = Format("{0} levels start with a complete tube:", levels.size());
             for (size_t i = 0; i < levels.size() && i < kCheckLevelsListed; ++i)
                 report += (i == 0 ? " " : ", ") + std::to_string(levels[i]);
-            if (levels.size() > kCheckLevelsListed) report += Format(" and {0} more", levels.size() - kCheckLevelsListed);
+            if (levels.size() > kCheckLevelsListed)
+                report += Format(" and {0} more", levels.size() - kCheckLevelsListed);
         }
     } catch (const std::exception& e) {
         report = std::string("Level check failed: ") + e.what();
@@ -294,6 +301,7 @@ void PanelPopSetting::CheatCheckLevel() {
 }
 
 void PanelPopSetting::CheatJumpLevel(int delta) {
+    if (!CloseDialog(false)) return;
     const int total = LevelManager::Instance().TotalLevelCount();
     if (total <= 0) return;
     const int target = std::clamp(StatusManager::NowLevelIndex() + delta, 0, total - 1);
@@ -301,7 +309,6 @@ void PanelPopSetting::CheatJumpLevel(int delta) {
     StatusManager::SetHighestLevelIndex(target);
     StatusManager::SetNowLevelIndex(target);
     StatusManager::CleanGameProcData();
-    CloseDialog(false);
     if (GameManager* gm = GameManager::Instance()) gm->StartGame(target, false, false, false);
 }
 
@@ -324,7 +331,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     logo->AddComponent<Button>();
     Node* name = logo->AddChild("TextGameName");
     name->SetSizeDelta({400, 96});
-    name->SetAnchoredPosition({0, -38});
+    name->SetAnchoredPosition({0, -63});
     auto* nameText = name->AddComponent<TextBase>(LaunchManager::ProductName());
     nameText->SetFontSize(70);
     nameText->SetBold(true);

@@ -61,10 +61,10 @@ public:
     void OnCellVibrateClick();
     void OnCellAboutClick();
     // Close button, continue, logo and the back key: the close button stops taking taps first,
-    // so a double tap cannot close twice.
-    void CloseDialog(bool playSound = true);
+    // so a double tap cannot close twice. False when the dialog was already closing.
+    bool CloseDialog(bool playSound = true);
 
-    // --- developer tools ---
+    // --- developer tools (those that act on the board close the dialog first) ---
     // Wins the level in play at once.
     void CheatComplete();
     // The controller solves the board as it stands and plays the moves.
