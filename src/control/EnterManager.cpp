@@ -16,6 +16,7 @@
 #include "engine/PanelManager.h"
 #include "engine/TextFormat.h"
 #include "profile/BrioManager.h"
+#include "profile/CoinManager.h"
 #include "profile/GameConfig.h"
 #include "profile/LanguageManager.h"
 #include "profile/LaunchManager.h"
@@ -86,7 +87,8 @@ void EnterManager::InitManager() {
     }
     ThemeManager::Instance().Init();
     InitLine("ThemeManager");
-    // CoinManager.Init() goes here, with its "CoinManager" line.
+    CoinManager::Instance().Init();
+    InitLine("CoinManager");
     PoolManager::Instance().Init(BoardPool::RecycleCallbacks());  // with the tube view's recycling
     if (TestManager* test = TestManager::Instance()) {
         test->ShowLogCheck();

@@ -109,6 +109,25 @@ Tween NodeTweens::FadeTo(Graphic& graphic, float end, float duration) {
         .SetTarget(graphic.GetNode());
 }
 
+Tween NodeTweens::GroupAlpha(Node& node, float end, float duration) {
+    return Make<float>(
+        node,
+        [](Node& n) {
+            const CanvasGroup* g = n.GetComponent<CanvasGroup>();
+            return g ? g->Alpha() : 1.0f;
+        },
+        [](Node& n, float a) {
+            if (CanvasGroup* g = n.GetComponent<CanvasGroup>()) g->SetAlpha(a);
+        },
+        end, duration);
+}
+
+Tween NodeTweens::LocalPosition(Node& node, Vec3 end, float duration) {
+    return Make<Vec3>(
+        node, [](Node& n) { return n.LocalPosition(); }, [](Node& n, Vec3 v) { n.SetLocalPosition(v); }, end,
+        duration);
+}
+
 Tween NodeTweens::ShakeLocalPosition(Node& node, const ShakeOptions& options) {
     NodeHandle h = node.Handle();
     return Tweens::Shake(

@@ -18,7 +18,6 @@
 #include "profile/LaunchManager.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
-#include "view/DialogFrame.h"
 #include "view/PanelPopPersonalize.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
@@ -31,7 +30,9 @@ namespace {
 
 constexpr float kCardWidth = 900;
 constexpr Vec2 kIconSize{260, 260};
-constexpr float kIconTop = DialogFrame::HeaderHeight + 44;
+constexpr float kTitleBand = 150;  // the common card's title band
+constexpr float kIconTop = kTitleBand + 44;
+constexpr float kCardFoot = 70;  // the card's rim below its paper
 constexpr float kContentHeight = 80;
 constexpr Vec2 kRowSize{780, 120};
 constexpr float kRowGap = 18;
@@ -76,13 +77,7 @@ Button* LinkRow(Node& card, const char* name, const char* textName, TextBase** t
 
 }  // namespace
 
-void PanelPopAbout::OnOpen() {
-    if (BtnClose) {
-        BtnClose->AddClickListener([this] {
-            SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
-            Close();
-        });
-    }
+void PanelPopAbout::OnPopOpen() {
     if (BtnTerm) BtnTerm->AddClickListener([this] { OnBtnTermClick(); });
     if (BtnPrivacy) BtnPrivacy->AddClickListener([this] { OnBtnPrivacyClick(); });
     if (BtnGDPR) BtnGDPR->AddClickListener([this] { OnBtnGDPRClick(); });
@@ -101,7 +96,7 @@ void PanelPopAbout::OnOpen() {
     _eggCodeCheatPassword.assign(code.begin(), code.end());
     _eggCodeInput.clear();
 
-    if (TextTitle) UIExtension::LocalizationText(*TextTitle, GLanguageKey::common_about);
+    SetTitleKey(GLanguageKey::common_about);
     if (TextContent)
         TextContent->SetText(Format("{0} v{1}", LaunchManager::ProductName(), LaunchManager::AppVersion()));
     if (TextTerm) UIExtension::LocalizationText(*TextTerm, GLanguageKey::about_term);
@@ -166,16 +161,15 @@ void PanelPopAbout::Layout(bool showGdpr) {
         PlaceTop(*node, y);
         y += kRowSize.y + kRowGap;
     }
-    if (ImgCard) ImgCard->SetSizeDelta({kCardWidth, y - kRowGap + 60});
+    const Vec2 size{kCardWidth, y - kRowGap + kCardFoot};
+    if (PopRoot) PopRoot->SetSizeDelta(size);
+    if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }
 
 void PanelPopAbout::BuildTemplate(Node& root, PanelPopAbout& panel) {
-    const DialogFrame frame = DialogFrame::Build(root, {kCardWidth, 900});
-    panel.ImgCard = frame.ImgCard;
-    panel.TextTitle = frame.TextTitle;
-    panel.BtnClose = frame.BtnClose;
+    BuildFrame(root, panel, {.size = {kCardWidth, 900}});
     Tappable(*panel.TextTitle);
-    Node& card = *frame.ImgCard;
+    Node& card = *panel.Content;
 
     Node* icon = card.AddChild("ImgIcon");
     icon->SetSizeDelta(kIconSize);
@@ -198,9 +192,7 @@ void PanelPopAbout::BuildTemplate(Node& root, PanelPopAbout& panel) {
 }
 
 void PanelPopAbout::RemapReferences(const CloneMap& map) {
-    ImgCard = map.Remap(ImgCard);
-    TextTitle = map.Remap(TextTitle);
-    BtnClose = map.Remap(BtnClose);
+    PanelPopBase::RemapReferences(map);
     ImgIcon = map.Remap(ImgIcon);
     TextContent = map.Remap(TextContent);
     TextTerm = map.Remap(TextTerm);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Panel.h"
+#include "view/PanelPopBase.h"
 
 namespace flasko {
 
@@ -14,15 +15,12 @@ class TextBase;
 
 struct PanelPopAboutData : PanelData {};
 
-class PanelPopAbout : public Clonable<PanelPopAbout, PanelOf<PanelPopAboutData>> {
+class PanelPopAbout : public Clonable<PanelPopAbout, PanelOf<PanelPopAboutData, PanelPopBase>> {
 public:
     enum class EggCode { TitleClick = 0, IconClick = 1, AppNameClick = 2 };
     static constexpr const char* DeveloperModeToast = "作弊器已开启";
 
-    // --- parts (set by the template) ---
-    Node* ImgCard = nullptr;
-    TextBase* TextTitle = nullptr;
-    Button* BtnClose = nullptr;
+    // --- parts (set by the template; the frame's TextTitle and BtnClose too) ---
     Node* ImgIcon = nullptr;
     TextBase* TextContent = nullptr;
     TextBase* TextTerm = nullptr;
@@ -44,7 +42,7 @@ public:
     void RemapReferences(const CloneMap& map) override;
 
 protected:
-    void OnOpen() override;
+    void OnPopOpen() override;
 
 private:
     void Layout(bool showGdpr);

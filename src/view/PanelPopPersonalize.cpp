@@ -14,7 +14,6 @@
 #include "profile/StatusManager.h"
 #include "view/BtnCommon.h"
 #include "view/BtnSwitch.h"
-#include "view/DialogFrame.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
 #include "view/TextLink.h"
@@ -25,7 +24,9 @@ namespace flasko {
 namespace {
 
 constexpr float kCardWidth = 900;
-constexpr float kContentTop = DialogFrame::HeaderHeight + 36;
+constexpr float kTitleBand = 150;  // the common card's title band
+constexpr float kContentTop = kTitleBand + 36;
+constexpr float kCardFoot = 70;  // the card's rim below its paper
 constexpr Vec2 kParagraphSize{800, 420};
 constexpr Vec2 kToggleRowSize{780, 140};
 constexpr Vec2 kLinkSize{780, 64};
@@ -78,7 +79,7 @@ void BindLink(Node& node) {
 
 }  // namespace
 
-void PanelPopPersonalize::OnOpen() {
+void PanelPopPersonalize::OnPopOpen() {
     GDPR = StatusManager::GDPROn();
     if (BtnToggle) {
         BtnToggle->SetOn(GDPR);
@@ -91,15 +92,16 @@ void PanelPopPersonalize::OnOpen() {
             Close();
         });
     }
-    if (BtnClose) BtnClose->GetNode()->SetActive(false);
-    if (HyperlinkTextContent) BindLink(*HyperlinkTextContent->GetNode());
+    Node* hyperlink = HyperlinkTextContent ? HyperlinkTextContent->GetNode() : nullptr;
+    if (hyperlink) BindLink(*hyperlink);
     if (Content) {
-        for (TextLink* link : Content->GetComponentsInChildren<TextLink>(true))
-            BindLink(*link->GetNode());
+        for (TextLink* link : Content->GetComponentsInChildren<TextLink>(true)) {
+            if (link->GetNode() != hyperlink) BindLink(*link->GetNode());
+        }
     }
     if (BtnSave) BtnSave->AddClickListener([this] { OnBtnSaveClick(); });
 
-    if (TextTitle) UIExtension::LocalizationText(*TextTitle, GLanguageKey::personalize_title);
+    SetTitleKey(GLanguageKey::personalize_title);
     if (TextToggle) UIExtension::LocalizationText(*TextToggle, GLanguageKey::personalize_toggle);
     if (HyperlinkTextContent)
         UIExtension::LocalizationText(*HyperlinkTextContent, GLanguageKey::personalize_link);
@@ -128,22 +130,18 @@ void PanelPopPersonalize::OnBtnSaveClick() {
 }
 
 void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) {
-    const DialogFrame frame = DialogFrame::Build(root, {kCardWidth, 1200});
-    panel.ImgCard = frame.ImgCard;
-    panel.TextTitle = frame.TextTitle;
-    panel.BtnClose = frame.BtnClose;
-    Node& card = *frame.ImgCard;
+    BuildFrame(root, panel, {.size = {kCardWidth, 1200}, .closeButton = false});
+    Node& card = *panel.Content;
 
-    Node* back = card.AddChild("BtnBack");
+    Node* back = panel.PopRoot->AddChild("BtnBack");
     back->SetAnchors({0, 1}, {0, 1});
-    back->SetSizeDelta({112, 112});
-    back->SetAnchoredPosition({56 + 22, -DialogFrame::HeaderHeight / 2 + 2});
-    back->AddComponent<Image>(std::string(SpriteNames::DialogBack));
+    back->SetSizeDelta({110, 110});
+    back->SetAnchoredPosition({55 + 14, -55 - 12});  // where the close button sits, mirrored
+    back->AddComponent<Image>(std::string(SpriteNames::PopBack));
     panel.BtnBack = back->AddComponent<Button>();
 
     float y = kContentTop;
-    Node* content = PlaceTop(*card.AddChild("Content"), y);
-    panel.Content = content;
+    Node* content = PlaceTop(*card.AddChild("TextGroup"), y);
     Node* paragraph = PlaceTop(*content->AddChild("TextContent"), 0);
     paragraph->SetSizeDelta(kParagraphSize);
     TextBase* text = ColouredText(*paragraph, kBodyColor, 38);
@@ -184,18 +182,16 @@ void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) 
     save.rectSize = kSaveSize;
     panel.BtnSave = BtnCommon::Build(card, "BtnSave", save);
     PlaceTop(*panel.BtnSave->GetNode(), y);
-    y += kSaveSize.y + 60;
-    card.SetSizeDelta({kCardWidth, y});
+    y += kSaveSize.y + kCardFoot;
+    panel.PopRoot->SetSizeDelta({kCardWidth, y});
+    panel.ImgPopBg->SetSprite(std::string(CardSprite({kCardWidth, y})));
 }
 
 void PanelPopPersonalize::RemapReferences(const CloneMap& map) {
-    ImgCard = map.Remap(ImgCard);
-    TextTitle = map.Remap(TextTitle);
-    BtnClose = map.Remap(BtnClose);
+    PanelPopBase::RemapReferences(map);
     BtnToggle = map.Remap(BtnToggle);
     TextToggle = map.Remap(TextToggle);
     HyperlinkTextContent = map.Remap(HyperlinkTextContent);
-    Content = map.Remap(Content);
     BtnSave = map.Remap(BtnSave);
     BtnBack = map.Remap(BtnBack);
 }

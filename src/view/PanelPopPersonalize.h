@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/Panel.h"
+#include "view/PanelPopBase.h"
 
 namespace flasko {
 
@@ -18,19 +19,18 @@ struct PanelPopPersonalizeData : PanelData {
     std::function<void()> action;  // runs after saving
 };
 
-class PanelPopPersonalize : public Clonable<PanelPopPersonalize, PanelOf<PanelPopPersonalizeData>> {
+class PanelPopPersonalize
+    : public Clonable<PanelPopPersonalize, PanelOf<PanelPopPersonalizeData, PanelPopBase>> {
 public:
     // The choice being edited; the stored one when the dialog opens.
     bool GDPR = true;
 
-    // --- parts (set by the template) ---
-    Node* ImgCard = nullptr;
-    TextBase* TextTitle = nullptr;
-    Button* BtnClose = nullptr;  // the frame's; this dialog closes by saving or going back
+    // --- parts (set by the template; the frame's TextTitle too: the dialog closes by saving or
+    // going back, so the frame has no close button) ---
     BtnSwitch* BtnToggle = nullptr;
     TextBase* TextToggle = nullptr;
     TextBase* HyperlinkTextContent = nullptr;
-    Node* Content = nullptr;
+    // The texts live under the frame's Content: the explanation, the toggle's row and the links.
     BtnCommon* BtnSave = nullptr;
     Button* BtnBack = nullptr;
 
@@ -40,7 +40,7 @@ public:
     void RemapReferences(const CloneMap& map) override;
 
 protected:
-    void OnOpen() override;
+    void OnPopOpen() override;
 
 private:
     bool _saved = false;

@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/PanelManager.h"
 #include "engine/TextFormat.h"
+#include "profile/CoinManager.h"
 #include "profile/GLanguageKey.h"
 #include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
@@ -21,7 +22,6 @@
 #include "view/BtnCommon.h"
 #include "view/BtnSwitch.h"
 #include "view/CellSettingContent.h"
-#include "view/DialogFrame.h"
 #include "view/PanelPopAbout.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
@@ -32,18 +32,20 @@ namespace flasko {
 namespace {
 
 constexpr float kCardWidth = 900;
-constexpr float kCellGap = 18;
-constexpr float kCellsTop = DialogFrame::HeaderHeight + 32;
+constexpr float kCellGap = 16;
+constexpr float kTitleBand = 150;  // the common card's title band
+constexpr float kCellsTop = kTitleBand + 28;
 constexpr Vec2 kContinueSize{520, 150};
-constexpr float kVersionHeight = 44;
+constexpr float kVersionHeight = 40;
+constexpr float kCardFoot = 48;  // the card's rim below its paper
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
-constexpr Vec2 kCheatButtonSize{380, 104};
-constexpr float kCheatGap = 16;
+constexpr Vec2 kCheatButtonSize{380, 78};
+constexpr float kCheatGap = 10;
 constexpr int kCheatColumns = 2;
-constexpr float kCheatTitleHeight = 64;
-constexpr float kCheatResultHeight = 96;
-constexpr size_t kCheckLevelsListed = 12;
+constexpr float kCheatTitleHeight = 44;
+constexpr float kCheatResultHeight = 44;
+constexpr size_t kCheckLevelsListed = 4;  // one line; the log has them all
 
 constexpr Color kIconOn = Color::White();
 constexpr Color kIconOff = Color::FromHex(0x999999);
@@ -53,11 +55,6 @@ constexpr Color kQuietText = Color::FromHex(0x8A95AB);
 // The one place the settings dialog reaches it.
 // TODO(settings): GameManager::CheatAutoSolve arrives with the solution replay; call it here.
 void RunControllerAutoSolve() {}
-
-// Developer coins: straight into the balance, as a reward without its animation would.
-void AddDeveloperCoins(int amount) {
-    StatusManager::SetCoin(StatusManager::Coin() + amount);
-}
 
 void SetText(TextBase* text, std::string_view key) {
     if (text) UIExtension::LocalizationText(*text, key);
@@ -99,7 +96,7 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
                                -(kCheatTitleHeight + row * (kCheatButtonSize.y + kCheatGap))});
     if (TextBase* t = button->TextTitle()) {
         t->SetText(title);
-        t->SetFontSize(40);
+        t->SetFontSize(36);
     }
     return button;
 }
@@ -113,8 +110,7 @@ constexpr float kCheatGroupHeight = kCheatTitleHeight +
 
 // --- opening and closing ---
 
-void PanelPopSetting::OnOpen() {
-    if (BtnClose) BtnClose->AddClickListener([this] { CloseDialog(); });
+void PanelPopSetting::OnPopOpen() {
     if (BtnContinue) BtnContinue->AddClickListener([this] { CloseDialog(false); });  // it plays its own sound
     if (ImgGameLogo) {
         if (auto* logo = ImgGameLogo->GetComponent<Button>())
@@ -145,7 +141,7 @@ void PanelPopSetting::OnOpen() {
     }
     if (TextCheatResult) TextCheatResult->SetText("");
 
-    SetText(TextTitle, GLanguageKey::common_menu);
+    SetTitleKey(GLanguageKey::common_menu);
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
     if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
     if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
@@ -158,7 +154,7 @@ void PanelPopSetting::OnOpen() {
     _registered = true;
 }
 
-void PanelPopSetting::OnClose() {
+void PanelPopSetting::OnPopClose() {
     if (_registered) EventBus::UnRegister(this, &PanelPopSetting::OnStartGame);
     _registered = false;
 }
@@ -167,14 +163,18 @@ void PanelPopSetting::OnBack() {
     CloseDialog();
 }
 
+void PanelPopSetting::OnCloseButton() {
+    CloseDialog(false);  // the button plays its own sound
+}
+
 void PanelPopSetting::OnStartGame(const GEvent_Start_Game&) {
     Close();
 }
 
 bool PanelPopSetting::CloseDialog(bool playSound) {
     if (BtnClose) {
-        if (!BtnClose->Interactable()) return false;  // already on its way out
-        BtnClose->SetInteractable(false);
+        if (!BtnClose->IsInteractable()) return false;  // already on its way out
+        BtnClose->Interactable(false);
     }
     if (playSound) SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
     Close();
@@ -235,25 +235,26 @@ void PanelPopSetting::Layout() {
         PlaceTop(*cell->GetNode(), y);
         y += CellSettingContent::CellSize.y + kCellGap;
     }
-    y += 30 - kCellGap;
+    y += 22 - kCellGap;
     if (BtnContinue) PlaceTop(*BtnContinue->GetNode(), y);
-    y += kContinueSize.y + 14;
+    y += kContinueSize.y + 10;
     if (TextVersionCode) PlaceTop(*TextVersionCode->GetNode(), y);
     y += kVersionHeight;
     if (DeveloperGroup) {
         DeveloperGroup->SetActive(developer);
         if (developer) {
-            y += 24;
+            y += 8;
             PlaceTop(*DeveloperGroup, y);
             y += kCheatGroupHeight;
         }
     }
-    const float height = std::max(_popBgHight, y + 24);
-    if (ImgCard) {
-        ImgCard->SetSizeDelta({kCardWidth, height});
+    const Vec2 size{kCardWidth, std::max(_popBgHight, y + kCardFoot)};
+    if (PopRoot) {
+        PopRoot->SetSizeDelta(size);
         // The card and the logo above it sit in the middle of the screen together.
-        ImgCard->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2});
+        PopRoot->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2});
     }
+    if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }
 
 // --- developer tools ---
@@ -276,7 +277,8 @@ void PanelPopSetting::CheatViewStep(bool viewAll) {
 }
 
 void PanelPopSetting::CheatAddCoin() {
-    AddDeveloperCoins(CheatCoins);
+    // Straight into the balance and the counter, without the coin dialog over the menu.
+    CoinManager::Instance().AddCoin(CheatCoins, CoinPath::none, false, nullptr, false, CoinGetPath::none);
     if (TextCheatResult)
         TextCheatResult->SetText(Format("+{0} coins: {1} in all", CheatCoins, StatusManager::Coin()));
 }
@@ -288,11 +290,10 @@ void PanelPopSetting::CheatCheckLevel() {
         if (levels.empty()) {
             report = "No level starts with a complete tube.";
         } else {
-            report = Format("{0} levels start with a complete tube:", levels.size());
+            report = Format("{0} levels with a complete tube:", levels.size());
             for (size_t i = 0; i < levels.size() && i < kCheckLevelsListed; ++i)
                 report += (i == 0 ? " " : ", ") + std::to_string(levels[i]);
-            if (levels.size() > kCheckLevelsListed)
-                report += Format(" and {0} more", levels.size() - kCheckLevelsListed);
+            if (levels.size() > kCheckLevelsListed) report += " \u2026";
         }
     } catch (const std::exception& e) {
         report = std::string("Level check failed: ") + e.what();
@@ -315,14 +316,11 @@ void PanelPopSetting::CheatJumpLevel(int delta) {
 // --- template ---
 
 void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
-    const DialogFrame frame = DialogFrame::Build(root, {kCardWidth, _popBgHight});
-    panel.ImgCard = frame.ImgCard;
-    panel.TextTitle = frame.TextTitle;
-    panel.BtnClose = frame.BtnClose;
-    Node& card = *frame.ImgCard;
+    BuildFrame(root, panel, {.size = {kCardWidth, _popBgHight}});
+    Node& card = *panel.Content;
 
     // The logo stands on the card; a tap on it closes the dialog like the close button.
-    Node* logo = card.AddChild("ImgGameLogo");
+    Node* logo = panel.PopRoot->AddChild("ImgGameLogo");
     logo->SetAnchors({0.5f, 1}, {0.5f, 1});
     logo->SetPivot({0.5f, 0});
     logo->SetSizeDelta(kLogoSize);
@@ -379,7 +377,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     Node* removeAd = card.AddChild("BtnRemovedAd");
     removeAd->SetSizeDelta({130, 130});
     removeAd->SetAnchors({0, 1}, {0, 1});
-    removeAd->SetAnchoredPosition({100, -DialogFrame::HeaderHeight / 2});
+    removeAd->SetAnchoredPosition({100, -kTitleBand / 2});
     removeAd->AddComponent<Button>();
     panel.BtnRemovedAd = removeAd;
 
@@ -394,7 +392,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         rule->SetAnchoredPosition({side * 280, -kCheatTitleHeight / 2});
         rule->AddComponent<Image>()->SetColor(Color::FromHex(0xD6DEEB));
     }
-    TextBase* devTitle = QuietText(*dev, "TextDeveloperTitle", {300, kCheatTitleHeight - 8}, 36);
+    TextBase* devTitle = QuietText(*dev, "TextDeveloperTitle", {300, kCheatTitleHeight}, 32);
     devTitle->GetNode()->SetAnchors({0.5f, 1}, {0.5f, 1});
     devTitle->GetNode()->SetAnchoredPosition({0, -kCheatTitleHeight / 2});
     devTitle->SetText("Developer");
@@ -408,7 +406,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatCheckLevel = CheatButton(*dev, "BtnCheatCheckLevel", "Check Levels", 5);
     panel.BtnCheatLastLevel = CheatButton(*dev, "BtnCheatLastLevel", "Level \u2212 1", 6);
     panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
-    TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight - 10}, 32);
+    TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});
     result->SetWrap(true);
@@ -418,9 +416,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
 }
 
 void PanelPopSetting::RemapReferences(const CloneMap& map) {
-    ImgCard = map.Remap(ImgCard);
-    TextTitle = map.Remap(TextTitle);
-    BtnClose = map.Remap(BtnClose);
+    PanelPopBase::RemapReferences(map);
     CellLevel = map.Remap(CellLevel);
     CellTheme = map.Remap(CellTheme);
     CellSound = map.Remap(CellSound);

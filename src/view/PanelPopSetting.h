@@ -7,27 +7,24 @@
 
 #include "control/GameEvents.h"
 #include "engine/Panel.h"
+#include "view/PanelPopBase.h"
 
 namespace flasko {
 
 class BtnCommon;
 class BtnSwitch;
-class Button;
 class CellSettingContent;
 class TextBase;
 
 struct PanelPopSettingData : PanelData {};
 
-class PanelPopSetting : public Clonable<PanelPopSetting, PanelOf<PanelPopSettingData>> {
+class PanelPopSetting : public Clonable<PanelPopSetting, PanelOf<PanelPopSettingData, PanelPopBase>> {
 public:
     // The card's height without the developer tools.
     static constexpr float _popBgHight = 900;
     static constexpr int CheatCoins = 1000;
 
-    // --- parts (set by the template) ---
-    Node* ImgCard = nullptr;
-    TextBase* TextTitle = nullptr;
-    Button* BtnClose = nullptr;
+    // --- parts (set by the template; the frame's TextTitle and BtnClose too) ---
     CellSettingContent* CellLevel = nullptr;
     CellSettingContent* CellTheme = nullptr;
     CellSettingContent* CellSound = nullptr;
@@ -81,9 +78,10 @@ public:
     void RemapReferences(const CloneMap& map) override;
 
 protected:
-    void OnOpen() override;
-    void OnClose() override;
+    void OnPopOpen() override;
+    void OnPopClose() override;
     void OnBack() override;
+    void OnCloseButton() override;
 
 private:
     void OnStartGame(const GEvent_Start_Game&);

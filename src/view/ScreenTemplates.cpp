@@ -2,6 +2,11 @@
 
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
+#include "profile/CoinItem.h"
+#include "profile/CoinManager.h"
+#include "profile/CoinObj.h"
+#include "profile/PanelPopGetCoin.h"
+#include "view/BoardTemplates.h"
 #include "view/PanelGame.h"
 #include "view/PanelPopAbout.h"
 #include "view/PanelPopHowToPlay.h"
@@ -9,7 +14,6 @@
 #include "view/PanelPopSetting.h"
 #include "view/PanelPreload.h"
 #include "view/TutorialObj.h"
-#include "view/BoardTemplates.h"
 
 namespace flasko {
 
@@ -24,6 +28,15 @@ void ScreenTemplates::Register() {
     panels.Register<PanelPopPersonalize>(&PanelPopPersonalize::BuildTemplate);
     PanelGame::OpenSettingDialog = [] { PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp); };
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
+    RegisterRewardDialogs();
+}
+
+void ScreenTemplates::RegisterRewardDialogs() {
+    PanelManager& panels = PanelManager::Instance();
+    panels.Register<PanelPopGetCoin>(&PanelPopGetCoin::BuildTemplate);
+    ResourceLoader& loader = ResourceLoader::Instance();
+    loader.Register(std::string(CoinManager::CoinItemTemplate), &CoinItem::BuildTemplate);
+    loader.Register(std::string(CoinManager::CoinObjTemplate), &CoinObj::BuildTemplate);
 }
 
 }  // namespace flasko

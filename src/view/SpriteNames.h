@@ -59,12 +59,20 @@ inline constexpr std::string_view IconHint = "img_icon_hint";  // view steps
 inline constexpr std::string_view IconStop = "img_icon_stop";
 inline constexpr std::string_view IconSetting = "img_icon_setting";
 
+// --- dialogs ---
+inline constexpr std::string_view PopMask = "img_pop_mask";           // the dim backdrop
+inline constexpr std::string_view PopCard = "img_pop_bg";             // 900 x 1000
+inline constexpr std::string_view PopCardShort = "img_pop_bg_short";  // 900 x 640
+inline constexpr std::string_view PopCardTall = "img_pop_bg_tall";    // 900 x 1320
+inline constexpr std::string_view PopClose = "btn_pop_close";
+
+// --- coins ---
+inline constexpr std::string_view Coin = "img_coin";         // the counter's icon, the reward's coin
+inline constexpr std::string_view CoinBar = "img_coin_bar";  // the counter's capsule
+inline constexpr std::string_view CoinFly = "img_coin_fly";  // one coin of the burst
+
 // --- menu dialogs (settings, about, ad preferences) ---
-inline constexpr std::string_view DialogTop = "img_setting_bg_top";  // the card in three slices
-inline constexpr std::string_view DialogMiddle = "img_setting_bg_mid";
-inline constexpr std::string_view DialogBottom = "img_setting_bg_bottom";
-inline constexpr std::string_view DialogClose = "btn_pop_close";
-inline constexpr std::string_view DialogBack = "btn_pop_back";
+inline constexpr std::string_view PopBack = "btn_pop_back";  // the top-left partner of PopClose
 inline constexpr std::string_view SettingCell = "img_setting_cell";
 inline constexpr std::string_view MenuIconBgOn = "bg_ic_menu";  // a switch row that is on
 inline constexpr std::string_view MenuIconBgOff = "bg_menu_close";
@@ -79,10 +87,9 @@ inline constexpr std::string_view SwitchOff = "img_switch_off";
 inline constexpr std::string_view GameLogo = "img_game_logo";
 inline constexpr std::string_view AppIcon = "img_app_icon";
 
-inline constexpr std::array<std::string_view, 18> Menu{
-    DialogTop,    DialogMiddle,  DialogBottom,    DialogClose, DialogBack,  SettingCell,
-    MenuIconBgOn, MenuIconBgOff, MenuIconBgAbout, IconSound,   IconVibrate, IconAbout,
-    IconContinue, Arrow,         SwitchOn,        SwitchOff,   GameLogo,    AppIcon};
+inline constexpr std::array<std::string_view, 14> Menu{
+    PopBack,   SettingCell, MenuIconBgOn, MenuIconBgOff, MenuIconBgAbout, IconSound, IconVibrate,
+    IconAbout, IconContinue, Arrow,       SwitchOn,      SwitchOff,       GameLogo,  AppIcon};
 
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{
@@ -90,5 +97,9 @@ inline constexpr std::array<std::string_view, 25> Fixed{
     Reversal,    MysteryCover, Question, WaterBand,  WaterSurface, WaterFall,  BottomWater,
     Sparkle,     Bubble,       Hand,     MarkYes,    MarkNo,       IconReplay, IconUndo,
     IconAddTube, IconHint,     IconStop, IconSetting};
+
+// The dialogs' art, for the same check.
+inline constexpr std::array<std::string_view, 8> DialogArt{PopMask,  PopCard, PopCardShort, PopCardTall,
+                                                           PopClose, Coin,    CoinBar,      CoinFly};
 
 }  // namespace flasko::SpriteNames

@@ -44,7 +44,7 @@ TEST_F(EnterManagerTest, InitManagerWritesItsInitLinesInOrder) {
         "[Brio-Velmo] [Init] [String] SqliteManager",    "[Brio-Velmo] [Init] [String] ParticleManager",
         "[Brio-Velmo] [Init] [String] LevelManager",     "[Brio-Velmo] [Init] [String] SpecialLevelManager",
         "[Brio-Velmo] [Init] [String] LaunchManager",    "[Brio-Velmo] [Init] [String] ThemeManager",
-        "[Brio-Velmo] [Init] [String] TestManager Log",
+        "[Brio-Velmo] [Init] [String] CoinManager",      "[Brio-Velmo] [Init] [String] TestManager Log",
     };
     EXPECT_EQ(lines, expected);
     EXPECT_TRUE(LaunchManager::Instance()->IsInited());

@@ -1,5 +1,5 @@
-// The art of the menu dialogs: every sprite is packaged at the size it is drawn at, and the card's
-// three slices join without a seam however tall the card is.
+// The art of the menu dialogs: every sprite is packaged at the size it is drawn at, and the row
+// glyphs are white so that a row can tint them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -39,9 +39,7 @@ TEST_F(MenuArt, EverySpriteIsPackagedAtItsSizeAndDrawsSomething) {
         std::string_view name;
         Vec2 size;
     } art[] = {
-        {SpriteNames::DialogTop, {900, 200}},       {SpriteNames::DialogMiddle, {900, 40}},
-        {SpriteNames::DialogBottom, {900, 100}},    {SpriteNames::DialogClose, {120, 120}},
-        {SpriteNames::DialogBack, {120, 120}},      {SpriteNames::SettingCell, {780, 140}},
+        {SpriteNames::PopBack, {110, 110}},         {SpriteNames::SettingCell, {780, 140}},
         {SpriteNames::MenuIconBgOn, {132, 132}},    {SpriteNames::MenuIconBgOff, {132, 132}},
         {SpriteNames::MenuIconBgAbout, {132, 132}}, {SpriteNames::IconSound, {96, 96}},
         {SpriteNames::IconVibrate, {96, 96}},       {SpriteNames::IconAbout, {96, 96}},
@@ -67,17 +65,25 @@ TEST_F(MenuArt, EverySpriteIsPackagedAtItsSizeAndDrawsSomething) {
     }
 }
 
-TEST_F(MenuArt, TheCardSlicesJoinWithoutASeam) {
-    const auto top = DrawAlone(SpriteNames::DialogTop, {900, 200});
-    const auto mid = DrawAlone(SpriteNames::DialogMiddle, {900, 40});
-    const auto bottom = DrawAlone(SpriteNames::DialogBottom, {900, 100});
-    ASSERT_TRUE(top && mid && bottom);
-    for (int x : {1, 3, 6, 40, 450, 860, 894, 898}) {
-        const std::string where = "x " + std::to_string(x);
-        test::ExpectColorNear(top->At(x, 199), mid->At(x, 0), 2.0f / 255, where + ": top to middle");
-        // The middle stretches to any height, so it must not change from its top to its bottom.
-        test::ExpectColorNear(mid->At(x, 0), mid->At(x, 39), 1.0f / 255, where + ": middle");
-        test::ExpectColorNear(mid->At(x, 39), bottom->At(x, 0), 2.0f / 255, where + ": middle to bottom");
+TEST_F(MenuArt, TheRowGlyphsAreWhiteSoARowCanTintThem) {
+    for (std::string_view name : {SpriteNames::IconSound, SpriteNames::IconVibrate, SpriteNames::IconAbout,
+                                  SpriteNames::IconContinue}) {
+        SCOPED_TRACE(std::string(name));
+        const auto frame = DrawAlone(name, {96, 96});
+        ASSERT_TRUE(frame);
+        // The glyph is what is fully opaque (its shadow is a faint dark copy below it).
+        int glyph = 0;
+        for (int y = 0; y < 96; ++y) {
+            for (int x = 0; x < 96; ++x) {
+                const Color c = frame->At(x, y);
+                if (c.a < 0.99f) continue;
+                ++glyph;
+                test::ExpectColorNear(c, Color::White(), 2.0f / 255,
+                                      "x " + std::to_string(x) + " y " + std::to_string(y));
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+        EXPECT_GT(glyph, 400);
     }
 }
 

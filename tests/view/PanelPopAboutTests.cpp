@@ -46,6 +46,7 @@ TEST_F(PanelPopAboutTest, ThePageNamesTheGameAndItsVersion) {
     EXPECT_FALSE(about->BtnGDPR->GetNode()->ActiveInHierarchy());
     StatusManager::SetIsShowGdpr(true);
     Tap(about->BtnClose);
+    Settle();
     ASSERT_NE(about = OpenAbout(), nullptr);
     EXPECT_FALSE(about->BtnGDPR->GetNode()->ActiveInHierarchy());
 }
@@ -98,9 +99,11 @@ TEST_F(PanelPopAboutTest, TheDeveloperCodeTurnsDeveloperModeOnForTheMenu) {
 
     // Back in the menu the tools are there at once, and in every menu after.
     Tap(about->BtnClose);
+    Settle();
     ASSERT_NE(Settings(), nullptr);
     EXPECT_TRUE(Settings()->DeveloperGroup->ActiveInHierarchy());
     Tap(Settings()->BtnClose);
+    Settle();
     ASSERT_NE(OpenSettings(), nullptr);
     EXPECT_TRUE(Settings()->DeveloperGroup->ActiveInHierarchy());
 }
@@ -137,6 +140,7 @@ TEST_F(PanelPopAboutTest, TheCodeComesFromTheSettings) {
         about->OnEggCode(static_cast<Egg>(c));
     EXPECT_FALSE(GStaticDefine::DeveloperMode());
     Tap(about->BtnClose);
+    Settle();
 
     // Each opening starts with an empty input.
     Tap(Settings()->CellAbout);
@@ -154,7 +158,9 @@ protected:
         PanelPopPersonalizeData data;
         data.fromGdpr = fromGdpr;
         data.action = [actions] { ++*actions; };
-        return PanelManager::Instance().Open<PanelPopPersonalize>(PanelLayer::PopUp, std::move(data));
+        auto* prefs = PanelManager::Instance().Open<PanelPopPersonalize>(PanelLayer::PopUp, std::move(data));
+        Settle();
+        return prefs;
     }
 };
 
@@ -187,6 +193,7 @@ TEST_F(PanelPopPersonalizeTest, SavingStoresTheChoiceAndReportsItUnlessTheConsen
         EXPECT_EQ(StatusManager::GDPROn(), c.storedBefore) << "nothing is stored before saving";
 
         Tap(prefs->BtnSave);
+        Settle();
         EXPECT_EQ(Personalize(), nullptr);
         EXPECT_EQ(StatusManager::GDPROn(), chosen);
         EXPECT_EQ(actions, 1);
@@ -213,6 +220,7 @@ TEST_F(PanelPopPersonalizeTest, BackLeavesWithoutSaving) {
     ASSERT_NE(prefs, nullptr);
     Tap(prefs->BtnToggle);
     Tap(prefs->BtnBack);
+    Settle();
     EXPECT_EQ(Personalize(), nullptr);
     EXPECT_TRUE(StatusManager::GDPROn());
     EXPECT_EQ(actions, 0);

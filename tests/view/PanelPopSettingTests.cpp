@@ -57,7 +57,7 @@ TEST_F(PanelPopSettingTest, TheSettingsButtonOpensTheMenuWithItsThreeRows) {
     EXPECT_GT(sound, vibrate);
     EXPECT_FLOAT_EQ(sound - vibrate, vibrate - about);
     EXPECT_LT(sound - vibrate, 2 * CellSettingContent::CellSize.y);
-    EXPECT_FLOAT_EQ(settings->ImgCard->Size().y, PanelPopSetting::_popBgHight);
+    EXPECT_FLOAT_EQ(settings->PopRoot->Size().y, PanelPopSetting::_popBgHight);
 }
 
 TEST_F(PanelPopSettingTest, EachSwitchFlipsItsStoredFlagAndItsLook) {
@@ -85,6 +85,7 @@ TEST_F(PanelPopSettingTest, EachSwitchFlipsItsStoredFlagAndItsLook) {
     // Reopened, the dialog shows what is stored.
     StatusManager::SetSoundOn(false);
     Tap(settings->BtnClose);
+    Settle();
     settings = OpenSettings();
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->BtnSwitchSound->On());
@@ -148,6 +149,7 @@ TEST_F(PanelPopSettingTest, EveryWayOutClosesTheDialogOnceWithOneClick) {
                 Step(2);
                 break;
         }
+        Settle();
         EXPECT_EQ(Settings(), nullptr);
         EXPECT_EQ(*closes, 1);
         EXPECT_EQ(Clicks(), 1u);
@@ -162,11 +164,12 @@ TEST_F(PanelPopSettingTest, ASecondTapWhileClosingDoesNothing) {
     audio.played.clear();
 
     settings->BtnClose->Click();
-    EXPECT_FALSE(settings->BtnClose->Interactable());
+    EXPECT_FALSE(settings->BtnClose->IsInteractable());
     settings->BtnClose->Click();
     EXPECT_FALSE(settings->CloseDialog());
     settings->CheatComplete();  // a tool of a dialog on its way out does nothing either
     Step(2);
+    Settle();
     EXPECT_EQ(Settings(), nullptr);
     EXPECT_EQ(*closes, 1);
     EXPECT_EQ(Clicks(), 1u);
@@ -179,6 +182,7 @@ TEST_F(PanelPopSettingTest, ALevelStartClosesTheDialog) {
     CountCloses(*settings);
     Game().StartGame(kLevel, true, false, false);
     Step(2);
+    Settle();
     EXPECT_EQ(Settings(), nullptr);
     EXPECT_EQ(*closes, 1);
     // Gone from the bus too: the next starts reach only the screen.
@@ -194,6 +198,7 @@ TEST_F(PanelPopSettingTest, TheAboutRowOpensTheAboutPageAboveTheMenu) {
     ASSERT_NE(About(), nullptr);
     EXPECT_EQ(PanelManager::Instance().TopPanel(), About());
     Tap(About()->BtnClose);
+    Settle();
     EXPECT_EQ(About(), nullptr);
     EXPECT_EQ(PanelManager::Instance().TopPanel(), Settings());
 }
@@ -212,9 +217,9 @@ TEST_F(DeveloperToolsTest, DeveloperModeShowsTheToolsOnATallerCard) {
     PanelPopSetting* settings = OpenDeveloperMenu();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->DeveloperGroup->ActiveInHierarchy());
-    EXPECT_GT(settings->ImgCard->Size().y, PanelPopSetting::_popBgHight);
+    EXPECT_GT(settings->PopRoot->Size().y, PanelPopSetting::_popBgHight);
     // The whole card, logo included, fits the screen.
-    const Rect card = settings->ImgCard->WorldBounds();
+    const Rect card = settings->PopRoot->WorldBounds();
     const Rect logo = settings->ImgGameLogo->WorldBounds();
     EXPECT_GE(card.y, -960);
     EXPECT_LE(logo.y + logo.h, 960);
@@ -228,7 +233,7 @@ TEST_F(DeveloperToolsTest, WinLevelWinsTheLevelInPlayOnce) {
     PanelPopSetting* settings = OpenDeveloperMenu();
     ASSERT_NE(settings, nullptr);
     settings->BtnCheatComplete->Click();
-    EXPECT_FALSE(settings->IsOpen());
+    EXPECT_TRUE(settings->IsClosing());
     EXPECT_TRUE(Game().IsGameComplete());
     EXPECT_EQ(StatusManager::HighestLevelIndex(), kLevel + 1);
     EXPECT_EQ(Events("level_clear"), 1);
@@ -257,6 +262,7 @@ TEST_F(DeveloperToolsTest, TheSolutionButtonsAskForTheSolutionAndClose) {
         Tap(all ? settings->BtnCheatAllStep : settings->BtnCheatTenStep);
         EventBus::UnRegister(&catcher, &ViewStepCatcher::On);
         EXPECT_EQ(catcher.viewAll, std::vector<bool>{all});
+        Settle();
         EXPECT_EQ(Settings(), nullptr);
     }
 }
@@ -299,6 +305,7 @@ TEST_F(DeveloperToolsTest, TheLevelStepsMoveTheProfileAndStartThatLevelFresh) {
         PanelPopSetting* settings = OpenDeveloperMenu();
         ASSERT_NE(settings, nullptr);
         Tap(c.next ? settings->BtnCheatNextLevel : settings->BtnCheatLastLevel);
+        Settle();
         EXPECT_EQ(Settings(), nullptr);
         EXPECT_EQ(StatusManager::NowLevelIndex(), c.expected);
         EXPECT_EQ(StatusManager::HighestLevelIndex(), c.expected);

@@ -76,14 +76,19 @@ protected:
         Tap(*part->GetNode());
     }
 
+    // Until a dialog has popped in, or one on its way out has gone.
+    void Settle() { StepSeconds(std::max(PanelPopBase::PopInTime, PanelPopBase::PopOutTime) + 0.05f); }
+
     PanelPopSetting* OpenSettings() {
         Tap(Screen()->BtnOption);
+        Settle();
         return Settings();
     }
     PanelPopAbout* OpenAbout() {
         PanelPopSetting* settings = OpenSettings();
         if (!settings) return nullptr;
         Tap(settings->CellAbout);
+        Settle();
         return About();
     }
     static PanelPopSetting* Settings() { return PanelManager::Instance().Find<PanelPopSetting>(); }
