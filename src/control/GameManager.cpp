@@ -69,6 +69,8 @@ void GameManager::AwakeSingleton() {
 }
 
 void GameManager::DestroySingleton() {
+    if (_hintsRegistered) EventBus::UnRegister(this, &GameManager::StartViewStep);
+    _hintsRegistered = false;
     Audio* audio = SoundManager::GetAudio();
     for (AudioSource* source : _audioSourceSafeObjectPool) {
         if (audio) audio->ReturnSource(source);
@@ -116,6 +118,10 @@ void GameManager::Init() {
         return gm && gm->IsFastModeUsed();
     };
     AnalyticManager::Instance().SetHooks(std::move(hooks));
+    if (!_hintsRegistered) {
+        EventBus::Register(this, &GameManager::StartViewStep);
+        _hintsRegistered = true;
+    }
 }
 
 GameScreen* GameManager::GamePanel() const {
@@ -139,6 +145,7 @@ void GameManager::StartGame(int levelIndex, bool isRestart, bool isViewAll, bool
     // A level can start while the previous board still animates (the level select, a profile
     // download): its pours stop here so nothing of theirs lands on the reused tubes.
     StopBoardAnimations();
+    StopReplay();
     FindGamePanel();
     StatusManager::SetNowLevelIndex(levelIndex);
     InitData();
@@ -305,6 +312,7 @@ bool GameManager::CheckRestoreGame(int levelIndex, bool isFirstOpen, bool /*isRe
 }
 
 void GameManager::RestartGame() {
+    StopReplay();
     if (TubeObj* selected = _nowSelectTube) selected->OnTubeUnselectEvent.Invoke();
     UnselectTube(false, false);
     for (size_t i = 0; i < _tubeList.size(); ++i)
@@ -386,9 +394,9 @@ bool GameManager::CheckForGameComplete(bool autoSolve, float delaytime) {
         _tutorialNode = NodeHandle();
     }
     if (_isViewingStep && _isAllStep) {
-        GEvent_Game_View_Step_Complete done;
-        done.viewAll = true;
-        EventBus::Send(done);
+        // The last pour and the tube that it fills both find the board solved: the screen
+        // hears of it once, or it would restart the level twice.
+        SendViewStepComplete(true);
         return true;
     }
     if (!autoSolve) DoWin(delaytime);

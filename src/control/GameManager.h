@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/GameManagerSettings.h"
+#include "core/AutoSolveNode.h"
 #include "core/BoardCounts.h"
 #include "core/Records.h"
 #include "engine/BrioMonoSingleton.h"
@@ -21,6 +22,7 @@ namespace flasko {
 
 class AudioSource;
 class GameScreen;
+struct GEvent_Game_View_Step;
 class TubeObj;
 class TutorialHand;
 
@@ -105,6 +107,29 @@ public:
     void DoWin(float delayTime);
     void CheckPop();
 
+    // --- hints: the extra tube and solution replays ---
+    static constexpr int kShortSolutionSteps = 8;       // the "ten-step" solution shows eight moves
+    static constexpr float kViewStepStartDelay = 1.0f;  // from the restart to the first move
+    static constexpr float kViewStepSettle = 0.9f;      // after each pour's own time
+    static constexpr int kSolveTryCount = 500;
+    // The controller's part of the extra tube, once the screen has added its record and view:
+    // running turn-overs stop where they are, the level counts as started, the win remembers it.
+    void AddExtraTube();
+    // A solution replay: restarts the level, solves it and plays the first eight moves (handing
+    // the board back after them) or every move (the level restarts after the last).
+    void StartViewStep(const GEvent_Game_View_Step& gEvent);
+    // Ends an all-step replay before its next move.
+    void StopViewingStep();
+    // Plays the moves one by one over frames, each as a tap would pour it, and waits for each
+    // pour to settle before checking the board. One replay runs at a time.
+    void AutoSoveMove(SolveMoves stepList, bool is_all, std::function<void()> callBack);
+    // Developer: solves the board as it stands by replay; a solved board wins.
+    void CheatAutoSolve();
+    bool IsStopViewStep() const { return _isStopViewStep; }
+    bool IsAllStep() const { return _isAllStep; }
+    bool IsCheatAutoSolving() const { return _isCheatAutoSolving; }
+    bool IsReplaying() const { return _replay.IsRunning(); }
+
     // --- undo and saving ---
     void SaveUndoState(const TubeData& fromTube, const TubeData& toTube);
     void Undo();
@@ -162,6 +187,9 @@ private:
     void ReturnMoveableMark(Node* mark);
     Node* TakeMoveableMark();
     static std::string ListText(const Board& board);
+    // Stops a running replay (a restart or a new level takes the board from under it).
+    void StopReplay();
+    void SendViewStepComplete(bool viewAll);
 
     // Configured values.
     GameManagerSettings _settings = GameManagerSettings::Configured();
@@ -182,6 +210,9 @@ private:
     bool _isStopViewStep = false;
     bool _isAllStep = false;
     bool _isCheatAutoSolving = false;
+    // The end of the running solution view has been announced; it is announced once.
+    bool _viewStepEndSent = false;
+    bool _hintsRegistered = false;
     NodeHandle _moveableMarkPool;  // made on the tutorial level
     std::vector<NodeHandle> _freeMoveableMarks;
     GameScreen* _gamePanel = nullptr;
@@ -206,8 +237,10 @@ private:
     bool _operable = true;
     bool _isFastModeUsed = false;
 
-    TimerScope _pourTimers;  // fill ends of running pours; dropped with the board
-    TimerScope _timers;      // the win and its dialogs
+    TimerScope _pourTimers;    // fill ends of running pours; dropped with the board
+    TimerScope _timers;        // the win and its dialogs
+    TimerScope _replayTimers;  // solution replays and their delayed steps
+    ScheduleHandle _replay;
 };
 
 }  // namespace flasko

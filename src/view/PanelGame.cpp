@@ -28,10 +28,9 @@
 #include "view/BoardBuilder.h"
 #include "view/BtnCommon.h"
 #include "view/TextBase.h"
-#include "view/WaterObj.h"
-#include "profile/ExtraTubeManager.h"
 #include "view/PanelBase.h"
 #include "view/PanelPopHowToPlay.h"
+#include "view/PanelPopViewStep.h"
 #include "view/ToastManager.h"
 #include "view/TubeObj.h"
 #include "view/TubeRowLayout.h"
@@ -426,13 +425,14 @@ void PanelGame::OnBtnOptionClick() {
 
 void PanelGame::OnBtnViewStepClick() {
     AnalyticManager::Instance().LogEvent(GAnalyticKey::game_viewstep_click, "lv", StatusManager::NowLevelIndex() + 1);
-    // The view-step dialog opens here once it exists; this screen keeps the button hidden.
+    // This screen keeps the button hidden; the developer panel starts viewings by message.
+    PanelPopViewStepData data;
+    data.allViewd = GStaticDefine::AllStepViewed();
+    data.tenViewd = GStaticDefine::TenStepViewed();
+    PanelManager::Instance().Open<PanelPopViewStep>(PanelLayer::PopUp, data);
 }
 
-void PanelGame::OnBtnStopViewClick() {
-    // The controller's StopViewingStep goes here once solution replays exist; until then no
-    // replay can start, so the button never shows.
-}
+void PanelGame::OnBtnStopViewClick() { Game().StopViewingStep(); }
 
 void PanelGame::RefreshUndoBtn() {
     const int count = ItemManager::Instance().GetItemCount(ItemType::Undo);
@@ -521,11 +521,7 @@ void PanelGame::ExtraTubeUse(const GEvent_Game_Extra_Tube&) {
     (bottom ? level->LevelContainBottom : level->LevelContainTop).push_back(data);
     CreateTube(data, !bottom);
     SetlayoutBaseSize();
-    // The controller's part: running turn-overs stop where they are, the level counts as
-    // started, and the win remembers the extra tube.
-    Tweens::Kill(WaterObj::kReversalId);
-    game.SetIsGameStarted(true);
-    ExtraTubeManager::Instance().SetExtraTubeUsed(true);
+    game.AddExtraTube();
 }
 
 void PanelGame::StartViewStep(const GEvent_Game_View_Step& e) {
@@ -611,19 +607,19 @@ void PanelGame::RunFirstTimeDialogs(bool hasRestricted, bool hasKeyLock, bool ha
     auto third = [this, reversal] {
         if (!reversal) return;
         StatusManager::SetIsTutorialFinishedReversalTurn(true);
-        OpenHowToPlay(3, {});
+        OpenHowToPlay(HowToPlayType::ReversalTurn, {});
     };
     auto second = [this, keyLock, third] {
         if (!keyLock) return third();
         StatusManager::SetIsTutorialFinishedKeyLock(true);
-        OpenHowToPlay(2, third);
+        OpenHowToPlay(HowToPlayType::KeyLock, third);
     };
     if (!restricted) return second();
     StatusManager::SetIsTutorialFinishedRestricted(true);
-    OpenHowToPlay(1, second);
+    OpenHowToPlay(HowToPlayType::Restricted, second);
 }
 
-void PanelGame::OpenHowToPlay(int tutorialType, std::function<void()> next) {
+void PanelGame::OpenHowToPlay(HowToPlayType tutorialType, std::function<void()> next) {
     PanelPopHowToPlayData data;
     data.tutorialType = tutorialType;
     auto* panel = PanelManager::Instance().Open<PanelPopHowToPlay>(PanelLayer::PopUp, data);

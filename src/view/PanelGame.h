@@ -14,6 +14,7 @@
 namespace flasko {
 
 class BtnCommon;
+enum class HowToPlayType;
 class CanvasGroup;
 class HorizontalLayout;
 class PanelBase;
@@ -130,7 +131,7 @@ private:
     void ConsentCheck();
     void TutorialCheck();
     void CheckFirstTimeDialogs();
-    void OpenHowToPlay(int tutorialType, std::function<void()> next);
+    void OpenHowToPlay(HowToPlayType tutorialType, std::function<void()> next);
     void SetFixedTexts();
 
     std::vector<TubeObj*> _lstTube;

@@ -1,63 +1,131 @@
 #include "view/PanelPopHowToPlay.h"
 
-#include "engine/Button.h"
+#include <string_view>
+
+#include "analytics/AnalyticManager.h"
+#include "analytics/GAnalyticKey.h"
 #include "engine/Image.h"
-#include "engine/Text.h"
 #include "profile/GLanguageKey.h"
 #include "profile/LanguageManager.h"
-#include "profile/SoundManager.h"
-#include "profile/GameConfig.h"
+#include "view/SpriteNames.h"
+#include "view/TextBase.h"
 
 namespace flasko {
 
-void PanelPopHowToPlay::OnOpen() {
-    std::string_view key = GLanguageKey::common_ok;
-    switch (Data().tutorialType) {
-        case 1: key = GLanguageKey::game_guide_limit_content_1; break;
-        case 2: key = GLanguageKey::game_guide_key_content; break;
-        case 3: key = GLanguageKey::game_guide_rotate_content; break;
-        default: break;
+namespace {
+
+struct Guide {
+    HowToPlayType type;
+    std::string_view image, title, content;
+    bool showTimes;
+    std::string_view openEvent, closeEvent;  // empty: none
+};
+
+constexpr Guide kGuides[] = {
+    {HowToPlayType::Restricted, SpriteNames::GuideRestricted, GLanguageKey::game_guide_limit,
+     GLanguageKey::game_guide_limit_content_1, false, GAnalyticKey::limiting_tutorial_show,
+     GAnalyticKey::limiting_tutorial_close},
+    {HowToPlayType::KeyLock, SpriteNames::GuideKeyLock, GLanguageKey::game_guide_key,
+     GLanguageKey::game_guide_key_content, false, GAnalyticKey::keylock_tutorial_show,
+     GAnalyticKey::keylock_tutorial_close},
+    {HowToPlayType::ReversalTurn,
+     SpriteNames::GuideReversal,
+     GLanguageKey::game_guide_rotate,
+     GLanguageKey::game_guide_rotate_content,
+     true,
+     {},
+     {}},
+};
+
+const Guide* GuideFor(HowToPlayType type) {
+    for (const Guide& g : kGuides)
+        if (g.type == type) return &g;
+    return nullptr;
+}
+
+void SetKey(TextBase* text, std::string_view key) {
+    if (text) text->SetText(LanguageManager::Instance().GetText(key));
+}
+
+}  // namespace
+
+PanelPopHowToPlay::PanelPopHowToPlay(const PanelPopHowToPlay& other)
+    : Clonable(other),
+      ImgGuide(other.ImgGuide),
+      TextTimes(other.TextTimes),
+      TextGuideTitle(other.TextGuideTitle),
+      TextGuideContent(other.TextGuideContent),
+      LimitContent(other.LimitContent) {}
+
+void PanelPopHowToPlay::RemapReferences(const CloneMap& map) {
+    PanelPopBase::RemapReferences(map);
+    ImgGuide = map.Remap(ImgGuide);
+    TextTimes = map.Remap(TextTimes);
+    TextGuideTitle = map.Remap(TextGuideTitle);
+    TextGuideContent = map.Remap(TextGuideContent);
+    LimitContent = map.Remap(LimitContent);
+}
+
+void PanelPopHowToPlay::OnPopOpen() {
+    SetTitleKey(GLanguageKey::common_how_to_play);
+    const Guide* guide = GuideFor(Data().tutorialType);
+    if (!guide) return;  // another type leaves the parts as they are
+    if (ImgGuide) ImgGuide->SetSprite(std::string(guide->image));
+    SetKey(TextGuideTitle, guide->title);
+    SetKey(TextGuideContent, guide->content);
+    if (TextTimes) {
+        TextTimes->GetNode()->SetActive(guide->showTimes);
+        if (guide->showTimes) SetKey(TextTimes, GLanguageKey::game_guide_img_times);
     }
-    if (TextContent) TextContent->GetComponent<Text>()->SetText(LanguageManager::Instance().GetText(key));
-    if (BtnClose) {
-        BtnClose->GetComponent<Button>()->AddClickListener([this] {
-            SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
-            Close();
-        });
-    }
+    if (Content) Content->SetActive(true);
+    if (LimitContent) LimitContent->SetActive(false);
+    if (!guide->openEvent.empty()) AnalyticManager::Instance().LogEvent(guide->openEvent);
+}
+
+void PanelPopHowToPlay::OnPopClose() {
+    const Guide* guide = GuideFor(Data().tutorialType);
+    if (guide && !guide->closeEvent.empty()) AnalyticManager::Instance().LogEvent(guide->closeEvent);
 }
 
 void PanelPopHowToPlay::BuildTemplate(Node& root, PanelPopHowToPlay& panel) {
-    auto* dim = root.AddComponent<Image>();
-    dim->SetColor(Color::FromHex(0x000000, 0.6f));
+    BuildFrame(root, panel, {.size = {900, 1000}});
+    Node& content = *panel.Content;
 
-    Node* card = root.AddChild("ImgCard");
-    card->SetSizeDelta({860, 620});
-    card->AddComponent<Image>()->SetColor(Color::FromHex(0xFDF6E8));
+    Node* guide = content.AddChild("ImgGuide");
+    guide->SetSizeDelta({560, 400});
+    guide->SetAnchoredPosition({0, 140});
+    panel.ImgGuide = guide->AddComponent<Image>(std::string(SpriteNames::GuideRestricted));
+    panel.ImgGuide->SetPreserveAspect(true);
 
-    Node* content = card->AddChild("TextContent");
-    content->SetSizeDelta({760, 360});
-    content->SetAnchoredPosition({0, 80});
-    auto* text = content->AddComponent<Text>();
-    text->SetFontSize(48);
-    text->SetWrap(true);
-    text->SetColor(Color::FromHex(0x252525));
-    panel.TextContent = content;
+    // The caption of the counter in the turning-tube picture, under the picture.
+    Node* times = guide->AddChild("TextTimes");
+    times->SetSizeDelta({520, 56});
+    times->SetAnchoredPosition({0, -212});
+    panel.TextTimes = times->AddComponent<TextBase>("", TextBase::TextColor::Other);
+    panel.TextTimes->SetColor(Color::FromHex(0xE0703A));
+    panel.TextTimes->SetFontSize(36);
+    panel.TextTimes->SetBold(true);
+    times->SetActive(false);
 
-    Node* close = card->AddChild("BtnClose");
-    close->SetSizeDelta({360, 130});
-    close->SetAnchoredPosition({0, -200});
-    close->AddComponent<Image>()->SetColor(Color::FromHex(0x3DBA5A));
-    close->AddComponent<Button>();
-    Node* label = close->AddChild("TextClose");
-    label->SetStretch();
-    label->AddComponent<Text>(std::string(LanguageManager::Instance().GetText(GLanguageKey::common_ok)))->SetFontSize(52);
-    panel.BtnClose = close;
-}
+    Node* title = content.AddChild("TextGuideTitle");
+    title->SetSizeDelta({760, 80});
+    title->SetAnchoredPosition({0, -140});
+    panel.TextGuideTitle = title->AddComponent<TextBase>("", TextBase::TextColor::Brown);
+    panel.TextGuideTitle->SetFontSize(54);
+    panel.TextGuideTitle->SetBold(true);
 
-void PanelPopHowToPlay::RemapReferences(const CloneMap& map) {
-    TextContent = map.Remap(TextContent);
-    BtnClose = map.Remap(BtnClose);
+    Node* text = content.AddChild("TextGuideContent");
+    text->SetSizeDelta({760, 220});
+    text->SetAnchoredPosition({0, -300});
+    panel.TextGuideContent = text->AddComponent<TextBase>("", TextBase::TextColor::Brown);
+    panel.TextGuideContent->SetFontSize(42);
+    panel.TextGuideContent->SetWrap(true);
+
+    // A second layout the table never shows; kept hidden for the types that would use it.
+    Node* limit = panel.PopRoot->AddChild("LimitContent");
+    limit->SetStretch();
+    limit->SetActive(false);
+    panel.LimitContent = limit;
 }
 
 }  // namespace flasko

@@ -1,24 +1,40 @@
 #pragma once
-// The first-time explanation of a special mechanic (1 restricted tubes, 2 keys and locks,
-// 3 tubes that turn over). For now a plain card with its caption and a button that closes it.
+// The first-time explanation of a special mechanic: a guide picture with its title and text,
+// and for turning tubes the caption of the counter drawn in the picture.
+//
+// Parts on the common frame: TextTitle, Content (the guide: ImgGuide with TextTimes,
+// TextGuideTitle, TextGuideContent), LimitContent (a second layout, hidden), BtnClose.
 #include "engine/Panel.h"
+#include "view/PanelPopBase.h"
 
 namespace flasko {
 
+class Image;
+class TextBase;
+
+enum class HowToPlayType { None = 0, Restricted = 1, KeyLock = 2, ReversalTurn = 3 };
+
 struct PanelPopHowToPlayData : PanelData {
-    int tutorialType = 0;
+    HowToPlayType tutorialType = HowToPlayType::None;
 };
 
-class PanelPopHowToPlay : public Clonable<PanelPopHowToPlay, PanelOf<PanelPopHowToPlayData>> {
+class PanelPopHowToPlay : public Clonable<PanelPopHowToPlay, PanelOf<PanelPopHowToPlayData, PanelPopBase>> {
 public:
-    Node* TextContent = nullptr;
-    Node* BtnClose = nullptr;
+    PanelPopHowToPlay() = default;
+    PanelPopHowToPlay(const PanelPopHowToPlay& other);
+
+    Image* ImgGuide = nullptr;
+    TextBase* TextTimes = nullptr;
+    TextBase* TextGuideTitle = nullptr;
+    TextBase* TextGuideContent = nullptr;
+    Node* LimitContent = nullptr;
 
     static void BuildTemplate(Node& root, PanelPopHowToPlay& panel);
     void RemapReferences(const CloneMap& map) override;
 
 protected:
-    void OnOpen() override;
+    void OnPopOpen() override;
+    void OnPopClose() override;
 };
 
 }  // namespace flasko

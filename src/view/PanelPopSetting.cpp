@@ -51,11 +51,6 @@ constexpr Color kIconOn = Color::White();
 constexpr Color kIconOff = Color::FromHex(0x999999);
 constexpr Color kQuietText = Color::FromHex(0x8A95AB);
 
-// The controller's developer auto-solve: it solves the board as it stands and plays the moves.
-// The one place the settings dialog reaches it.
-// TODO(settings): GameManager::CheatAutoSolve arrives with the solution replay; call it here.
-void RunControllerAutoSolve() {}
-
 void SetText(TextBase* text, std::string_view key) {
     if (text) UIExtension::LocalizationText(*text, key);
 }
@@ -266,7 +261,7 @@ void PanelPopSetting::CheatComplete() {
 
 void PanelPopSetting::CheatAutoSolve() {
     if (!CloseDialog(false)) return;
-    RunControllerAutoSolve();
+    if (GameManager* gm = GameManager::Instance()) gm->CheatAutoSolve();
 }
 
 void PanelPopSetting::CheatViewStep(bool viewAll) {

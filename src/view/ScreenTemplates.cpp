@@ -9,9 +9,12 @@
 #include "view/BoardTemplates.h"
 #include "view/PanelGame.h"
 #include "view/PanelPopAbout.h"
+#include "view/PanelPopExtraTube.h"
+#include "view/PanelPopFirstSpecialTips.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/PanelPopPersonalize.h"
 #include "view/PanelPopSetting.h"
+#include "view/PanelPopViewStep.h"
 #include "view/PanelPreload.h"
 #include "view/TutorialObj.h"
 
@@ -23,6 +26,12 @@ void ScreenTemplates::Register() {
     panels.Register<PanelPreload>(&PanelPreload::BuildTemplate);
     panels.Register<PanelGame>(&PanelGame::BuildTemplate);
     panels.Register<PanelPopHowToPlay>(&PanelPopHowToPlay::BuildTemplate);
+    panels.Register<PanelPopViewStep>(&PanelPopViewStep::BuildTemplate);
+    panels.Register<PanelPopExtraTube>(&PanelPopExtraTube::BuildTemplate);
+    PanelGame::OpenExtraTubeDialog = [] {
+        PanelManager::Instance().Open<PanelPopExtraTube>(PanelLayer::PopUp);
+    };
+    panels.Register<PanelPopFirstSpecialTips>(&PanelPopFirstSpecialTips::BuildTemplate);
     panels.Register<PanelPopSetting>(&PanelPopSetting::BuildTemplate);
     panels.Register<PanelPopAbout>(&PanelPopAbout::BuildTemplate);
     panels.Register<PanelPopPersonalize>(&PanelPopPersonalize::BuildTemplate);

@@ -71,6 +71,14 @@ inline constexpr std::string_view Coin = "img_coin";         // the counter's ic
 inline constexpr std::string_view CoinBar = "img_coin_bar";  // the counter's capsule
 inline constexpr std::string_view CoinFly = "img_coin_fly";  // one coin of the burst
 
+// --- hint and help dialogs ---
+inline constexpr std::string_view ExtraTubePicture = "img_extra_tube";   // a tube with a plus
+inline constexpr std::string_view ViewStepPicture = "img_view_step";     // a pour being shown
+inline constexpr std::string_view GuideRestricted = "img_course_enter";  // a one-colour tube
+inline constexpr std::string_view GuideKeyLock = "img_lock_key";         // a key opening a lock
+inline constexpr std::string_view GuideReversal = "img_course_rotate";   // a tube turning over
+inline constexpr std::string_view IconVideo = "ic_video";                // a rewarded video
+
 // --- menu dialogs (settings, about, ad preferences) ---
 inline constexpr std::string_view PopBack = "btn_pop_back";  // the top-left partner of PopClose
 inline constexpr std::string_view SettingCell = "img_setting_cell";
@@ -88,8 +96,8 @@ inline constexpr std::string_view GameLogo = "img_game_logo";
 inline constexpr std::string_view AppIcon = "img_app_icon";
 
 inline constexpr std::array<std::string_view, 14> Menu{
-    PopBack,   SettingCell, MenuIconBgOn, MenuIconBgOff, MenuIconBgAbout, IconSound, IconVibrate,
-    IconAbout, IconContinue, Arrow,       SwitchOn,      SwitchOff,       GameLogo,  AppIcon};
+    PopBack,   SettingCell,  MenuIconBgOn, MenuIconBgOff, MenuIconBgAbout, IconSound, IconVibrate,
+    IconAbout, IconContinue, Arrow,        SwitchOn,      SwitchOff,       GameLogo,  AppIcon};
 
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{
@@ -97,6 +105,10 @@ inline constexpr std::array<std::string_view, 25> Fixed{
     Reversal,    MysteryCover, Question, WaterBand,  WaterSurface, WaterFall,  BottomWater,
     Sparkle,     Bubble,       Hand,     MarkYes,    MarkNo,       IconReplay, IconUndo,
     IconAddTube, IconHint,     IconStop, IconSetting};
+
+// The hint and help dialogs' art, for the same check.
+inline constexpr std::array<std::string_view, 6> HintArt{ExtraTubePicture, ViewStepPicture, GuideRestricted,
+                                                         GuideKeyLock,     GuideReversal,   IconVideo};
 
 // The dialogs' art, for the same check.
 inline constexpr std::array<std::string_view, 8> DialogArt{PopMask,  PopCard, PopCardShort, PopCardTall,

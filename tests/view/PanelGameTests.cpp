@@ -246,20 +246,20 @@ TEST_F(PanelGameTest, FirstTimeDialogsComeOneAfterAnother) {
     auto top = [] { return dynamic_cast<PanelPopHowToPlay*>(PanelManager::Instance().TopPanel()); };
     auto* first = top();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Data().tutorialType, 2);
+    EXPECT_EQ(first->Data().tutorialType, HowToPlayType::KeyLock);
     EXPECT_TRUE(StatusManager::IsTutorialFinishedKeyLock());
     EXPECT_FALSE(StatusManager::IsTutorialFinishedReversalTurn());  // not before the first closes
     first->Close(true);
     Step();
     auto* second = top();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->Data().tutorialType, 3);
+    EXPECT_EQ(second->Data().tutorialType, HowToPlayType::ReversalTurn);
     second->Close(true);
     Step();
     Screen()->RunFirstTimeDialogs(true, true, true);  // only what was never shown
     auto* third = top();
     ASSERT_NE(third, nullptr);
-    EXPECT_EQ(third->Data().tutorialType, 1);
+    EXPECT_EQ(third->Data().tutorialType, HowToPlayType::Restricted);
     third->Close(true);
     Step();
     EXPECT_EQ(top(), nullptr);

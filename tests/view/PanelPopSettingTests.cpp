@@ -250,6 +250,19 @@ TEST_F(DeveloperToolsTest, WinLevelWinsTheLevelInPlayOnce) {
     EXPECT_FALSE(Game().IsGameComplete());
 }
 
+TEST_F(DeveloperToolsTest, AutoSolvePlaysTheBoardToAWin) {
+    PanelPopSetting* settings = OpenDeveloperMenu();
+    ASSERT_NE(settings, nullptr);
+    Tap(settings->BtnCheatAutoSolve);
+    EXPECT_TRUE(Game().IsCheatAutoSolving());
+    Settle();
+    EXPECT_EQ(Settings(), nullptr);
+    for (int i = 0; i < 60 * 120 && StatusManager::HighestLevelIndex() == kLevel; ++i)
+        Step();
+    EXPECT_EQ(StatusManager::HighestLevelIndex(), kLevel + 1) << "the replay won the level";
+    EXPECT_EQ(Events("level_clear"), 1);
+}
+
 TEST_F(DeveloperToolsTest, TheSolutionButtonsAskForTheSolutionAndClose) {
     for (bool all : {false, true}) {
         SCOPED_TRACE(all);
