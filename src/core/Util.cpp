@@ -117,7 +117,7 @@ std::string Util::Base64Decode(std::string_view text) {
         out += static_cast<char>((n >> 8) & 0xFF);
         out += static_cast<char>(n & 0xFF);
     }
-    out.resize(out.size() - pad);
+    out.resize(out.size() >= pad ? out.size() - pad : 0);  // pad <= 2 and out holds >= 3 per group
     return out;
 }
 

@@ -89,7 +89,7 @@ public:
     // Sizes both rows, then adjusts alignment, scale and spacing over the next three frames.
     void SetlayoutBaseSize(std::function<void()> onComplete = {});
 
-    // Where the settings dialog and the extra-tube dialog open once they exist.
+    // Where the settings dialog and the extra-tube dialog open; set where the dialogs register.
     static inline std::function<void()> OpenSettingDialog;
     static inline std::function<void()> OpenExtraTubeDialog;
 

@@ -97,10 +97,11 @@ std::optional<std::string> DesktopNativePlugin::DeviceUUID() {
     try {
         auto& store = PreferenceStore::Default();
         std::string id = store.GetString(UUIDKey);
-        if (IsUUID(id)) return id;
-        id = NewUUID();
-        store.SetString(UUIDKey, id);
-        return id;
+        if (!IsUUID(id)) {
+            id = NewUUID();
+            store.SetString(UUIDKey, id);
+        }
+        return std::optional<std::string>(std::in_place, id);
     } catch (const StoreError& error) {
         // Better no id than one that changes with every launch.
         Log::Error(std::string("Device id not available: ") + error.what());
