@@ -40,8 +40,10 @@ constexpr float kVersionHeight = 40;
 constexpr float kCardFoot = 48;  // the card's rim below its paper
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
-constexpr Vec2 kCheatButtonSize{380, 78};
-constexpr float kCheatGap = 10;
+constexpr Vec2 kCheatButtonSize{380, 72};
+constexpr float kCheatGap = 8;
+// The tall developer card sits a little low so the logo clears the level title.
+constexpr float kDeveloperDrop = 40;
 constexpr int kCheatColumns = 2;
 constexpr float kCheatTitleHeight = 44;
 constexpr float kCheatResultHeight = 44;
@@ -247,7 +249,7 @@ void PanelPopSetting::Layout() {
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
         // The card and the logo above it sit in the middle of the screen together.
-        PopRoot->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2});
+        PopRoot->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2 - (developer ? kDeveloperDrop : 0)});
     }
     if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }

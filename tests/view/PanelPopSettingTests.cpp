@@ -4,6 +4,7 @@
 
 #include "SettingsFixture.h"
 #include "control/GameEvents.h"
+#include "control/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/EventBus.h"
 #include "engine/Image.h"
@@ -31,6 +32,23 @@ struct ViewStepCatcher {
     std::vector<bool> viewAll;
     void On(const GEvent_Game_View_Step& e) { viewAll.push_back(e.viewAll); }
 };
+// Also keeps the board as it stood when the replay ended.
+struct ViewStepEndCatcher {
+    std::vector<bool> viewAll;
+    Board board;
+    void On(const GEvent_Game_View_Step_Complete& e) {
+        viewAll.push_back(e.viewAll);
+        if (GameManager* gm = GameManager::Instance()) board = gm->GetNowLevelList();
+    }
+};
+
+// Every tube empty or of one colour.
+bool Sorted(const Board& board) {
+    for (const auto& tube : board)
+        for (int cell : tube)
+            if (cell != tube.front()) return false;
+    return true;
+}
 
 TEST_F(PanelPopSettingTest, TheSettingsButtonOpensTheMenuWithItsThreeRows) {
     PanelPopSetting* settings = OpenSettings();
@@ -263,20 +281,39 @@ TEST_F(DeveloperToolsTest, AutoSolvePlaysTheBoardToAWin) {
     EXPECT_EQ(Events("level_clear"), 1);
 }
 
-TEST_F(DeveloperToolsTest, TheSolutionButtonsAskForTheSolutionAndClose) {
+TEST_F(DeveloperToolsTest, TheSolutionButtonsCloseTheMenuAndPlayTheSolution) {
+    // Both replays end with their end message; neither wins this level (the short one stops
+    // before the board is solved, the whole one solves it as a demonstration and restarts it).
     for (bool all : {false, true}) {
         SCOPED_TRACE(all);
-        Game().StartGame(kLevel, true, false, false);
+        const int highest = StatusManager::HighestLevelIndex();
+        Game().StartGame(StatusManager::NowLevelIndex(), true, false, false);
         ASSERT_TRUE(StepUntilBoard());
+        const Board start = Game().GetNowLevelList();
+        ASSERT_FALSE(Sorted(start));
         PanelPopSetting* settings = OpenDeveloperMenu();
         ASSERT_NE(settings, nullptr);
         ViewStepCatcher catcher;
         EventBus::Register(&catcher, &ViewStepCatcher::On);
         Tap(all ? settings->BtnCheatAllStep : settings->BtnCheatTenStep);
-        EventBus::UnRegister(&catcher, &ViewStepCatcher::On);
         EXPECT_EQ(catcher.viewAll, std::vector<bool>{all});
         Settle();
         EXPECT_EQ(Settings(), nullptr);
+        EXPECT_TRUE(Game().IsViewingStep());
+
+        ViewStepEndCatcher ends;
+        EventBus::Register(&ends, &ViewStepEndCatcher::On);
+        for (int i = 0; i < 60 * 120 && ends.viewAll.empty() && StatusManager::HighestLevelIndex() == highest; ++i)
+            Step();
+        EventBus::UnRegister(&ends, &ViewStepEndCatcher::On);
+        EventBus::UnRegister(&catcher, &ViewStepCatcher::On);
+        EXPECT_EQ(ends.viewAll, std::vector<bool>{all}) << "the replay ended";
+        EXPECT_NE(ends.board, start) << "the replay poured";
+        EXPECT_EQ(Sorted(ends.board), all);
+        EXPECT_EQ(StatusManager::HighestLevelIndex(), highest);
+        StepSeconds(3);
+        EXPECT_FALSE(Game().IsViewingStep());
+        EXPECT_FALSE(Game().IsGameComplete());
     }
 }
 
