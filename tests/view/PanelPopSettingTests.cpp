@@ -261,11 +261,10 @@ TEST_F(DeveloperToolsTest, WinLevelWinsTheLevelInPlayOnce) {
     EXPECT_EQ(StatusManager::HighestLevelIndex(), kLevel + 1);
     EXPECT_EQ(Events("level_clear"), 1);
 
-    // The flow goes on to the next level.
-    Step(2);
-    ASSERT_TRUE(StepUntilBoard());
-    EXPECT_EQ(StatusManager::NowLevelIndex(), kLevel + 1);
-    EXPECT_FALSE(Game().IsGameComplete());
+    // Nor does the win chain that follows (whatever screens it shows).
+    StepSeconds(4);
+    EXPECT_EQ(StatusManager::HighestLevelIndex(), kLevel + 1);
+    EXPECT_EQ(Events("level_clear"), 1);
 }
 
 TEST_F(DeveloperToolsTest, AutoSolvePlaysTheBoardToAWin) {
