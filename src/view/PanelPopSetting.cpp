@@ -249,7 +249,8 @@ void PanelPopSetting::Layout() {
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
         // The card and the logo above it sit in the middle of the screen together.
-        PopRoot->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2 - (developer ? kDeveloperDrop : 0)});
+        PopRoot->SetAnchoredPosition(
+            {0, -(kLogoSize.y - kLogoOverlap) / 2 - (developer ? kDeveloperDrop : 0)});
     }
     if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }

@@ -302,7 +302,8 @@ TEST_F(DeveloperToolsTest, TheSolutionButtonsCloseTheMenuAndPlayTheSolution) {
 
         ViewStepEndCatcher ends;
         EventBus::Register(&ends, &ViewStepEndCatcher::On);
-        for (int i = 0; i < 60 * 120 && ends.viewAll.empty() && StatusManager::HighestLevelIndex() == highest; ++i)
+        for (int i = 0; i < 60 * 120 && ends.viewAll.empty() && StatusManager::HighestLevelIndex() == highest;
+             ++i)
             Step();
         EventBus::UnRegister(&ends, &ViewStepEndCatcher::On);
         EventBus::UnRegister(&catcher, &ViewStepCatcher::On);
