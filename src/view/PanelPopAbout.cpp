@@ -64,8 +64,9 @@ Button* LinkRow(Node& card, const char* name, const char* textName, TextBase** t
     *text = label->AddComponent<TextBase>();
     (*text)->SetColorType(TextBase::TextColor::Other);
     (*text)->SetColor(kLinkColor);
-    (*text)->SetFontSize(46);
+    (*text)->SetFontSize(42);
     (*text)->SetBold(true);
+    (*text)->SetWrap(true);  // the longer translations take two lines
     (*text)->SetAlignment(TextAlign::MiddleLeft);
     Node* arrow = row->AddChild("ImgArrow");
     arrow->SetAnchors({1, 0.5f}, {1, 0.5f});

@@ -27,9 +27,10 @@ constexpr float kCardWidth = 900;
 constexpr float kTitleBand = 150;  // the common card's title band
 constexpr float kContentTop = kTitleBand + 36;
 constexpr float kCardFoot = 70;  // the card's rim below its paper
-constexpr Vec2 kParagraphSize{800, 420};
+constexpr Vec2 kParagraphSize{800, 400};
 constexpr Vec2 kToggleRowSize{780, 140};
 constexpr Vec2 kLinkSize{780, 64};
+constexpr Vec2 kHyperlinkSize{780, 100};  // two lines for the longer translations
 constexpr Vec2 kSaveSize{460, 150};
 constexpr Color kBodyColor = Color::FromHex(0x4A5670);
 constexpr Color kTitleColor = Color::FromHex(0x2B3550);
@@ -59,11 +60,6 @@ TextBase* Link(Node& parent, const char* name, TextLink::Page page) {
     text->SetRaycastTarget(true);
     n->AddComponent<TextLink>(page);
     n->AddComponent<Button>();
-    Node* underline = n->AddChild("ImgUnderline");
-    underline->SetAnchors({0.2f, 0}, {0.8f, 0});
-    underline->SetSizeDelta({0, 3});
-    underline->SetAnchoredPosition({0, 8});
-    underline->AddComponent<Image>()->SetColor(kLinkColor.WithAlpha(0.5f));
     return text;
 }
 
@@ -144,9 +140,10 @@ void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) 
     Node* content = PlaceTop(*card.AddChild("TextGroup"), y);
     Node* paragraph = PlaceTop(*content->AddChild("TextContent"), 0);
     paragraph->SetSizeDelta(kParagraphSize);
-    TextBase* text = ColouredText(*paragraph, kBodyColor, 38);
+    TextBase* text = ColouredText(*paragraph, kBodyColor, 36);
     text->SetWrap(true);
-    text->SetAlignment(TextAlign::UpperCenter);
+    // The box fits the longest translation; shorter ones sit in its middle.
+    text->SetAlignment(TextAlign::MiddleCenter);
     float inner = kParagraphSize.y + 20;
 
     Node* row = PlaceTop(*content->AddChild("ImgToggleRow"), inner);
@@ -155,9 +152,10 @@ void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) 
     Node* label = row->AddChild("TextToggle");
     label->SetStretch();
     label->SetOffsetMin({44, 6});
-    label->SetOffsetMax({-200, 0});
-    panel.TextToggle = ColouredText(*label, kTitleColor, 48);
+    label->SetOffsetMax({-184, 0});
+    panel.TextToggle = ColouredText(*label, kTitleColor, 40);
     panel.TextToggle->SetBold(true);
+    panel.TextToggle->SetWrap(true);
     panel.TextToggle->SetAlignment(TextAlign::MiddleLeft);
     BtnSwitch* toggle = BtnSwitch::Build(*row, "BtnToggle", {150, 86});
     toggle->GetNode()->SetAnchors({1, 0.5f}, {1, 0.5f});
@@ -173,8 +171,10 @@ void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) 
     y += inner + 4;
 
     panel.HyperlinkTextContent = Link(card, "HyperlinkTextContent", TextLink::Page::Privacy);
+    panel.HyperlinkTextContent->SetWrap(true);
+    panel.HyperlinkTextContent->GetNode()->SetSizeDelta(kHyperlinkSize);
     PlaceTop(*panel.HyperlinkTextContent->GetNode(), y);
-    y += kLinkSize.y + 36;
+    y += kHyperlinkSize.y + 28;
 
     BtnCommon::Style save;
     save.color = BtnCommon::Color::Green;
