@@ -83,7 +83,8 @@ bool LevelManager::CheckLevel() const {
     return errors == 0;
 }
 
-void LevelManager::CheckLevelHaveCompleteTube() const {
+std::vector<int> LevelManager::CheckLevelHaveCompleteTube() const {
+    std::vector<int> found;
     for (int n = 0; n < _totalLevelCount; ++n) {
         const LevelData level = RequireLevel(n);
         for (const auto& tube : level.LevelContain) {
@@ -93,10 +94,12 @@ void LevelManager::CheckLevelHaveCompleteTube() const {
                 if (colour == tube.front()) ++same;
             if (same == 4) {
                 BrioLog::Log(*this, "CheckLevelHaveCompleteTube", "Error Level:{0}", n + 1);
+                found.push_back(n + 1);
                 break;
             }
         }
     }
+    return found;
 }
 
 }  // namespace flasko

@@ -3,6 +3,7 @@
 // number, and two checks that report malformed level files in the log.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Records.h"
 #include "engine/BrioSingleton.h"
@@ -27,8 +28,8 @@ public:
     // inside the range throws PackagedDataError.
     bool CheckLevel() const;
     // Logs "Error Level:{0}" (tag "CheckLevelHaveCompleteTube") for every level that has a tube
-    // starting with four layers of one colour.
-    void CheckLevelHaveCompleteTube() const;
+    // starting with four layers of one colour, and answers those level numbers (1-based).
+    std::vector<int> CheckLevelHaveCompleteTube() const;
 
 private:
     friend class BrioSingleton<LevelManager>;

@@ -56,6 +56,11 @@ namespace flasko {
     X(about_term)                           \
     X(about_privacy)                        \
     X(about_privacy_settings)               \
+    X(personalize_title)                    \
+    X(personalize_content)                  \
+    X(personalize_toggle)                   \
+    X(personalize_link)                     \
+    X(common_save)                          \
     X(rate_content)                         \
     X(game_complete_title)                  \
     X(game_complete_next_reward)            \

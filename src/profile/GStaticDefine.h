@@ -14,10 +14,16 @@ public:
     static bool LeaveAppByUser() { return _leaveAppByUser; }
     static void SetLeaveAppByUser(bool value) { _leaveAppByUser = value; }
 
+    // The developer code was entered on the about dialog: the settings dialog shows the
+    // developer tools until the process ends.
+    static bool DeveloperMode() { return _developerMode; }
+    static void SetDeveloperMode(bool value) { _developerMode = value; }
+
 private:
     static inline bool _tenStepViewed = false;
     static inline bool _allStepViewed = false;
     static inline bool _leaveAppByUser = false;
+    static inline bool _developerMode = false;
 };
 
 }  // namespace flasko

@@ -27,6 +27,13 @@ void RequireCipherKey(const std::string& key) {
                                     std::to_string(key.size()));
 }
 
+void RequireDeveloperCode(const std::array<int, 8>& code) {
+    for (int c : code) {
+        if (c < 0 || c > 2)
+            throw std::invalid_argument("DeveloperCode takes the codes 0, 1 and 2, got " + std::to_string(c));
+    }
+}
+
 std::string WithTrailingSlash(std::string root) {
     if (root.empty() || root.back() != '/') root += '/';
     return root;
@@ -54,6 +61,7 @@ const GameConfigSettings& GameConfig::Settings() {
 
 void GameConfig::ApplySettings(GameConfigSettings settings) {
     RequireCipherKey(settings.EncryptKeyWord);
+    RequireDeveloperCode(settings.DeveloperCode);
     Util::SetCipherKey(settings.EncryptKeyWord);
     State().settings = std::move(settings);
 }

@@ -26,6 +26,9 @@ struct GameConfigSettings {
     std::string WebHost = "https://www.flasko.example";
     std::string StoreHost = "https://play.google.com";
     std::string PackageId = "com.briovelmo.flasko";
+    // The taps on the about dialog that switch developer mode on: 0 its title, 1 its icon,
+    // 2 its app name.
+    std::array<int, 8> DeveloperCode{0, 0, 1, 1, 2, 2, 1, 0};
 };
 
 class GameConfig {
@@ -71,14 +74,15 @@ public:
     static int TotalSpecialCount();
     static void SetTotalSpecialCount(int count);
 
-    // Deployment settings. Applying them sets the cipher key as well. A key of the wrong length
-    // throws std::invalid_argument and changes nothing.
+    // Deployment settings. Applying them sets the cipher key as well. A key of the wrong length,
+    // or a developer code outside 0..2, throws std::invalid_argument and changes nothing.
     static const GameConfigSettings& Settings();
     static void ApplySettings(GameConfigSettings settings);
     static const std::string& EncryptKeyWord() { return Settings().EncryptKeyWord; }
     static void SetEncryptKeyWord(std::string key);
     static const std::string& MD5_Key() { return Settings().MD5_Key; }
     static void SetMD5_Key(std::string key);
+    static const std::array<int, 8>& DeveloperCode() { return Settings().DeveloperCode; }
 
     // Addresses: the deployment's hosts with the game's fixed paths and query keys.
     static std::string URL_PRODUCT_ROOT();

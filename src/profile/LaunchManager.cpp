@@ -21,6 +21,7 @@ constexpr int64_t kDayMilliseconds = 86'400'000;
 uint32_t LaunchManager::UnixTime() { return static_cast<uint32_t>(WallClock::UnixSeconds()); }
 
 const char* LaunchManager::AppVersion() { return FLASKO_VERSION; }
+const char* LaunchManager::ProductName() { return FLASKO_PRODUCT_NAME; }
 
 void LaunchManager::AwakeSingleton() {
     _pauseListener = App::Instance().AddPauseListener([this](bool paused) { OnApplicationPause(paused); });

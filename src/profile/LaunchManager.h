@@ -40,6 +40,8 @@ public:
     static uint32_t UnixTime();
     // The version string of this build.
     static const char* AppVersion();
+    // The game's name as the player sees it.
+    static const char* ProductName();
 
 protected:
     void AwakeSingleton() override;

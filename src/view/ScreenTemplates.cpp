@@ -10,10 +10,13 @@
 #include "view/BoardTemplates.h"
 #include "view/CellTheme.h"
 #include "view/PanelGame.h"
+#include "view/PanelPopAbout.h"
 #include "view/PanelPopGameComplete.h"
 #include "view/PanelPopExtraTube.h"
 #include "view/PanelPopFirstSpecialTips.h"
 #include "view/PanelPopHowToPlay.h"
+#include "view/PanelPopPersonalize.h"
+#include "view/PanelPopSetting.h"
 #include "view/PanelPopViewStep.h"
 #include "view/PanelPreload.h"
 #include "view/TutorialObj.h"
@@ -32,6 +35,10 @@ void ScreenTemplates::Register() {
         PanelManager::Instance().Open<PanelPopExtraTube>(PanelLayer::PopUp);
     };
     panels.Register<PanelPopFirstSpecialTips>(&PanelPopFirstSpecialTips::BuildTemplate);
+    panels.Register<PanelPopSetting>(&PanelPopSetting::BuildTemplate);
+    panels.Register<PanelPopAbout>(&PanelPopAbout::BuildTemplate);
+    panels.Register<PanelPopPersonalize>(&PanelPopPersonalize::BuildTemplate);
+    PanelGame::OpenSettingDialog = [] { PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp); };
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
 }

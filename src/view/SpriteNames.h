@@ -93,6 +93,26 @@ inline constexpr std::string_view GuideKeyLock = "img_lock_key";         // a ke
 inline constexpr std::string_view GuideReversal = "img_course_rotate";   // a tube turning over
 inline constexpr std::string_view IconVideo = "ic_video";                // a rewarded video
 
+// --- menu dialogs (settings, about, ad preferences) ---
+inline constexpr std::string_view PopBack = "btn_pop_back";  // the top-left partner of PopClose
+inline constexpr std::string_view SettingCell = "img_setting_cell";
+inline constexpr std::string_view MenuIconBgOn = "bg_ic_menu";  // a switch row that is on
+inline constexpr std::string_view MenuIconBgOff = "bg_menu_close";
+inline constexpr std::string_view MenuIconBgAbout = "bg_ic_about";
+inline constexpr std::string_view IconSound = "ic_menu_sound";  // white glyphs, tinted per state
+inline constexpr std::string_view IconVibrate = "ic_menu_vibrate";
+inline constexpr std::string_view IconAbout = "ic_menu_about";
+inline constexpr std::string_view IconContinue = "ic_menu_continue";
+inline constexpr std::string_view Arrow = "ic_arrow_right";
+inline constexpr std::string_view SwitchOn = "img_switch_on";
+inline constexpr std::string_view SwitchOff = "img_switch_off";
+inline constexpr std::string_view GameLogo = "img_game_logo";
+inline constexpr std::string_view AppIcon = "img_app_icon";
+
+inline constexpr std::array<std::string_view, 14> Menu{
+    PopBack,   SettingCell,  MenuIconBgOn, MenuIconBgOff, MenuIconBgAbout, IconSound, IconVibrate,
+    IconAbout, IconContinue, Arrow,        SwitchOn,      SwitchOff,       GameLogo,  AppIcon};
+
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{
     LockBg,      Lock,         KeyBg,    Key,        InTypeBg,     InType,     InTypeMask,

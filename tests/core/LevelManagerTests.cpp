@@ -159,7 +159,7 @@ TEST_F(LevelManagerTest, CheckLevelHaveCompleteTubeFindsTubesOfFourOfTheFirstCol
     levels.Init();
 
     CapturedLog log;
-    levels.CheckLevelHaveCompleteTube();
+    EXPECT_EQ(levels.CheckLevelHaveCompleteTube(), (std::vector<int>{2, 4}));
     EXPECT_EQ(log.lines, (std::vector<std::string>{
                              "[Brio-Velmo] [CheckLevelHaveCompleteTube] [LevelManager] Error Level:2",
                              "[Brio-Velmo] [CheckLevelHaveCompleteTube] [LevelManager] Error Level:4"}));

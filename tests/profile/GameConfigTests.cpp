@@ -60,3 +60,24 @@ TEST_F(GameConfigTest, AddressesJoinTheDeploymentHostsWithFixedPaths) {
     EXPECT_EQ(GameConfig::URL_Terms(), "https://web.test/useragreement.html");
     EXPECT_EQ(GameConfig::URL_Store(), "https://store.test/store/apps/details?hl=en&id=com.example.game");
 }
+
+TEST_F(GameConfigTest, TheDeveloperCodeIsASettingOfEightTapCodes) {
+    const std::array<int, 8> before = GameConfig::DeveloperCode();
+    for (int c : before) {
+        EXPECT_GE(c, 0);
+        EXPECT_LE(c, 2);
+    }
+
+    GameConfigSettings s;
+    s.DeveloperCode = {2, 2, 2, 2, 1, 1, 1, 1};
+    GameConfig::ApplySettings(s);
+    EXPECT_EQ(GameConfig::DeveloperCode(), s.DeveloperCode);
+
+    // A code no tap can enter would lock developer mode out for good: refused, nothing changes.
+    GameConfigSettings bad = s;
+    bad.DeveloperCode[3] = 3;
+    bad.WebHost = "https://other.test";
+    EXPECT_THROW(GameConfig::ApplySettings(bad), std::invalid_argument);
+    EXPECT_EQ(GameConfig::DeveloperCode(), s.DeveloperCode);
+    EXPECT_NE(GameConfig::Settings().WebHost, bad.WebHost);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The ad preferences: whether ads may be personalised, with links to the policies. Saving stores
+// the choice and, unless the consent dialog opened this one (it passes the choice on itself),
+// hands it to the ad SDK and reports it.
+#include <functional>
+
+#include "engine/Panel.h"
+#include "view/PanelPopBase.h"
+
+namespace flasko {
+
+class BtnCommon;
+class BtnSwitch;
+class Button;
+class TextBase;
+
+struct PanelPopPersonalizeData : PanelData {
+    bool fromGdpr = false;         // opened from the consent dialog
+    std::function<void()> action;  // runs after saving
+};
+
+class PanelPopPersonalize
+    : public Clonable<PanelPopPersonalize, PanelOf<PanelPopPersonalizeData, PanelPopBase>> {
+public:
+    // The choice being edited; the stored one when the dialog opens.
+    bool GDPR = true;
+
+    // --- parts (set by the template; the frame's TextTitle too: the dialog closes by saving or
+    // going back, so the frame has no close button) ---
+    BtnSwitch* BtnToggle = nullptr;
+    TextBase* TextToggle = nullptr;
+    TextBase* HyperlinkTextContent = nullptr;
+    // The texts live under the frame's Content: the explanation, the toggle's row and the links.
+    BtnCommon* BtnSave = nullptr;
+    Button* BtnBack = nullptr;
+
+    void OnBtnSaveClick();
+
+    static void BuildTemplate(Node& root, PanelPopPersonalize& panel);
+    void RemapReferences(const CloneMap& map) override;
+
+protected:
+    void OnPopOpen() override;
+
+private:
+    bool _saved = false;
+};
+
+}  // namespace flasko

@@ -1,0 +1,445 @@
+#include "view/PanelPopSetting.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "control/GameManager.h"
+#include "core/LevelManager.h"
+#include "engine/Button.h"
+#include "engine/EventBus.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/PanelManager.h"
+#include "engine/TextFormat.h"
+#include "profile/CoinManager.h"
+#include "profile/GLanguageKey.h"
+#include "profile/GStaticDefine.h"
+#include "profile/GameConfig.h"
+#include "profile/LaunchManager.h"
+#include "profile/PlatformUtil.h"
+#include "profile/SoundManager.h"
+#include "profile/StatusManager.h"
+#include "view/BtnCommon.h"
+#include "view/BtnSwitch.h"
+#include "view/CellSettingContent.h"
+#include "view/PanelPopAbout.h"
+#include "view/SpriteNames.h"
+#include "view/TextBase.h"
+#include "view/UIExtension.h"
+
+namespace flasko {
+
+namespace {
+
+constexpr float kCardWidth = 900;
+constexpr float kCellGap = 16;
+constexpr float kTitleBand = 150;  // the common card's title band
+constexpr float kCellsTop = kTitleBand + 28;
+constexpr Vec2 kContinueSize{520, 150};
+constexpr float kVersionHeight = 40;
+constexpr float kCardFoot = 48;  // the card's rim below its paper
+constexpr Vec2 kLogoSize{520, 300};
+constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
+constexpr Vec2 kCheatButtonSize{380, 72};
+constexpr float kCheatGap = 8;
+// The tall developer card sits a little low so the logo clears the level title.
+constexpr float kDeveloperDrop = 40;
+constexpr int kCheatColumns = 2;
+constexpr float kCheatTitleHeight = 44;
+constexpr float kCheatResultHeight = 44;
+constexpr size_t kCheckLevelsListed = 4;  // one line; the log has them all
+
+constexpr Color kIconOn = Color::White();
+constexpr Color kIconOff = Color::FromHex(0x999999);
+constexpr Color kQuietText = Color::FromHex(0x8A95AB);
+
+void SetText(TextBase* text, std::string_view key) {
+    if (text) UIExtension::LocalizationText(*text, key);
+}
+
+void Show(CellSettingContent* cell, bool show) {
+    if (cell) cell->GetNode()->SetActive(show);
+}
+
+Node* PlaceTop(Node& node, float top) {
+    node.SetAnchors({0.5f, 1}, {0.5f, 1});
+    node.SetPivot({0.5f, 1});
+    node.SetAnchoredPosition({0, -top});
+    return &node;
+}
+
+TextBase* QuietText(Node& parent, const char* name, Vec2 size, float fontSize) {
+    Node* n = parent.AddChild(name);
+    n->SetSizeDelta(size);
+    auto* text = n->AddComponent<TextBase>();
+    text->SetColorType(TextBase::TextColor::Other);
+    text->SetColor(kQuietText);
+    text->SetFontSize(fontSize);
+    return text;
+}
+
+BtnCommon* CheatButton(Node& group, const char* name, const char* title, int index) {
+    BtnCommon::Style style;
+    style.color = index < 4 ? BtnCommon::Color::Blue : BtnCommon::Color::Yellow;
+    style.size = BtnCommon::Size::Small;
+    style.type = BtnCommon::Type::Text;
+    style.rectSize = kCheatButtonSize;
+    BtnCommon* button = BtnCommon::Build(group, name, style);
+    Node* node = button->GetNode();
+    const int column = index % kCheatColumns, row = index / kCheatColumns;
+    node->SetAnchors({0.5f, 1}, {0.5f, 1});
+    node->SetPivot({0.5f, 1});
+    node->SetAnchoredPosition({(column - 0.5f) * (kCheatButtonSize.x + kCheatGap),
+                               -(kCheatTitleHeight + row * (kCheatButtonSize.y + kCheatGap))});
+    if (TextBase* t = button->TextTitle()) {
+        t->SetText(title);
+        t->SetFontSize(36);
+    }
+    return button;
+}
+
+constexpr int kCheatButtonCount = 8;
+constexpr float kCheatGroupHeight = kCheatTitleHeight +
+                                    (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
+                                    kCheatResultHeight;
+
+}  // namespace
+
+// --- opening and closing ---
+
+void PanelPopSetting::OnPopOpen() {
+    if (BtnContinue) BtnContinue->AddClickListener([this] { CloseDialog(false); });  // it plays its own sound
+    if (ImgGameLogo) {
+        if (auto* logo = ImgGameLogo->GetComponent<Button>())
+            logo->AddClickListener([this] { CloseDialog(); });
+    }
+    if (CellAbout) CellAbout->Btn->AddClickListener([this] { OnCellAboutClick(); });
+    if (CellSound) CellSound->Btn->AddClickListener([this] { OnCellSoundClick(); });
+    if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
+
+    // Rows of features this build does not offer; they have no tap binding.
+    for (CellSettingContent* cell :
+         {CellLevel, CellFeedBack, CellRate, CellTransfer, CellTheme, CellShareApp})
+        Show(cell, false);
+    if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
+
+    const std::pair<BtnCommon*, std::function<void()>> cheats[] = {
+        {BtnCheatComplete, [this] { CheatComplete(); }},
+        {BtnCheatAutoSolve, [this] { CheatAutoSolve(); }},
+        {BtnCheatTenStep, [this] { CheatViewStep(false); }},
+        {BtnCheatAllStep, [this] { CheatViewStep(true); }},
+        {BtnCheatAddCoin, [this] { CheatAddCoin(); }},
+        {BtnCheatCheckLevel, [this] { CheatCheckLevel(); }},
+        {BtnCheatLastLevel, [this] { CheatJumpLevel(-1); }},
+        {BtnCheatNextLevel, [this] { CheatJumpLevel(+1); }},
+    };
+    for (const auto& [button, action] : cheats) {
+        if (button) button->AddClickListener(action);
+    }
+    if (TextCheatResult) TextCheatResult->SetText("");
+
+    SetTitleKey(GLanguageKey::common_menu);
+    if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
+    if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
+    if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
+    if (BtnContinue) SetText(BtnContinue->TextTitle(), GLanguageKey::common_continue);
+    if (TextVersionCode) TextVersionCode->SetText(Format("v{0}", LaunchManager::AppVersion()));
+    RefreshSwitch();
+    Layout();
+
+    EventBus::Register(this, &PanelPopSetting::OnStartGame);
+    _registered = true;
+}
+
+void PanelPopSetting::OnPopClose() {
+    if (_registered) EventBus::UnRegister(this, &PanelPopSetting::OnStartGame);
+    _registered = false;
+}
+
+void PanelPopSetting::OnBack() {
+    CloseDialog();
+}
+
+void PanelPopSetting::OnCloseButton() {
+    CloseDialog(false);  // the button plays its own sound
+}
+
+void PanelPopSetting::OnStartGame(const GEvent_Start_Game&) {
+    Close();
+}
+
+bool PanelPopSetting::CloseDialog(bool playSound) {
+    if (BtnClose) {
+        if (!BtnClose->IsInteractable()) return false;  // already on its way out
+        BtnClose->Interactable(false);
+    }
+    if (playSound) SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    Close();
+    return true;
+}
+
+// --- rows ---
+
+void PanelPopSetting::OnCellSoundClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    StatusManager::SetSoundOn(!StatusManager::SoundOn());
+    RefreshSwitch();
+}
+
+void PanelPopSetting::OnCellVibrateClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    StatusManager::SetVibrateOn(!StatusManager::VibrateOn());
+    // A short buzz so the player feels what was switched on.
+    if (StatusManager::VibrateOn()) PlatformUtil::Vibrate(GameConfig::SmallVibrate);
+    RefreshSwitch();
+}
+
+void PanelPopSetting::OnCellAboutClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelPopAbout* about = PanelManager::Instance().Open<PanelPopAbout>(PanelLayer::PopUp);
+    if (!about) return;
+    // The developer code may be entered there; the tools show as soon as the page closes.
+    const NodeHandle self = GetNode()->Handle();
+    about->AddCloseCallback([this, self] {
+        if (self && IsOpen() && !IsClosing()) Layout();
+    });
+}
+
+void PanelPopSetting::RefreshSwitch() {
+    const struct {
+        CellSettingContent* cell;
+        BtnSwitch* sw;
+        bool on;
+    } rows[] = {{CellSound, BtnSwitchSound, StatusManager::SoundOn()},
+                {CellVibrate, BtnSwitchVibrate, StatusManager::VibrateOn()}};
+    for (const auto& row : rows) {
+        if (row.cell) {
+            row.cell->IconBg->SetSprite(
+                std::string(row.on ? SpriteNames::MenuIconBgOn : SpriteNames::MenuIconBgOff));
+            row.cell->Icon->SetColor(row.on ? kIconOn : kIconOff);
+        }
+        if (row.sw) row.sw->SetOn(row.on);
+    }
+}
+
+// Stacks the shown rows under the header; the card grows with the developer tools.
+void PanelPopSetting::Layout() {
+    const bool developer = GStaticDefine::DeveloperMode();
+    float y = kCellsTop;
+    for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellTransfer, CellFeedBack,
+                                     CellRate, CellShareApp, CellAbout}) {
+        if (!cell || !cell->GetNode()->ActiveSelf()) continue;
+        PlaceTop(*cell->GetNode(), y);
+        y += CellSettingContent::CellSize.y + kCellGap;
+    }
+    y += 22 - kCellGap;
+    if (BtnContinue) PlaceTop(*BtnContinue->GetNode(), y);
+    y += kContinueSize.y + 10;
+    if (TextVersionCode) PlaceTop(*TextVersionCode->GetNode(), y);
+    y += kVersionHeight;
+    if (DeveloperGroup) {
+        DeveloperGroup->SetActive(developer);
+        if (developer) {
+            y += 8;
+            PlaceTop(*DeveloperGroup, y);
+            y += kCheatGroupHeight;
+        }
+    }
+    const Vec2 size{kCardWidth, std::max(_popBgHight, y + kCardFoot)};
+    if (PopRoot) {
+        PopRoot->SetSizeDelta(size);
+        // The card and the logo above it sit in the middle of the screen together.
+        PopRoot->SetAnchoredPosition(
+            {0, -(kLogoSize.y - kLogoOverlap) / 2 - (developer ? kDeveloperDrop : 0)});
+    }
+    if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
+}
+
+// --- developer tools ---
+
+void PanelPopSetting::CheatComplete() {
+    if (!CloseDialog(false)) return;
+    if (GameManager* gm = GameManager::Instance()) gm->DoWin(0);
+}
+
+void PanelPopSetting::CheatAutoSolve() {
+    if (!CloseDialog(false)) return;
+    if (GameManager* gm = GameManager::Instance()) gm->CheatAutoSolve();
+}
+
+void PanelPopSetting::CheatViewStep(bool viewAll) {
+    if (!CloseDialog(false)) return;
+    GEvent_Game_View_Step message;
+    message.viewAll = viewAll;
+    EventBus::Send(message);
+}
+
+void PanelPopSetting::CheatAddCoin() {
+    // Straight into the balance and the counter, without the coin dialog over the menu.
+    CoinManager::Instance().AddCoin(CheatCoins, CoinPath::none, false, nullptr, false, CoinGetPath::none);
+    if (TextCheatResult)
+        TextCheatResult->SetText(Format("+{0} coins: {1} in all", CheatCoins, StatusManager::Coin()));
+}
+
+void PanelPopSetting::CheatCheckLevel() {
+    std::string report;
+    try {
+        const std::vector<int> levels = LevelManager::Instance().CheckLevelHaveCompleteTube();
+        if (levels.empty()) {
+            report = "No level starts with a complete tube.";
+        } else {
+            report = Format("{0} levels with a complete tube:", levels.size());
+            for (size_t i = 0; i < levels.size() && i < kCheckLevelsListed; ++i)
+                report += (i == 0 ? " " : ", ") + std::to_string(levels[i]);
+            if (levels.size() > kCheckLevelsListed) report += " \u2026";
+        }
+    } catch (const std::exception& e) {
+        report = std::string("Level check failed: ") + e.what();
+    }
+    if (TextCheatResult) TextCheatResult->SetText(report);
+}
+
+void PanelPopSetting::CheatJumpLevel(int delta) {
+    if (!CloseDialog(false)) return;
+    const int total = LevelManager::Instance().TotalLevelCount();
+    if (total <= 0) return;
+    const int target = std::clamp(StatusManager::NowLevelIndex() + delta, 0, total - 1);
+    // As the launcher's --level does: the profile moves to that level, which starts fresh.
+    StatusManager::SetHighestLevelIndex(target);
+    StatusManager::SetNowLevelIndex(target);
+    StatusManager::CleanGameProcData();
+    if (GameManager* gm = GameManager::Instance()) gm->StartGame(target, false, false, false);
+}
+
+// --- template ---
+
+void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
+    BuildFrame(root, panel, {.size = {kCardWidth, _popBgHight}});
+    Node& card = *panel.Content;
+
+    // The logo stands on the card; a tap on it closes the dialog like the close button.
+    Node* logo = panel.PopRoot->AddChild("ImgGameLogo");
+    logo->SetAnchors({0.5f, 1}, {0.5f, 1});
+    logo->SetPivot({0.5f, 0});
+    logo->SetSizeDelta(kLogoSize);
+    logo->SetAnchoredPosition({0, -kLogoOverlap});
+    logo->AddComponent<Image>(std::string(SpriteNames::GameLogo));
+    logo->AddComponent<Button>();
+    Node* name = logo->AddChild("TextGameName");
+    name->SetSizeDelta({400, 96});
+    name->SetAnchoredPosition({0, -63});
+    auto* nameText = name->AddComponent<TextBase>(LaunchManager::ProductName());
+    nameText->SetFontSize(70);
+    nameText->SetBold(true);
+    nameText->SetOutlineColor(Color::FromHex(0xB5650D));
+    nameText->SetOutlineWidth(5);
+    panel.ImgGameLogo = logo;
+
+    const struct {
+        CellSettingContent** slot;
+        const char* name;
+        std::string_view icon;
+        std::string_view bg;
+        bool arrow;
+    } cells[] = {
+        {&panel.CellLevel, "CellLevel", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellTheme, "CellTheme", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
+        {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
+        {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellRate, "CellRate", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellShareApp, "CellShareApp", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellAbout, "CellAbout", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+    };
+    for (const auto& c : cells) {
+        CellSettingContent::Style style;
+        style.icon = std::string(c.icon);
+        style.iconBg = std::string(c.bg);
+        style.arrow = c.arrow;
+        *c.slot = CellSettingContent::Build(card, c.name, style);
+    }
+    panel.BtnSwitchSound = panel.CellSound->AddSwitch("BtnSwitchSound");
+    panel.BtnSwitchVibrate = panel.CellVibrate->AddSwitch("BtnSwitchVibrate");
+
+    BtnCommon::Style cont;
+    cont.color = BtnCommon::Color::Green;
+    cont.size = BtnCommon::Size::Big;
+    cont.type = BtnCommon::Type::Both;
+    cont.icon = std::string(SpriteNames::IconContinue);
+    cont.rectSize = kContinueSize;
+    panel.BtnContinue = BtnCommon::Build(card, "BtnContinue", cont);
+
+    panel.TextVersionCode = QuietText(card, "TextVersionCode", {600, kVersionHeight}, 36);
+
+    Node* removeAd = card.AddChild("BtnRemovedAd");
+    removeAd->SetSizeDelta({130, 130});
+    removeAd->SetAnchors({0, 1}, {0, 1});
+    removeAd->SetAnchoredPosition({100, -kTitleBand / 2});
+    removeAd->AddComponent<Button>();
+    panel.BtnRemovedAd = removeAd;
+
+    Node* dev = card.AddChild("DeveloperGroup");
+    dev->SetSizeDelta({kCardWidth - 100, kCheatGroupHeight});
+    panel.DeveloperGroup = dev;
+    // "Developer" between two rules.
+    for (float side : {-1.0f, 1.0f}) {
+        Node* rule = dev->AddChild(side < 0 ? "ImgRuleLeft" : "ImgRuleRight");
+        rule->SetAnchors({0.5f, 1}, {0.5f, 1});
+        rule->SetSizeDelta({240, 4});
+        rule->SetAnchoredPosition({side * 280, -kCheatTitleHeight / 2});
+        rule->AddComponent<Image>()->SetColor(Color::FromHex(0xD6DEEB));
+    }
+    TextBase* devTitle = QuietText(*dev, "TextDeveloperTitle", {300, kCheatTitleHeight}, 32);
+    devTitle->GetNode()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    devTitle->GetNode()->SetAnchoredPosition({0, -kCheatTitleHeight / 2});
+    devTitle->SetText("Developer");
+    devTitle->SetBold(true);
+
+    panel.BtnCheatComplete = CheatButton(*dev, "BtnCheatComplete", "Win Level", 0);
+    panel.BtnCheatAutoSolve = CheatButton(*dev, "BtnCheatAutoSolve", "Auto Solve", 1);
+    panel.BtnCheatTenStep = CheatButton(*dev, "BtnCheatTenStep", "Solve 10 Steps", 2);
+    panel.BtnCheatAllStep = CheatButton(*dev, "BtnCheatAllStep", "Solve All", 3);
+    panel.BtnCheatAddCoin = CheatButton(*dev, "BtnCheatAddCoin", Format("+{0} Coins", CheatCoins).c_str(), 4);
+    panel.BtnCheatCheckLevel = CheatButton(*dev, "BtnCheatCheckLevel", "Check Levels", 5);
+    panel.BtnCheatLastLevel = CheatButton(*dev, "BtnCheatLastLevel", "Level \u2212 1", 6);
+    panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
+    TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight}, 30);
+    result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    result->GetNode()->SetPivot({0.5f, 0});
+    result->SetWrap(true);
+    result->SetColor(Color::FromHex(0x4A5670));
+    panel.TextCheatResult = result;
+    dev->SetActive(false);
+}
+
+void PanelPopSetting::RemapReferences(const CloneMap& map) {
+    PanelPopBase::RemapReferences(map);
+    CellLevel = map.Remap(CellLevel);
+    CellTheme = map.Remap(CellTheme);
+    CellSound = map.Remap(CellSound);
+    CellVibrate = map.Remap(CellVibrate);
+    CellTransfer = map.Remap(CellTransfer);
+    CellFeedBack = map.Remap(CellFeedBack);
+    CellRate = map.Remap(CellRate);
+    CellShareApp = map.Remap(CellShareApp);
+    CellAbout = map.Remap(CellAbout);
+    BtnSwitchSound = map.Remap(BtnSwitchSound);
+    BtnSwitchVibrate = map.Remap(BtnSwitchVibrate);
+    TextVersionCode = map.Remap(TextVersionCode);
+    ImgGameLogo = map.Remap(ImgGameLogo);
+    BtnContinue = map.Remap(BtnContinue);
+    BtnRemovedAd = map.Remap(BtnRemovedAd);
+    DeveloperGroup = map.Remap(DeveloperGroup);
+    BtnCheatComplete = map.Remap(BtnCheatComplete);
+    BtnCheatAutoSolve = map.Remap(BtnCheatAutoSolve);
+    BtnCheatTenStep = map.Remap(BtnCheatTenStep);
+    BtnCheatAllStep = map.Remap(BtnCheatAllStep);
+    BtnCheatAddCoin = map.Remap(BtnCheatAddCoin);
+    BtnCheatCheckLevel = map.Remap(BtnCheatCheckLevel);
+    BtnCheatLastLevel = map.Remap(BtnCheatLastLevel);
+    BtnCheatNextLevel = map.Remap(BtnCheatNextLevel);
+    TextCheatResult = map.Remap(TextCheatResult);
+}
+
+}  // namespace flasko

@@ -1,0 +1,94 @@
+#pragma once
+// The settings dialog of the game screen: sound and vibration switches, the about page, continue,
+// the version, and (once the developer code has been entered on the about page) the developer
+// tools. It closes itself when a level starts. The rows of features this build does not offer
+// (level select, themes, transfer, feedback, rating, sharing, removing ads) exist but stay hidden.
+#include <string>
+
+#include "control/GameEvents.h"
+#include "engine/Panel.h"
+#include "view/PanelPopBase.h"
+
+namespace flasko {
+
+class BtnCommon;
+class BtnSwitch;
+class CellSettingContent;
+class TextBase;
+
+struct PanelPopSettingData : PanelData {};
+
+class PanelPopSetting : public Clonable<PanelPopSetting, PanelOf<PanelPopSettingData, PanelPopBase>> {
+public:
+    // The card's height without the developer tools.
+    static constexpr float _popBgHight = 900;
+    static constexpr int CheatCoins = 1000;
+
+    // --- parts (set by the template; the frame's TextTitle and BtnClose too) ---
+    CellSettingContent* CellLevel = nullptr;
+    CellSettingContent* CellTheme = nullptr;
+    CellSettingContent* CellSound = nullptr;
+    CellSettingContent* CellVibrate = nullptr;
+    CellSettingContent* CellTransfer = nullptr;
+    CellSettingContent* CellFeedBack = nullptr;
+    CellSettingContent* CellRate = nullptr;
+    CellSettingContent* CellShareApp = nullptr;
+    CellSettingContent* CellAbout = nullptr;
+    BtnSwitch* BtnSwitchSound = nullptr;
+    BtnSwitch* BtnSwitchVibrate = nullptr;
+    TextBase* TextVersionCode = nullptr;
+    Node* ImgGameLogo = nullptr;
+    BtnCommon* BtnContinue = nullptr;
+    Node* BtnRemovedAd = nullptr;
+
+    // Developer tools, shown only in developer mode.
+    Node* DeveloperGroup = nullptr;
+    BtnCommon* BtnCheatComplete = nullptr;
+    BtnCommon* BtnCheatAutoSolve = nullptr;
+    BtnCommon* BtnCheatTenStep = nullptr;
+    BtnCommon* BtnCheatAllStep = nullptr;
+    BtnCommon* BtnCheatAddCoin = nullptr;
+    BtnCommon* BtnCheatCheckLevel = nullptr;
+    BtnCommon* BtnCheatLastLevel = nullptr;
+    BtnCommon* BtnCheatNextLevel = nullptr;
+    TextBase* TextCheatResult = nullptr;
+
+    // --- rows ---
+    void OnCellSoundClick();
+    void OnCellVibrateClick();
+    void OnCellAboutClick();
+    // Close button, continue, logo and the back key: the close button stops taking taps first,
+    // so a double tap cannot close twice. False when the dialog was already closing.
+    bool CloseDialog(bool playSound = true);
+
+    // --- developer tools (those that act on the board close the dialog first) ---
+    // Wins the level in play at once.
+    void CheatComplete();
+    // The controller solves the board as it stands and plays the moves.
+    void CheatAutoSolve();
+    // Plays the short (viewAll false) or the whole solution, as after a rewarded video.
+    void CheatViewStep(bool viewAll);
+    void CheatAddCoin();
+    // Looks for levels that start with a complete tube and shows what it found.
+    void CheatCheckLevel();
+    // Plays the level `delta` away from the current one, fresh.
+    void CheatJumpLevel(int delta);
+
+    static void BuildTemplate(Node& root, PanelPopSetting& panel);
+    void RemapReferences(const CloneMap& map) override;
+
+protected:
+    void OnPopOpen() override;
+    void OnPopClose() override;
+    void OnBack() override;
+    void OnCloseButton() override;
+
+private:
+    void OnStartGame(const GEvent_Start_Game&);
+    void RefreshSwitch();
+    void Layout();
+
+    bool _registered = false;
+};
+
+}  // namespace flasko
