@@ -14,13 +14,6 @@ namespace {
 
 class WindowClose : public GameBootFixture {
 protected:
-    void PlayLevel(int levelIndex) {
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(levelIndex);
-        StatusManager::SetNowLevelIndex(levelIndex);
-        Launch();
-        ASSERT_TRUE(StepUntilBoard());
-    }
     static Board Contents() {
         Board board;
         for (const TubeObj* tube : Game().GetTubeList())

@@ -57,6 +57,15 @@ protected:
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
 
+    // Boots straight into a level (0-based), past the splash, with its board faded in.
+    void PlayLevel(int levelIndex) {
+        StatusManager::SetLaunchTime(4);
+        StatusManager::SetHighestLevelIndex(levelIndex);
+        StatusManager::SetNowLevelIndex(levelIndex);
+        Launch();
+        ASSERT_TRUE(StepUntilBoard());
+    }
+
     // Frames until the board of the latest level start has faded in (at most `seconds`).
     bool StepUntilBoard(float seconds = 10) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {

@@ -61,13 +61,6 @@ protected:
         GameBootFixture::TearDown();
         test::ResetAnalyticsSingletons();
     }
-    void PlayLevel(int levelIndex) {
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(levelIndex);
-        StatusManager::SetNowLevelIndex(levelIndex);
-        Launch();
-        ASSERT_TRUE(StepUntilBoard());
-    }
     template <class T>
     static T* Top() {
         return dynamic_cast<T*>(PanelManager::Instance().TopPanel());

@@ -25,13 +25,6 @@ protected:
         EventBus::UnRegister<GEvent_Game_View_Step_Complete>(this, 1);
         GameBootFixture::TearDown();
     }
-    void PlayLevel(int levelIndex) {
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(levelIndex);
-        StatusManager::SetNowLevelIndex(levelIndex);
-        Launch();
-        ASSERT_TRUE(StepUntilBoard());
-    }
     static void View(bool all) {
         GEvent_Game_View_Step e;
         e.viewAll = all;

@@ -25,14 +25,6 @@ namespace {
 
 class PanelGameTest : public test::GameBootFixture {
 protected:
-    // Boots straight into a level (0-based), past the splash, with its board faded in.
-    void PlayLevel(int levelIndex) {
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(levelIndex);
-        StatusManager::SetNowLevelIndex(levelIndex);
-        Launch();
-        ASSERT_TRUE(StepUntilBoard());
-    }
     HorizontalLayout& Row(bool top) {
         return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)->GetComponent<HorizontalLayout>();
     }
