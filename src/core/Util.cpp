@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <random>
@@ -117,7 +118,7 @@ std::string Util::Base64Decode(std::string_view text) {
         out += static_cast<char>((n >> 8) & 0xFF);
         out += static_cast<char>(n & 0xFF);
     }
-    out.resize(out.size() >= pad ? out.size() - pad : 0);  // pad <= 2 and out holds >= 3 per group
+    out.erase(out.size() - std::min(pad, out.size()));  // pad <= 2 and out holds >= 3 per group
     return out;
 }
 
