@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PanelManager.h"
 #include "engine/TextFormat.h"
+#include "profile/PanelPopRewardCommon.h"
 #include "profile/StatusManager.h"
 #include "view/BtnCommon.h"
 #include "view/PanelGame.h"
@@ -206,7 +207,12 @@ void AutoPlayer::Tick(const FrameTime& t) {
         case Phase::WaitNextLevel: {
             // A tap that did not take: the screen is still waiting for it.
             const auto* screen = PanelManager::Instance().Find<PanelPopGameComplete>();
-            if (screen && !screen->IsClosing() && !screen->NextClicked()) _phase = Phase::WaitComplete;
+            if (screen && !screen->IsClosing() && !screen->NextClicked()) {
+                _phase = Phase::WaitComplete;
+            } else if (TapGiftClose()) {
+                _sinceProgress = 0;
+                _waitFrames = 30;  // its pop-out, or another try if the pop-in swallowed the tap
+            }
             break;
         }
         case Phase::Done:
@@ -233,6 +239,16 @@ bool AutoPlayer::TapNext() {
     Node* next = screen->BtnNext ? screen->BtnNext->GetNode() : nullptr;
     if (!next || !next->ActiveInHierarchy() || screen->BtnHolder->LocalScale().x < 0.999f) return false;
     Input::Instance().QueueTap(next->WorldRectCenter());
+    return true;
+}
+
+bool AutoPlayer::TapGiftClose() {
+    // The daily gift after the complete screen: the bot declines it, as a player skipping the video.
+    const PanelPopRewardCommon* gift = PanelManager::Instance().Find<PanelPopRewardCommon>();
+    if (!gift || gift->IsClosing() || PanelManager::Instance().TopPanel() != gift) return false;
+    Node* close = gift->BtnClose ? gift->BtnClose->GetNode() : nullptr;
+    if (!close || !close->ActiveInHierarchy()) return false;
+    Input::Instance().QueueTap(close->WorldRectCenter());
     return true;
 }
 

@@ -49,6 +49,7 @@ private:
     void OnStartGame(const GEvent_Start_Game& e);
     void LevelWon();
     bool TapNext();
+    bool TapGiftClose();
     void Fail(const std::string& why);
     void Finish(bool ok);
     static Board CurrentBoard();
