@@ -58,7 +58,7 @@ void TutorialObj::SetState(int state) {
 void TutorialObj::PlaceCaptionAboveTubes() {
     if (!TextTutorialObj) return;
     const Vec2 self = GetNode()->AnchoredPosition();
-    const float reach = kBoardHalfWidth - kCaptionSize.x / 2;
+    const float reach = kBoardHalfWidth - kCaptionSize.x / 2 - kCaptionSideMargin;
     const float x = std::clamp(self.x + kHandOffset.x, -reach, reach);
     TextTutorialObj->SetSizeDelta(kCaptionSize);
     if (auto* text = TextTutorialObj->GetComponent<Text>()) text->SetFontSize(kCaptionFontSize);

@@ -23,6 +23,7 @@ public:
     static constexpr float kCaptionFontSize = 52;
     static constexpr float kHintFontSize = 44;
     static constexpr float kBoardHalfWidth = 540;
+    static constexpr float kCaptionSideMargin = 60;  // keeps the text off the screen's edge
 
     Node* ImgHand = nullptr;
     Node* TextTutorialObj = nullptr;
