@@ -22,6 +22,7 @@
 #include "engine/Text.h"
 
 #include "CountingAllocator.h"
+#include "NullDevice.h"
 
 namespace {
 
@@ -29,31 +30,7 @@ using namespace flasko;
 
 constexpr float kFrame = 1.0f / 60;
 
-// Accepts everything and draws nothing; counts what it was given.
-class NullDevice : public RenderDevice {
-public:
-    struct Tex : Texture {
-        int Width() const override { return 64; }
-        int Height() const override { return 32; }
-    };
-    int OutputWidth() const override { return 1080; }
-    int OutputHeight() const override { return 1920; }
-    void BeginFrame(Color) override {}
-    void EndFrame() override {}
-    bool SavePng(const std::filesystem::path&) override { return false; }
-    std::optional<FrameImage> CaptureFrame() override { return std::nullopt; }
-    const Texture* Sprite(std::string_view, int, int) override { return &tex; }
-    std::optional<Vec2> SpriteSize(std::string_view) override { return Vec2{64, 64}; }
-    const Texture* Text(const TextRequest&) override { return &tex; }
-    void DrawGeometry(const Texture*, std::span<const Vertex> v, std::span<const int>) override {
-        vertices += static_cast<long long>(v.size());
-    }
-    void SetClip(std::optional<RectI>) override {}
-    void ReleaseUnused() override {}
-    void MinimizeWindow() override {}
-    Tex tex;
-    long long vertices = 0;
-};
+using bench::NullDevice;
 
 // Rows of tubes as the game screen builds them: holder, glass, a masked liquid view with four
 // bands, plug, icons and a counter; a bar of buttons; a particle effect. About 15 nodes a tube.

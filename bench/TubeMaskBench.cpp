@@ -16,35 +16,13 @@
 #include "view/TubeGeometry.h"
 
 #include "CountingAllocator.h"
+#include "NullDevice.h"
 
 namespace {
 
 using namespace flasko;
 
-class NullDevice : public RenderDevice {
-public:
-    struct Tex : Texture {
-        int Width() const override { return 64; }
-        int Height() const override { return 64; }
-    };
-    int OutputWidth() const override { return 1080; }
-    int OutputHeight() const override { return 1920; }
-    void BeginFrame(Color) override {}
-    void EndFrame() override {}
-    bool SavePng(const std::filesystem::path&) override { return false; }
-    std::optional<FrameImage> CaptureFrame() override { return std::nullopt; }
-    const Texture* Sprite(std::string_view, int, int) override { return &tex; }
-    std::optional<Vec2> SpriteSize(std::string_view) override { return Vec2{64, 64}; }
-    const Texture* Text(const TextRequest&) override { return &tex; }
-    void DrawGeometry(const Texture*, std::span<const Vertex> v, std::span<const int>) override {
-        vertices += static_cast<long long>(v.size());
-    }
-    void SetClip(std::optional<RectI>) override {}
-    void ReleaseUnused() override {}
-    void MinimizeWindow() override {}
-    Tex tex;
-    long long vertices = 0;
-};
+using bench::NullDevice;
 
 struct TubeNodes {
     Node* holder;
@@ -80,7 +58,7 @@ TubeNodes BuildTube(Node& parent, int length, Vec2 at) {
 
 void BM_TiltingMaskedBoard(benchmark::State& state) {
     App& app = App::Instance();
-    auto device = std::make_unique<NullDevice>();
+    auto device = std::make_unique<NullDevice>(64);
     NullDevice* null = device.get();
     app.Init(std::move(device), nullptr);
     Node* screen = Canvas::Instance().Root().AddChild("Board");

@@ -32,6 +32,7 @@
 #include "view/TubeGeometry.h"
 
 #include "CountingAllocator.h"
+#include "NullDevice.h"
 
 namespace {
 
@@ -47,28 +48,7 @@ std::unique_ptr<RenderDevice> Offscreen() {
     return CreateSdlRenderDevice(o);
 }
 
-// Accepts everything and draws nothing: the frame's own work without the pixels.
-class NullDevice : public RenderDevice {
-public:
-    struct Tex : Texture {
-        int Width() const override { return 64; }
-        int Height() const override { return 32; }
-    };
-    int OutputWidth() const override { return 1080; }
-    int OutputHeight() const override { return 1920; }
-    void BeginFrame(Color) override {}
-    void EndFrame() override {}
-    bool SavePng(const std::filesystem::path&) override { return false; }
-    std::optional<FrameImage> CaptureFrame() override { return std::nullopt; }
-    const Texture* Sprite(std::string_view, int, int) override { return &tex; }
-    std::optional<Vec2> SpriteSize(std::string_view) override { return Vec2{64, 64}; }
-    const Texture* Text(const TextRequest&) override { return &tex; }
-    void DrawGeometry(const Texture*, std::span<const Vertex>, std::span<const int>) override {}
-    void SetClip(std::optional<RectI>) override {}
-    void ReleaseUnused() override {}
-    void MinimizeWindow() override {}
-    Tex tex;
-};
+using bench::NullDevice;
 
 // Two rows of seven tubes (glass sprite, four liquid bands under the glass's convex mask), a bar of four game
 // buttons, two offer buttons. With `animate` every holder bobs, one button pulses, one breathes and a toast
