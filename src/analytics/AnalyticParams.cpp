@@ -1,22 +1,8 @@
 #include "analytics/AnalyticParams.h"
 
-#include <charconv>
-#include <cmath>
+#include "engine/TextFormat.h"
 
 namespace flasko {
-
-namespace {
-
-template <class F>
-std::string FloatingText(F v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-}  // namespace
 
 std::string AnalyticValue::ToText() const {
     return std::visit(
@@ -29,7 +15,7 @@ std::string AnalyticValue::ToText() const {
             else if constexpr (std::is_same_v<T, AnalyticEnumName>)
                 return v.name;
             else if constexpr (std::is_floating_point_v<T>)
-                return FloatingText(v);
+                return ShortestText(v);
             else
                 return std::to_string(v);
         },

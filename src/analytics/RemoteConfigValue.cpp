@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <limits>
+
+#include "engine/TextFormat.h"
 
 namespace flasko {
 
 namespace {
-
-template <class F>
-std::string FloatingText(F v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 template <class T>
 std::optional<T> ParseWhole(std::string_view text) {
@@ -76,7 +68,7 @@ std::string ToText(const RemoteConfigValue& value) {
             else if constexpr (std::is_same_v<T, std::string>)
                 return v;
             else if constexpr (std::is_floating_point_v<T>)
-                return FloatingText(v);
+                return ShortestText(v);
             else
                 return std::to_string(v);
         },

@@ -6,19 +6,27 @@
 
 namespace flasko {
 
-std::string FloatToText(double value) {
+namespace {
+
+template <class F>
+std::string Shortest(F value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string ShortestText(float value) { return Shortest(value); }
+std::string ShortestText(double value) { return Shortest(value); }
+
+std::string FloatToText(double value) {
     // Float arguments are usually 32-bit values; print them as such so 0.1f reads "0.1".
     const float asFloat = static_cast<float>(value);
-    std::to_chars_result r;
-    if (static_cast<double>(asFloat) == value) {
-        r = std::to_chars(buf, buf + sizeof buf, asFloat);
-    } else {
-        r = std::to_chars(buf, buf + sizeof buf, value);
-    }
-    return std::string(buf, r.ptr);
+    if (static_cast<double>(asFloat) == value) return Shortest(asFloat);
+    return Shortest(value);
 }
 
 namespace {

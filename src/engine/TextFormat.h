@@ -57,5 +57,8 @@ std::string Format(std::string_view format, const Args&... args) {
 
 // Shortest text that reads back as the same float (the default form of a float argument).
 std::string FloatToText(double value);
+// Shortest text that reads back as the same value of its own type; "NaN", "Infinity", "-Infinity".
+std::string ShortestText(float value);
+std::string ShortestText(double value);
 
 }  // namespace flasko
