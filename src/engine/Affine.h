@@ -1,6 +1,7 @@
 #pragma once
 // Node transforms are the engine's 2D affine transform (Geometry.h) built from a translation, a
 // z rotation in degrees (counter-clockwise in the y-up canvas) and an x/y scale.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Geometry.h"
@@ -24,6 +25,22 @@ inline Vec2 ApplyVector(const Affine& m, Vec2 v) {
 
 inline float Determinant(const Affine& m) {
     return m.a * m.d - m.b * m.c;
+}
+
+// The upright box around a rectangle's four transformed corners.
+struct Extent {
+    Vec2 min, max;
+    Rect AsRect() const { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+};
+inline Extent TransformedExtent(const Affine& m, const Rect& r) {
+    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
+                       m.Apply({r.x + r.w, r.y + r.h})};
+    Extent e{p[0], p[0]};
+    for (const Vec2& q : p) {
+        e.min = {std::min(e.min.x, q.x), std::min(e.min.y, q.y)};
+        e.max = {std::max(e.max.x, q.x), std::max(e.max.y, q.y)};
+    }
+    return e;
 }
 
 }  // namespace flasko

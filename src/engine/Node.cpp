@@ -551,19 +551,6 @@ Vec2 Node::WorldRectCenter() const {
     return LocalToWorld({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
 }
 
-Rect Node::WorldBounds() const {
-    const Rect r = LocalRect();
-    const Affine m = WorldMatrix();
-    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                       m.Apply({r.x + r.w, r.y + r.h})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect Node::WorldBounds() const { return TransformedExtent(WorldMatrix(), LocalRect()).AsRect(); }
 
 }  // namespace flasko

@@ -129,15 +129,8 @@ std::optional<RectI> Intersect(const std::optional<RectI>& a, const RectI& b) {
 }
 
 RectI DeviceBounds(const Affine& m, const Rect& r) {
-    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                       m.Apply({r.x + r.w, r.y + r.h})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
+    const Extent e = TransformedExtent(m, r);
+    const float x0 = e.min.x, y0 = e.min.y, x1 = e.max.x, y1 = e.max.y;
     const int ix0 = static_cast<int>(std::floor(x0 + 0.5f)), iy0 = static_cast<int>(std::floor(y0 + 0.5f));
     const int ix1 = static_cast<int>(std::floor(x1 + 0.5f)), iy1 = static_cast<int>(std::floor(y1 + 0.5f));
     return {ix0, iy0, ix1 - ix0, iy1 - iy0};

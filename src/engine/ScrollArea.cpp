@@ -10,16 +10,7 @@ Rect ScrollArea::ContentBounds() const {
     const Node* view = Viewport();
     const Rect r = _content->LocalRect();
     const Affine toView = view->WorldMatrix().Inverse().value_or(Affine{}) * _content->WorldMatrix();
-    const Vec2 p[4] = {toView.Apply({r.x, r.y}), toView.Apply({r.x + r.w, r.y}),
-                       toView.Apply({r.x, r.y + r.h}), toView.Apply({r.x + r.w, r.y + r.h})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return TransformedExtent(toView, r).AsRect();
 }
 
 void ScrollArea::MoveContent(Vec2 viewportDelta) {
