@@ -112,13 +112,7 @@ void Input::PointerDown(Vec2 p, int id) {
     _activePointer = id;
     _pressedThisFrame = true;
     _position = _pressPosition = _lastPosition = p;
-    _receiver = nullptr;
-    _receiverNode = {};
-    _drag = nullptr;
-    _dragNode = {};
-    _pressNode = {};
-    _dragging = false;
-    _eligibleForClick = false;
+    ClearPress();
 
     const Hit hit = Raycast(p);
     if (!Accepts(hit)) return;
@@ -178,13 +172,7 @@ void Input::PointerUp(Vec2 p, int id) {
         const Hit hit = Raycast(p);
         if (hit.receiver == receiver && Accepts(hit)) receiver->OnPointerClick(ev);
     }
-    _receiver = nullptr;
-    _receiverNode = {};
-    _drag = nullptr;
-    _dragNode = {};
-    _pressNode = {};
-    _dragging = false;
-    _eligibleForClick = false;
+    ClearPress();
     _activePointer = -1;
 }
 
@@ -280,18 +268,23 @@ void Input::SetFocus(InputField* field) {
     }
 }
 
+void Input::ClearPress() {
+    _receiver = nullptr;
+    _receiverNode = {};
+    _drag = nullptr;
+    _dragNode = {};
+    _pressNode = {};
+    _dragging = false;
+    _eligibleForClick = false;
+}
+
 void Input::Reset() {
     _queue.clear();
     _nextFrame.clear();
     _pressedThisFrame = _releasedThisFrame = _down = false;
     _activePointer = -1;
     _backPresses = 0;
-    _receiver = nullptr;
-    _receiverNode = {};
-    _drag = nullptr;
-    _dragNode = {};
-    _pressNode = {};
-    _dragging = _eligibleForClick = false;
+    ClearPress();
     _enabled = true;
     _focus = nullptr;
     _focusNode = {};

@@ -86,6 +86,7 @@ private:
     void PointerUp(Vec2 p, int id);
     Component* LiveReceiver() const;
     Component* LiveDrag() const;
+    void ClearPress();  // forgets what the current press reached
     PointerEvent MakeEvent(Vec2 p) const;
 
     std::vector<Event> _queue, _processing, _nextFrame;

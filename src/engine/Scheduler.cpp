@@ -205,26 +205,14 @@ void Scheduler::EndOfFrame() {
     Resume(Phase::EndOfFrame);
 }
 
-int Scheduler::StopOwner(const void* owner) {
-    if (!owner) return 0;
-    int count = 0;
-    for (auto& job : _jobs) {
-        if (job->alive && job->owner == owner) {
-            job->alive = false;
-            ++count;
-        }
-    }
-    if (count > 0) {
-        _dirty = true;
-        if (_depth == 0) Compact();
-    }
-    return count;
-}
+int Scheduler::StopOwner(const void* owner) { return owner ? StopJobs(owner) : 0; }
 
-int Scheduler::StopAll() {
+int Scheduler::StopAll() { return StopJobs(nullptr); }
+
+int Scheduler::StopJobs(const void* owner) {
     int count = 0;
     for (auto& job : _jobs) {
-        if (job->alive) {
+        if (job->alive && (!owner || job->owner == owner)) {
             job->alive = false;
             ++count;
         }

@@ -76,6 +76,7 @@ private:
     bool Satisfied(const Job& job, Phase phase) const;
     void Resume(Phase phase);
     void Compact();
+    int StopJobs(const void* owner);  // an owner's running jobs, or all of them for none
 
     std::vector<std::unique_ptr<Job>> _jobs;  // in start order
     std::vector<std::unique_ptr<Job>> _spare;
