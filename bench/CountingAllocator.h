@@ -1,6 +1,8 @@
 #pragma once
 // Counts heap allocations, to show what a measured frame or search costs beyond time. It replaces
 // the global operator new, so each benchmark executable (one bench/*.cpp) includes it once.
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -23,4 +25,19 @@ void operator delete(void* p) noexcept {
 }
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
+}
+
+// The measured frames: one call of `frame` per iteration, then "allocs_per_frame". Returns how
+// many frames ran.
+template <class Frame>
+long long MeasureFrames(benchmark::State& state, Frame&& frame) {
+    const long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+    return frames;
 }

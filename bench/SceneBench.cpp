@@ -111,14 +111,7 @@ void RunFrames(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
     };
     for (int i = 0; i < 120; ++i)
         frame();
-    const long long before = g_allocations.load();
-    long long frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+    MeasureFrames(state, frame);
     state.counters["nodes"] = static_cast<double>(CountNodes(Canvas::Instance().Root()));
     state.counters["draw_calls"] = static_cast<double>(app.Renderer().DrawCalls());
     app.Shutdown();
@@ -150,15 +143,8 @@ void BM_IdleFrame(benchmark::State& state) {
     fx->SetActive(false);
     for (int i = 0; i < 10; ++i)
         app.Step(kFrame);
-    const long long before = g_allocations.load();
-    long long frames = 0;
     const uint64_t drawn = app.FramesDrawn();
-    for (auto _ : state) {
-        app.Step(kFrame);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+    MeasureFrames(state, [&] { app.Step(kFrame); });
     state.counters["frames_drawn"] = static_cast<double>(app.FramesDrawn() - drawn);
     app.Shutdown();
 }

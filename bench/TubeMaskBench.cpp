@@ -80,15 +80,8 @@ void BM_TiltingMaskedBoard(benchmark::State& state) {
     };
     for (int i = 0; i < 120; ++i)
         frame();
-    const long long before = g_allocations.load();
     const long long verticesBefore = null->vertices;
-    long long frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+    const long long frames = MeasureFrames(state, frame);
     state.counters["vertices_per_frame"] = benchmark::Counter(
         static_cast<double>(null->vertices - verticesBefore) / static_cast<double>(frames));
     app.Shutdown();

@@ -23,14 +23,7 @@ template <class Frame>
 void Measure(benchmark::State& state, Frame frame) {
     for (int i = 0; i < 120; ++i)
         frame();
-    const long long before = g_allocations.load();
-    long long frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+    MeasureFrames(state, frame);
 }
 
 void BM_Update1000Tweens(benchmark::State& state) {

@@ -144,15 +144,8 @@ void Frames(benchmark::State& state, bool board, std::unique_ptr<RenderDevice> d
         frame();
         frame();
     }
-    const long long before = g_allocations.load();
     const uint64_t drawnBefore = app.FramesDrawn();
-    long long frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+    const long long frames = MeasureFrames(state, frame);
     state.counters["frames_drawn"] = benchmark::Counter(static_cast<double>(app.FramesDrawn() - drawnBefore) /
                                                         static_cast<double>(frames));
     state.counters["draw_calls"] = static_cast<double>(app.Renderer().DrawCalls());
