@@ -4,6 +4,16 @@
 
 namespace flasko {
 
+void NoteComponentCopy(const Component* copy);  // Part.cpp
+
+Component::Component(const Component& other)
+    : _enabled(other._enabled),
+      _wantsUpdate(other._wantsUpdate),
+      _wantsLateUpdate(other._wantsLateUpdate),
+      _kinds(other._kinds) {
+    NoteComponentCopy(this);
+}
+
 Component::~Component() {
     if (_updateSlot >= 0 || _lateSlot >= 0) SceneManager::Instance().SetUpdateSlots(this, false, false);
     if (_startQueued) SceneManager::Instance().ForgetStart(this);

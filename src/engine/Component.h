@@ -11,6 +11,7 @@ namespace flasko {
 
 class Node;
 class CloneMap;
+class PartBase;
 class SceneManager;
 
 struct PointerEvent {
@@ -34,10 +35,11 @@ public:
     // Enabled and its node active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
-    // A copy of the component's settings (not its runtime listeners or state).
+    // A copy of the component's settings and parts (not its fresh state; see Part.h).
     virtual std::unique_ptr<Component> Clone() const = 0;
-    // After a tree is cloned: point references to nodes or components of the original tree at
-    // their copies (map.Remap keeps references that lead outside the cloned tree).
+    // After a tree is cloned: every part of the copy is pointed at the copy's own tree.
+    void RemapParts(const CloneMap& map);
+    // Hand-kept remapping of components not yet made of parts.
     virtual void RemapReferences(const CloneMap& map) { (void)map; }
 
     // Hit testing: raycast targets are the parts of the scene that a press can land on.
@@ -62,11 +64,8 @@ public:
 
 protected:
     Component() = default;
-    Component(const Component& other)
-        : _enabled(other._enabled),
-          _wantsUpdate(other._wantsUpdate),
-          _wantsLateUpdate(other._wantsLateUpdate),
-          _kinds(other._kinds) {}
+    // The copy's parts join it as its fields are copied (Part.h).
+    Component(const Component& other);
     void AddKind(unsigned char kinds) { _kinds |= kinds; }  // constructors only
 
     virtual void Awake() {}
@@ -84,6 +83,7 @@ protected:
 private:
     friend class Node;
     friend class SceneManager;
+    friend class PartBase;
 
     void RunAwake();
     void SyncEnabledState();  // calls OnEnable/OnDisable when the effective state changed
@@ -102,6 +102,7 @@ private:
     bool _destroyed = false;
     int _updateSlot = -1;
     int _lateSlot = -1;
+    PartBase* _parts = nullptr;  // this component's parts, linked through themselves
 };
 
 // Implements Clone() for a component type by copy construction.
@@ -116,5 +117,6 @@ public:
 
 }  // namespace flasko
 
-// Nodes and components are used together; Node.h also defines Component::GetComponent.
-#include "engine/Node.h"
+// Nodes and components are used together; Node.h (through Part.h) also defines
+// Component::GetComponent.
+#include "engine/Part.h"

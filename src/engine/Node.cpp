@@ -304,8 +304,10 @@ std::unique_ptr<Node> Node::CloneTree(CloneMap& map) const {
 
 namespace {
 void RemapAll(Node& n, const CloneMap& map) {
-    for (size_t i = 0; i < n.ComponentCount(); ++i)
+    for (size_t i = 0; i < n.ComponentCount(); ++i) {
+        n.ComponentAt(i)->RemapParts(map);
         n.ComponentAt(i)->RemapReferences(map);
+    }
     for (size_t i = 0; i < n.ChildCount(); ++i)
         RemapAll(*n.Child(i), map);
 }
@@ -551,6 +553,8 @@ Vec2 Node::WorldRectCenter() const {
     return LocalToWorld({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
 }
 
-Rect Node::WorldBounds() const { return TransformedExtent(WorldMatrix(), LocalRect()).AsRect(); }
+Rect Node::WorldBounds() const {
+    return TransformedExtent(WorldMatrix(), LocalRect()).AsRect();
+}
 
 }  // namespace flasko

@@ -261,3 +261,20 @@ T* Node::GetComponentInParent() const {
 }
 
 }  // namespace flasko
+
+// How a part follows a cloned tree (declared in Part.h).
+namespace flasko {
+
+template <class T>
+void Part<T>::Remap(PartBase& part, const CloneMap& map) {
+    auto& self = static_cast<Part&>(part);
+    self._target = map.Remap(self._target);
+}
+
+template <class T>
+void PartList<T>::Remap(PartBase& part, const CloneMap& map) {
+    for (T*& item : static_cast<PartList&>(part)._items)
+        item = map.Remap(item);
+}
+
+}  // namespace flasko

@@ -55,18 +55,12 @@ PanelBase& PanelBase::Build(Node& root) {
     base->ImgBaseBoardLayout->SetOffsetMin({0, FooterHeight});
     base->ImgBaseBoardLayout->SetOffsetMax({0, -HeaderHeight});
     base->ImgBaseFooterLayoutBg = Band(ui, "ImgBaseFooterLayoutBg", 0, 0, FooterHeight, 0);
-    base->ImgBaseFooterLayout = Band(ui, "ImgBaseFooterLayout", 0, 0, FooterHeight - BannerHeight, BannerHeight);
+    base->ImgBaseFooterLayout =
+        Band(ui, "ImgBaseFooterLayout", 0, 0, FooterHeight - BannerHeight, BannerHeight);
     base->ImgBaseBannerLayout = Band(ui, "ImgBaseBannerLayout", 0, 0, BannerHeight, 0);
     base->ImgBaseDesign = root.AddChild("ImgBaseDesign");
     base->ImgBaseDesign->SetStretch();
     return *base;
-}
-
-void PanelBase::RemapReferences(const CloneMap& map) {
-    for (Node** n : {&ImgBaseBg, &ImgBgMask, &ImgBaseUI, &ImgBaseHeaderLayoutBg, &ImgBaseHeaderLayout,
-                     &ImgBaseBoardLayout, &ImgBaseFooterLayout, &ImgBaseBannerLayout, &ImgBaseFooterLayoutBg,
-                     &ImgBaseDesign})
-        *n = map.Remap(*n);
 }
 
 }  // namespace flasko

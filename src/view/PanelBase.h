@@ -13,24 +13,22 @@ public:
     static constexpr float FooterHeight = 360;  // the bottom bar and the banner below it
     static constexpr float BannerHeight = 150;
 
-    Node* ImgBaseBg = nullptr;
-    Node* ImgBgMask = nullptr;
-    Node* ImgBaseUI = nullptr;
-    Node* ImgBaseHeaderLayoutBg = nullptr;
-    Node* ImgBaseHeaderLayout = nullptr;
-    Node* ImgBaseBoardLayout = nullptr;
-    Node* ImgBaseFooterLayout = nullptr;
-    Node* ImgBaseBannerLayout = nullptr;
-    Node* ImgBaseFooterLayoutBg = nullptr;
-    Node* ImgBaseDesign = nullptr;
+    Part<Node> ImgBaseBg{this};
+    Part<Node> ImgBgMask{this};
+    Part<Node> ImgBaseUI{this};
+    Part<Node> ImgBaseHeaderLayoutBg{this};
+    Part<Node> ImgBaseHeaderLayout{this};
+    Part<Node> ImgBaseBoardLayout{this};
+    Part<Node> ImgBaseFooterLayout{this};
+    Part<Node> ImgBaseBannerLayout{this};
+    Part<Node> ImgBaseFooterLayoutBg{this};
+    Part<Node> ImgBaseDesign{this};
     bool HaveBannerPlaceHolder = true;
 
     void SetBackground(const std::string& sprite);
 
     // Builds the frame under `root` (stretched over its parent).
     static PanelBase& Build(Node& root);
-
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void Awake() override;

@@ -52,7 +52,7 @@ Node* PlaceTop(Node& node, float top) {
 }
 
 // A white row with a link title and an arrow; the whole row is the button.
-Button* LinkRow(Node& card, const char* name, const char* textName, TextBase** text) {
+Button* LinkRow(Node& card, const char* name, const char* textName, Part<TextBase>& text) {
     Node* row = card.AddChild(name);
     row->SetSizeDelta(kRowSize);
     row->AddComponent<Image>(std::string(SpriteNames::SettingCell));
@@ -61,13 +61,13 @@ Button* LinkRow(Node& card, const char* name, const char* textName, TextBase** t
     label->SetStretch();
     label->SetOffsetMin({44, 6});
     label->SetOffsetMax({-100, 0});
-    *text = label->AddComponent<TextBase>();
-    (*text)->SetColorType(TextBase::TextColor::Other);
-    (*text)->SetColor(kLinkColor);
-    (*text)->SetFontSize(42);
-    (*text)->SetBold(true);
-    (*text)->SetWrap(true);  // the longer translations take two lines
-    (*text)->SetAlignment(TextAlign::MiddleLeft);
+    text = label->AddComponent<TextBase>();
+    text->SetColorType(TextBase::TextColor::Other);
+    text->SetColor(kLinkColor);
+    text->SetFontSize(42);
+    text->SetBold(true);
+    text->SetWrap(true);  // the longer translations take two lines
+    text->SetAlignment(TextAlign::MiddleLeft);
     Node* arrow = row->AddChild("ImgArrow");
     arrow->SetAnchors({1, 0.5f}, {1, 0.5f});
     arrow->SetSizeDelta({48, 48});
@@ -187,21 +187,9 @@ void PanelPopAbout::BuildTemplate(Node& root, PanelPopAbout& panel) {
     panel.TextContent->SetBold(true);
     Tappable(*panel.TextContent);
 
-    panel.BtnTerm = LinkRow(card, "BtnTerm", "TextTerm", &panel.TextTerm);
-    panel.BtnPrivacy = LinkRow(card, "BtnPrivacy", "TextPrivacy", &panel.TextPrivacy);
-    panel.BtnGDPR = LinkRow(card, "BtnGDPR", "TextGDPR", &panel.TextGDPR);
-}
-
-void PanelPopAbout::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    ImgIcon = map.Remap(ImgIcon);
-    TextContent = map.Remap(TextContent);
-    TextTerm = map.Remap(TextTerm);
-    BtnTerm = map.Remap(BtnTerm);
-    TextPrivacy = map.Remap(TextPrivacy);
-    BtnPrivacy = map.Remap(BtnPrivacy);
-    TextGDPR = map.Remap(TextGDPR);
-    BtnGDPR = map.Remap(BtnGDPR);
+    panel.BtnTerm = LinkRow(card, "BtnTerm", "TextTerm", panel.TextTerm);
+    panel.BtnPrivacy = LinkRow(card, "BtnPrivacy", "TextPrivacy", panel.TextPrivacy);
+    panel.BtnGDPR = LinkRow(card, "BtnGDPR", "TextGDPR", panel.TextGDPR);
 }
 
 }  // namespace flasko

@@ -21,14 +21,14 @@ public:
     static constexpr const char* DeveloperModeToast = "作弊器已开启";
 
     // --- parts (set by the template; the frame's TextTitle and BtnClose too) ---
-    Node* ImgIcon = nullptr;
-    TextBase* TextContent = nullptr;
-    TextBase* TextTerm = nullptr;
-    Button* BtnTerm = nullptr;
-    TextBase* TextPrivacy = nullptr;
-    Button* BtnPrivacy = nullptr;
-    TextBase* TextGDPR = nullptr;
-    Button* BtnGDPR = nullptr;
+    Part<Node> ImgIcon{this};
+    Part<TextBase> TextContent{this};
+    Part<TextBase> TextTerm{this};
+    Part<Button> BtnTerm{this};
+    Part<TextBase> TextPrivacy{this};
+    Part<Button> BtnPrivacy{this};
+    Part<TextBase> TextGDPR{this};
+    Part<Button> BtnGDPR{this};
 
     void OnBtnTermClick();
     void OnBtnPrivacyClick();
@@ -39,7 +39,6 @@ public:
     const std::vector<int>& EggCodeInput() const { return _eggCodeInput; }
 
     static void BuildTemplate(Node& root, PanelPopAbout& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;

@@ -107,28 +107,6 @@ void PanelPopBase::BuildFrame(Node& root, PanelPopBase& panel, const FrameOption
     panel.BtnClose = btn;
 }
 
-PanelPopBase::PanelPopBase(const PanelPopBase& other)
-    : Panel(other),
-      ImgBackdrop(other.ImgBackdrop),
-      ImgBackdropDeep(other.ImgBackdropDeep),
-      PopRoot(other.PopRoot),
-      ImgPopBg(other.ImgPopBg),
-      Content(other.Content),
-      TextTitle(other.TextTitle),
-      BtnClose(other.BtnClose),
-      _ignoreBackKey(other._ignoreBackKey),
-      _deepDim(other._deepDim) {}
-
-void PanelPopBase::RemapReferences(const CloneMap& map) {
-    ImgBackdrop = map.Remap(ImgBackdrop);
-    ImgBackdropDeep = map.Remap(ImgBackdropDeep);
-    PopRoot = map.Remap(PopRoot);
-    ImgPopBg = map.Remap(ImgPopBg);
-    Content = map.Remap(Content);
-    TextTitle = map.Remap(TextTitle);
-    BtnClose = map.Remap(BtnClose);
-}
-
 void PanelPopBase::SetTitleKey(std::string_view key) {
     if (TextTitle) TextTitle->SetText(LanguageManager::Instance().GetText(key));
 }
@@ -138,7 +116,7 @@ CanvasGroup* PanelPopBase::PopGroup() const {
 }
 
 void PanelPopBase::KillPopTweens() {
-    _popTween.Kill();
+    _popTween->Kill();
     if (PopRoot) Tweens::KillTarget(PopRoot);
     if (ImgBackdrop) Tweens::KillTarget(ImgBackdrop->GetNode());
     if (ImgBackdropDeep) Tweens::KillTarget(ImgBackdropDeep->GetNode());

@@ -51,13 +51,13 @@ public:
     };
 
     // --- parts (set by BuildFrame; null when the options leave them out) ---
-    Image* ImgBackdrop = nullptr;
-    Image* ImgBackdropDeep = nullptr;  // with `deepDim` only
-    Node* PopRoot = nullptr;
-    Image* ImgPopBg = nullptr;
-    Node* Content = nullptr;
-    TextBase* TextTitle = nullptr;
-    BtnCommon* BtnClose = nullptr;
+    Part<Image> ImgBackdrop{this};
+    Part<Image> ImgBackdropDeep{this};  // with `deepDim` only
+    Part<Node> PopRoot{this};
+    Part<Image> ImgPopBg{this};
+    Part<Node> Content{this};
+    Part<TextBase> TextTitle{this};
+    Part<BtnCommon> BtnClose{this};
 
     // Builds the frame on a dialog template's root.
     static void BuildFrame(Node& root, PanelPopBase& panel, const FrameOptions& options);
@@ -73,11 +73,8 @@ public:
     // The pop-in has ended (a dialog's own opening animation may wait for it).
     bool IsPoppedIn() const { return _poppedIn; }
 
-    void RemapReferences(const CloneMap& map) override;
-
 protected:
     PanelPopBase() = default;
-    PanelPopBase(const PanelPopBase& other);
 
     // The dialog's own opening and closing (after the frame's and before it, respectively).
     virtual void OnPopOpen() {}
@@ -97,8 +94,8 @@ private:
 
     bool _ignoreBackKey = false;
     float _deepDim = 0;
-    bool _poppedIn = false;
-    Tween _popTween;
+    Fresh<bool> _poppedIn{false};
+    Fresh<Tween> _popTween;
 };
 
 }  // namespace flasko
