@@ -35,6 +35,7 @@ protected:
     }
     void TearDown() override { Log::SetEnabled(_logWas); }
 
+public:
     static ServerProcess& Server() { return *_server; }
     static std::filesystem::path ServerData() { return _folder->Path() / "server"; }
     // The server's address of `path` ("api/accountData").
