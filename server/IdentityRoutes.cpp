@@ -64,7 +64,7 @@ bool PasswordMatches(const std::string& password, const std::string& stored) {
 
 std::string NewFacebookUserId() {
     // 16 digits, as the provider's own ids look.
-    return "1" + std::to_string(1000000000000000ull + RandomNumber() % 8999999999999999ull).substr(1);
+    return std::to_string(1000000000000000ull + RandomNumber() % 9000000000000000ull);
 }
 
 std::string NewAppleUserId() {

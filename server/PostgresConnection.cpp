@@ -49,7 +49,8 @@ SqlResult PostgresConnection::Run(std::string_view sql, std::span<const SqlParam
     const std::string text(sql);
     auto found = _prepared.find(text);
     if (found == _prepared.end()) {
-        const std::string name = "s" + std::to_string(_prepared.size());
+        std::string name = "s";
+        name += std::to_string(_prepared.size());
         std::vector<Oid> types;
         for (const SqlParam& p : params)
             types.push_back(std::holds_alternative<int64_t>(p) ? kInt8 : 0);
