@@ -60,7 +60,8 @@ bool CheckClient(const httplib::Request& req, httplib::Response& res) {
 }
 
 // The session of the request's token header; a reply has been written when there is none.
-std::optional<Session> RequireSession(RouteContext& context, const httplib::Request& req, httplib::Response& res) {
+std::optional<Session> RequireSession(RouteContext& context, const httplib::Request& req,
+                                      httplib::Response& res) {
     if (!CheckClient(req, res)) return std::nullopt;
     const std::string token = req.get_header_value("X-SNB-SESSION-TOKEN");
     if (token.empty()) {
@@ -76,7 +77,8 @@ std::optional<Session> RequireSession(RouteContext& context, const httplib::Requ
     return session;
 }
 
-void Bind(RouteContext& context, const httplib::Request& req, httplib::Response& res, const std::string& provider) {
+void Bind(RouteContext& context, const httplib::Request& req, httplib::Response& res,
+          const std::string& provider) {
     if (req.body.size() > context.settings.formMaxBytes) return Reply(res, 413, "the form is too long");
     std::optional<Session> session = RequireSession(context, req, res);
     if (!session) return;
@@ -103,7 +105,8 @@ void AddAccountRoutes(httplib::Server& server, RouteContext& context) {
         const auto form = ReadForm(req);
         if (!form) return Reply(res, 400, "the body must be form fields");
         const std::string package = Field(*form, "package_name");
-        if (!ValidPackageName(package)) return Reply(res, 400, "\"package_name\" is missing or not a package name");
+        if (!ValidPackageName(package))
+            return Reply(res, 400, "\"package_name\" is missing or not a package name");
         const std::string client = req.get_header_value("X-CLIENT");
         const std::string token = RandomHex(32);
         const Session session = context.store.CreateSession(Sha256Hex(token), package, client);
@@ -118,10 +121,12 @@ void AddAccountRoutes(httplib::Server& server, RouteContext& context) {
                {"version", VersionOf(client)}});
     });
 
-    server.Post("/api/user/bindFacebook",
-                [&context](const httplib::Request& req, httplib::Response& res) { Bind(context, req, res, "facebook"); });
-    server.Post("/api/user/bindApple",
-                [&context](const httplib::Request& req, httplib::Response& res) { Bind(context, req, res, "apple"); });
+    server.Post("/api/user/bindFacebook", [&context](const httplib::Request& req, httplib::Response& res) {
+        Bind(context, req, res, "facebook");
+    });
+    server.Post("/api/user/bindApple", [&context](const httplib::Request& req, httplib::Response& res) {
+        Bind(context, req, res, "apple");
+    });
 
     server.Get("/api/accountData", [&context](const httplib::Request& req, httplib::Response& res) {
         std::optional<Session> session = RequireSession(context, req, res);
@@ -144,11 +149,13 @@ void AddAccountRoutes(httplib::Server& server, RouteContext& context) {
         if (!form) return Reply(res, 400, "the body must be form fields");
         auto data = form->find("data");
         if (data == form->end()) return Reply(res, 400, "\"data\" is missing");
-        if (data->second.size() > context.settings.cloudDataMaxBytes) return Reply(res, 413, "the cloud copy is too long");
+        if (data->second.size() > context.settings.cloudDataMaxBytes)
+            return Reply(res, 413, "the cloud copy is too long");
         if (!nlohmann::json::parse(data->second, nullptr, false).is_object())
             return Reply(res, 400, "\"data\" is not a JSON object");
         if (!session->userId) return Reply(res, 409, "the session is not bound to an account");
-        if (!context.store.SetCloudData(*session->userId, data->second)) return Reply(res, 403, "unknown session");
+        if (!context.store.SetCloudData(*session->userId, data->second))
+            return Reply(res, 403, "unknown session");
         Reply(res, 200, "ok", {{"data", ""}});
     });
 

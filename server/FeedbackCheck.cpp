@@ -28,7 +28,8 @@ FeedbackVerdict CheckFeedback(std::string_view body, std::string_view salt, int6
     const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (!json.is_object()) return {400, "the body is not a JSON object"};
     const auto time = json.find("time");
-    if (time == json.end() || !time->is_number_integer()) return {400, "\"time\" is missing or not an integer"};
+    if (time == json.end() || !time->is_number_integer())
+        return {400, "\"time\" is missing or not an integer"};
     const auto signature = json.find("signature");
     if (signature == json.end() || !signature->is_string()) return {400, "\"signature\" is missing"};
 

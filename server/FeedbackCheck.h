@@ -10,9 +10,9 @@
 namespace flasko::server {
 
 struct FeedbackVerdict {
-    int status = 200;   // 200, or the refusal's HTTP status
+    int status = 200;  // 200, or the refusal's HTTP status
     std::string reason;
-    int64_t time = 0;   // the body's "time" when it could be read
+    int64_t time = 0;  // the body's "time" when it could be read
     bool Accepted() const { return status == 200; }
 };
 

@@ -10,11 +10,13 @@ namespace flasko::server {
 
 void AddFeedbackRoutes(httplib::Server& server, RouteContext& context) {
     server.Post("/api/v2/feedbackinsert", [&context](const httplib::Request& req, httplib::Response& res) {
-        if (req.body.size() > context.settings.feedbackMaxBytes) return Reply(res, 413, "the feedback is too long");
-        if (!HasMediaType(req, "application/json")) return Reply(res, 415, "the body must be application/json");
-        const FeedbackVerdict verdict = CheckFeedback(req.body, context.settings.feedbackSalt,
-                                                      static_cast<int64_t>(std::time(nullptr)),
-                                                      context.settings.feedbackWindowSeconds);
+        if (req.body.size() > context.settings.feedbackMaxBytes)
+            return Reply(res, 413, "the feedback is too long");
+        if (!HasMediaType(req, "application/json"))
+            return Reply(res, 415, "the body must be application/json");
+        const FeedbackVerdict verdict =
+            CheckFeedback(req.body, context.settings.feedbackSalt, static_cast<int64_t>(std::time(nullptr)),
+                          context.settings.feedbackWindowSeconds);
         if (!verdict.Accepted()) return Reply(res, verdict.status, verdict.reason);
         FeedbackRecord record;
         record.time = verdict.time;

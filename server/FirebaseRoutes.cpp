@@ -1,7 +1,8 @@
 // What the game's Firebase stand-in reads: the remote-config values and the data messages the
 // studio set with `flasko-server config set` and `flasko-server push`.
 //   GET /api/v1/remoteconfig          -> {"values": {key: text, ...}}
-//   GET /api/v1/messages?after=ID     -> {"latest": ID, "messages": [{"id", "sent_at", "data", "notification"?}]}
+//   GET /api/v1/messages?after=ID     -> {"latest": ID, "messages": [{"id", "sent_at", "data",
+//   "notification"?}]}
 #include "HttpReply.h"
 #include "Routes.h"
 
@@ -31,7 +32,8 @@ void AddFirebaseRoutes(httplib::Server& server, RouteContext& context) {
         }
         Json messages = Json::array();
         for (const DataMessage& m : context.store.MessagesAfter(after, kMessagePage)) {
-            Json item = {{"id", m.id}, {"sent_at", m.createdAt}, {"data", {{"type", m.type}, {"params", m.params}}}};
+            Json item = {
+                {"id", m.id}, {"sent_at", m.createdAt}, {"data", {{"type", m.type}, {"params", m.params}}}};
             if (!m.notification.empty()) item["notification"] = {{"body", m.notification}};
             messages.push_back(std::move(item));
         }

@@ -42,7 +42,8 @@ void Reply(httplib::Response& res, int status, std::string_view message, const J
     for (const auto& [key, value] : fields.items())
         body[key] = value;
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
+                    "application/json; charset=utf-8");
 }
 
 bool HasMediaType(const httplib::Request& req, std::string_view mediaType) {

@@ -35,10 +35,12 @@ std::string NormalisedEmail(std::string email) {
 bool PlausibleEmail(const std::string& email) {
     if (email.size() < 3 || email.size() > 254) return false;
     const size_t at = email.find('@');
-    if (at == 0 || at == std::string::npos || at + 1 >= email.size() || email.find('@', at + 1) != std::string::npos)
+    if (at == 0 || at == std::string::npos || at + 1 >= email.size() ||
+        email.find('@', at + 1) != std::string::npos)
         return false;
     for (char c : email)
-        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c))) return false;
+        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
+            return false;
     return email.find('.', at) != std::string::npos;
 }
 
@@ -77,7 +79,8 @@ struct Credentials {
 };
 
 // Reads and checks the form; a reply has been written when it is refused.
-std::optional<Credentials> ReadCredentials(RouteContext& context, const httplib::Request& req, httplib::Response& res) {
+std::optional<Credentials> ReadCredentials(RouteContext& context, const httplib::Request& req,
+                                           httplib::Response& res) {
     if (req.body.size() > context.settings.formMaxBytes) {
         Reply(res, 413, "the form is too long");
         return std::nullopt;
@@ -108,7 +111,8 @@ void ReplySignedIn(RouteContext& context, httplib::Response& res, const Identity
     Identity identity;
     identity.provider = provider;
     identity.userId = provider == "facebook" ? record.facebookUserId : record.appleUserId;
-    identity.expiresAt = static_cast<int64_t>(std::time(nullptr)) + context.settings.identityTokenLifetimeSeconds;
+    identity.expiresAt =
+        static_cast<int64_t>(std::time(nullptr)) + context.settings.identityTokenLifetimeSeconds;
     Reply(res, status, message,
           {{"provider_user_id", identity.userId},
            {"identity_token", IssueIdentityToken(context.identityKey, identity)},

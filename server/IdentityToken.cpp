@@ -17,7 +17,8 @@ std::string Mac(std::string_view key, std::string_view payload) {
 }  // namespace
 
 std::string IssueIdentityToken(std::string_view key, const Identity& identity) {
-    nlohmann::ordered_json claims = {{"p", identity.provider}, {"u", identity.userId}, {"e", identity.expiresAt}};
+    nlohmann::ordered_json claims = {
+        {"p", identity.provider}, {"u", identity.userId}, {"e", identity.expiresAt}};
     const std::string payload = Base64UrlEncode(claims.dump());
     return payload + "." + Mac(key, payload);
 }

@@ -18,8 +18,9 @@ std::unique_ptr<Store> OpenStore(const StoreLocation& location) {
     std::filesystem::create_directories(location.dataFolder, ec);
     const std::filesystem::path file = location.dataFolder / "flasko-server.db";
     auto writeLock = std::make_shared<std::mutex>();
-    return std::make_unique<SqlStore>([file, writeLock] { return std::make_unique<SqliteConnection>(file, writeLock); },
-                                      location.connections);
+    return std::make_unique<SqlStore>(
+        [file, writeLock] { return std::make_unique<SqliteConnection>(file, writeLock); },
+        location.connections);
 }
 
 std::string RedactedUrl(const std::string& url) {

@@ -42,7 +42,8 @@ PostgresConnection::~PostgresConnection() {
 void PostgresConnection::Exec(const char* sql) {
     Result r(PQexec(_connection, sql));
     const ExecStatusType status = PQresultStatus(r.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw StoreError("PostgreSQL: " + Reason(_connection));
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw StoreError("PostgreSQL: " + Reason(_connection));
 }
 
 SqlResult PostgresConnection::Run(std::string_view sql, std::span<const SqlParam> params) {
@@ -54,8 +55,10 @@ SqlResult PostgresConnection::Run(std::string_view sql, std::span<const SqlParam
         std::vector<Oid> types;
         for (const SqlParam& p : params)
             types.push_back(std::holds_alternative<int64_t>(p) ? kInt8 : 0);
-        Result r(PQprepare(_connection, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data()));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw StoreError("PostgreSQL: " + Reason(_connection));
+        Result r(
+            PQprepare(_connection, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data()));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            throw StoreError("PostgreSQL: " + Reason(_connection));
         found = _prepared.emplace(text, name).first;
     }
     std::vector<std::string> texts(params.size());
@@ -68,10 +71,11 @@ SqlResult PostgresConnection::Run(std::string_view sql, std::span<const SqlParam
             values[i] = s->c_str();
         }
     }
-    Result r(PQexecPrepared(_connection, found->second.c_str(), static_cast<int>(values.size()), values.data(),
-                            nullptr, nullptr, 0));
+    Result r(PQexecPrepared(_connection, found->second.c_str(), static_cast<int>(values.size()),
+                            values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = PQresultStatus(r.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw StoreError("PostgreSQL: " + Reason(_connection));
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw StoreError("PostgreSQL: " + Reason(_connection));
     SqlResult result;
     const int rows = PQntuples(r.get()), columns = PQnfields(r.get());
     result.rows.reserve(static_cast<size_t>(rows));
@@ -82,7 +86,8 @@ SqlResult PostgresConnection::Run(std::string_view sql, std::span<const SqlParam
             if (PQgetisnull(r.get(), i, c)) {
                 row.emplace_back();
             } else {
-                row.emplace_back(std::string(PQgetvalue(r.get(), i, c), static_cast<size_t>(PQgetlength(r.get(), i, c))));
+                row.emplace_back(
+                    std::string(PQgetvalue(r.get(), i, c), static_cast<size_t>(PQgetlength(r.get(), i, c))));
             }
         }
         result.rows.push_back(std::move(row));

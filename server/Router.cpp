@@ -54,21 +54,23 @@ Router::Router(Store& store, const ServerSettings& settings, const TlsFiles& tls
                                                  : "the server could not complete the request";
         Reply(res, res.status, reason);
     });
-    _server.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        {
-            std::lock_guard lock(_logMutex);
-            std::fprintf(stderr, "flasko-server: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
-        }
-        Reply(res, 500, "the server could not complete the request");
-        AddCrossOriginHeaders(req, res);
-    });
+    _server.set_exception_handler(
+        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "unknown exception";
+            try {
+                std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            {
+                std::lock_guard lock(_logMutex);
+                std::fprintf(stderr, "flasko-server: %s %s failed: %s\n", req.method.c_str(),
+                             req.path.c_str(), what.c_str());
+            }
+            Reply(res, 500, "the server could not complete the request");
+            AddCrossOriginHeaders(req, res);
+        });
     if (settings.logRequests) {
         _server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             std::lock_guard lock(_logMutex);
@@ -105,8 +107,9 @@ void Router::AddCrossOriginHeaders(const httplib::Request& req, httplib::Respons
 
 int Router::Bind() {
     if (!_server.is_valid()) return -1;
-    int port = _settings.port == 0 ? _server.bind_to_any_port(_settings.bindAddress)
-                                   : (_server.bind_to_port(_settings.bindAddress, _settings.port) ? _settings.port : -1);
+    int port = _settings.port == 0
+                   ? _server.bind_to_any_port(_settings.bindAddress)
+                   : (_server.bind_to_port(_settings.bindAddress, _settings.port) ? _settings.port : -1);
     if (port > 0 && _listenSocket >= 0) ::listen(_listenSocket, kListenBacklog);
     return port;
 }

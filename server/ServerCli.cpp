@@ -53,23 +53,40 @@ Arguments Parse(const std::vector<std::string>& args) {
             }
             into = args[++i];
         };
-        if (arg == "--data") value(a.data);
-        else if (arg == "--db") value(a.db);
-        else if (arg == "--port") value(a.port);
-        else if (arg == "--bind") value(a.bind);
-        else if (arg == "--host-name") value(a.hostName);
-        else if (arg == "--threads") value(a.threads);
-        else if (arg == "--db-connections") value(a.dbConnections);
-        else if (arg == "--origins") value(a.origins);
-        else if (arg == "--type") value(a.type);
-        else if (arg == "--params") value(a.params);
-        else if (arg == "--notification") value(a.notification);
-        else if (arg == "--limit") value(a.limit);
-        else if (arg == "--test-routes") a.testRoutes = true;
-        else if (arg == "--quiet") a.quiet = true;
-        else if (arg == "--help" || arg == "-h") a.help = true;
-        else if (arg.rfind("--", 0) == 0) a.error = "unknown option '" + arg + "'";
-        else a.positional.push_back(arg);
+        if (arg == "--data")
+            value(a.data);
+        else if (arg == "--db")
+            value(a.db);
+        else if (arg == "--port")
+            value(a.port);
+        else if (arg == "--bind")
+            value(a.bind);
+        else if (arg == "--host-name")
+            value(a.hostName);
+        else if (arg == "--threads")
+            value(a.threads);
+        else if (arg == "--db-connections")
+            value(a.dbConnections);
+        else if (arg == "--origins")
+            value(a.origins);
+        else if (arg == "--type")
+            value(a.type);
+        else if (arg == "--params")
+            value(a.params);
+        else if (arg == "--notification")
+            value(a.notification);
+        else if (arg == "--limit")
+            value(a.limit);
+        else if (arg == "--test-routes")
+            a.testRoutes = true;
+        else if (arg == "--quiet")
+            a.quiet = true;
+        else if (arg == "--help" || arg == "-h")
+            a.help = true;
+        else if (arg.rfind("--", 0) == 0)
+            a.error = "unknown option '" + arg + "'";
+        else
+            a.positional.push_back(arg);
         if (!a.error.empty()) break;
     }
     return a;
@@ -81,7 +98,8 @@ int Fail(const std::string& message) {
 }
 
 std::optional<int> Number(const std::optional<std::string>& text, int low, int high) {
-    if (!text || text->empty() || text->size() > 9 || text->find_first_not_of("0123456789") != std::string::npos)
+    if (!text || text->empty() || text->size() > 9 ||
+        text->find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     const int n = std::stoi(*text);
     if (n < low || n > high) return std::nullopt;
@@ -155,15 +173,18 @@ int Serve(const Arguments& a) {
     const std::string identityKey = store->SettingOrInsert("identity_key", RandomHex(32));
     Router router(*store, settings, tls, identityKey);
     const int port = router.Bind();
-    if (port <= 0) return Fail("cannot listen on " + settings.bindAddress + ":" + std::to_string(settings.port));
+    if (port <= 0)
+        return Fail("cannot listen on " + settings.bindAddress + ":" + std::to_string(settings.port));
 
-    const std::string shownHost =
-        settings.bindAddress == "0.0.0.0" || settings.bindAddress.empty() ? "127.0.0.1" : settings.bindAddress;
+    const std::string shownHost = settings.bindAddress == "0.0.0.0" || settings.bindAddress.empty()
+                                      ? "127.0.0.1"
+                                      : settings.bindAddress;
     std::printf("listening on https://%s:%d/\n", shownHost.c_str(), port);
     std::printf("ca: %s\n", std::filesystem::absolute(tls.caCertificate).c_str());
-    std::printf("database: %s\n", settings.databaseUrl.empty()
-                                      ? (std::filesystem::absolute(settings.dataFolder) / "flasko-server.db").c_str()
-                                      : RedactedUrl(settings.databaseUrl).c_str());
+    std::printf("database: %s\n",
+                settings.databaseUrl.empty()
+                    ? (std::filesystem::absolute(settings.dataFolder) / "flasko-server.db").c_str()
+                    : RedactedUrl(settings.databaseUrl).c_str());
     std::fflush(stdout);
 
     std::thread waiter([&router, signals] {
@@ -182,7 +203,8 @@ int Config(const Arguments& a) {
     if (p.size() < 2) return Fail("config needs set, unset or list");
     if (p[1] == "set") {
         if (p.size() != 4) return Fail("config set takes KEY VALUE");
-        if (!ValidConfigKey(p[2])) return Fail("the key '" + p[2] + "' must be 1-128 letters, digits, '_', '.' or '-'");
+        if (!ValidConfigKey(p[2]))
+            return Fail("the key '" + p[2] + "' must be 1-128 letters, digits, '_', '.' or '-'");
         if (p[3].size() > 65536) return Fail("the value is longer than 64 KiB");
         Open(a)->SetConfigValue(p[2], p[3]);
         std::printf("%s set\n", p[2].c_str());
@@ -206,7 +228,8 @@ int Config(const Arguments& a) {
 
 int Push(const Arguments& a) {
     if (a.positional.size() != 1) return Fail("push takes only options");
-    if (!a.type || (*a.type != "Daily" && *a.type != "Upgrade")) return Fail("push needs --type Daily or --type Upgrade");
+    if (!a.type || (*a.type != "Daily" && *a.type != "Upgrade"))
+        return Fail("push needs --type Daily or --type Upgrade");
     DataMessage message;
     message.type = *a.type;
     message.params = a.params.value_or("");
@@ -228,7 +251,8 @@ int List(const Arguments& a) {
         for (const FeedbackRecord& f : store->Feedback(*limit)) {
             nlohmann::ordered_json line = {{"id", f.id}, {"received_at", f.receivedAt}, {"time", f.time}};
             line["body"] = nlohmann::ordered_json::parse(f.body, nullptr, false);
-            std::printf("%s\n", line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+            std::printf("%s\n",
+                        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
         }
     } else {
         for (const AttributionRecord& r : store->Attributions(*limit)) {
@@ -236,7 +260,8 @@ int List(const Arguments& a) {
                                            {"received_at", r.receivedAt},
                                            {"packagename", r.packageName},
                                            {"referrer", r.referrer}};
-            std::printf("%s\n", line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+            std::printf("%s\n",
+                        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
         }
     }
     return 0;

@@ -58,7 +58,8 @@ void CheckSettings(const ServerSettings& s) {
     if (s.threads < 1 || s.threads > 4096) throw std::runtime_error("threads must lie in 1..4096");
     if (s.databaseConnections < 1 || s.databaseConnections > 1024)
         throw std::runtime_error("database_connections must lie in 1..1024");
-    if (s.identityTokenLifetimeSeconds < 60) throw std::runtime_error("identity_token_lifetime_seconds must be 60 or more");
+    if (s.identityTokenLifetimeSeconds < 60)
+        throw std::runtime_error("identity_token_lifetime_seconds must be 60 or more");
     if (s.passwordIterations < 10000) throw std::runtime_error("password_iterations must be 10000 or more");
     if (s.allowedOrigins.empty()) throw std::runtime_error("allowed_origins is empty (use [\"*\"] for any)");
 }

@@ -34,7 +34,8 @@ void MakeSchema(SqlConnection& c) {
         "CREATE TABLE IF NOT EXISTS remote_config (name TEXT PRIMARY KEY, value TEXT NOT NULL,"
         " updated_at BIGINT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS messages (" + id +
-            ", created_at BIGINT NOT NULL, kind TEXT NOT NULL, params TEXT NOT NULL, notification TEXT NOT NULL)",
+            ", created_at BIGINT NOT NULL, kind TEXT NOT NULL, params TEXT NOT NULL, notification TEXT NOT "
+            "NULL)",
         "CREATE TABLE IF NOT EXISTS accounts (" + id +
             ", provider TEXT NOT NULL, provider_uid TEXT NOT NULL, data TEXT, data_updated_at BIGINT,"
             " created_at BIGINT NOT NULL, UNIQUE (provider, provider_uid))",
@@ -43,7 +44,8 @@ void MakeSchema(SqlConnection& c) {
             " account_id BIGINT REFERENCES accounts(id) ON DELETE CASCADE, created_at BIGINT NOT NULL)",
         "CREATE INDEX IF NOT EXISTS sessions_account ON sessions (account_id)",
         "CREATE TABLE IF NOT EXISTS identities (" + id +
-            ", email_digest TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL, facebook_uid TEXT NOT NULL UNIQUE,"
+            ", email_digest TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL, facebook_uid TEXT NOT NULL "
+            "UNIQUE,"
             " apple_uid TEXT NOT NULL UNIQUE, created_at BIGINT NOT NULL)",
     };
     c.BeginWrite();
@@ -94,14 +96,16 @@ auto SqlStore::Read(F&& work) {
     return work(*c);
 }
 
-SqlStore::SqlStore(ConnectionPool::Factory factory, size_t connections) : _pool(std::move(factory), connections) {
+SqlStore::SqlStore(ConnectionPool::Factory factory, size_t connections)
+    : _pool(std::move(factory), connections) {
     ConnectionPool::Lease c = _pool.Acquire();
     MakeSchema(*c);
 }
 
 std::string SqlStore::SettingOrInsert(const std::string& key, const std::string& value) {
     return Write([&](SqlConnection& c) {
-        Run(c, "INSERT INTO settings (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING", {key, value});
+        Run(c, "INSERT INTO settings (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING",
+            {key, value});
         return Text(Run(c, "SELECT value FROM settings WHERE name = $1", {key}).rows.at(0).at(0));
     });
 }
@@ -109,10 +113,11 @@ std::string SqlStore::SettingOrInsert(const std::string& key, const std::string&
 bool SqlStore::AddFeedback(FeedbackRecord& r) {
     if (r.receivedAt == 0) r.receivedAt = Now();
     return Write([&](SqlConnection& c) {
-        SqlResult result = Run(c,
-                               "INSERT INTO feedback (received_at, body_time, body_digest, body) VALUES ($1, $2, $3, $4)"
-                               " ON CONFLICT (body_digest) DO NOTHING RETURNING id",
-                               {r.receivedAt, r.time, r.bodyDigest, r.body});
+        SqlResult result =
+            Run(c,
+                "INSERT INTO feedback (received_at, body_time, body_digest, body) VALUES ($1, $2, $3, $4)"
+                " ON CONFLICT (body_digest) DO NOTHING RETURNING id",
+                {r.receivedAt, r.time, r.bodyDigest, r.body});
         if (result.rows.empty()) return false;
         r.id = Int(result.rows[0][0]);
         return true;
@@ -136,7 +141,8 @@ void SqlStore::AddAttribution(AttributionRecord& r) {
     if (r.receivedAt == 0) r.receivedAt = Now();
     Write([&](SqlConnection& c) {
         r.id = Int(Run(c,
-                       "INSERT INTO attribution (received_at, package_name, referrer) VALUES ($1, $2, $3) RETURNING id",
+                       "INSERT INTO attribution (received_at, package_name, referrer) VALUES ($1, $2, $3) "
+                       "RETURNING id",
                        {r.receivedAt, r.packageName, r.referrer})
                        .rows.at(0)
                        .at(0));
@@ -166,7 +172,9 @@ void SqlStore::SetConfigValue(const std::string& key, const std::string& value) 
 }
 
 bool SqlStore::RemoveConfigValue(const std::string& key) {
-    return Write([&](SqlConnection& c) { return Run(c, "DELETE FROM remote_config WHERE name = $1", {key}).affected > 0; });
+    return Write([&](SqlConnection& c) {
+        return Run(c, "DELETE FROM remote_config WHERE name = $1", {key}).affected > 0;
+    });
 }
 
 std::vector<std::pair<std::string, std::string>> SqlStore::ConfigValues() {
@@ -193,11 +201,12 @@ void SqlStore::AddMessage(DataMessage& m) {
 std::vector<DataMessage> SqlStore::MessagesAfter(int64_t afterId, int limit) {
     return Read([&](SqlConnection& c) {
         std::vector<DataMessage> out;
-        for (const SqlRow& row : Run(c,
-                                     "SELECT id, created_at, kind, params, notification FROM messages WHERE id > $1"
-                                     " ORDER BY id LIMIT $2",
-                                     {afterId, int64_t{limit}})
-                                     .rows)
+        for (const SqlRow& row :
+             Run(c,
+                 "SELECT id, created_at, kind, params, notification FROM messages WHERE id > $1"
+                 " ORDER BY id LIMIT $2",
+                 {afterId, int64_t{limit}})
+                 .rows)
             out.push_back({Int(row[0]), Int(row[1]), Text(row[2]), Text(row[3]), Text(row[4])});
         return out;
     });
@@ -214,7 +223,8 @@ Session SqlStore::CreateSession(const std::string& tokenDigest, const std::strin
     return Write([&](SqlConnection& c) {
         Session s;
         s.id = Int(Run(c,
-                       "INSERT INTO sessions (token_digest, package_name, client, created_at) VALUES ($1, $2, $3, $4)"
+                       "INSERT INTO sessions (token_digest, package_name, client, created_at) VALUES ($1, "
+                       "$2, $3, $4)"
                        " RETURNING id",
                        {tokenDigest, packageName, client, Now()})
                        .rows.at(0)
@@ -227,8 +237,9 @@ Session SqlStore::CreateSession(const std::string& tokenDigest, const std::strin
 
 std::optional<Session> SqlStore::FindSession(const std::string& tokenDigest) {
     return Read([&](SqlConnection& c) -> std::optional<Session> {
-        SqlResult r = Run(c, "SELECT id, package_name, client, account_id FROM sessions WHERE token_digest = $1",
-                          {tokenDigest});
+        SqlResult r =
+            Run(c, "SELECT id, package_name, client, account_id FROM sessions WHERE token_digest = $1",
+                {tokenDigest});
         if (r.rows.empty()) return std::nullopt;
         return SessionOf(r.rows[0]);
     });
@@ -242,7 +253,8 @@ std::optional<int64_t> SqlStore::BindSession(int64_t sessionId, const std::strin
             " ON CONFLICT (provider, provider_uid) DO NOTHING",
             {provider, providerUserId, Now()});
         const int64_t account =
-            Int(Run(c, "SELECT id FROM accounts WHERE provider = $1 AND provider_uid = $2", {provider, providerUserId})
+            Int(Run(c, "SELECT id FROM accounts WHERE provider = $1 AND provider_uid = $2",
+                    {provider, providerUserId})
                     .rows.at(0)
                     .at(0));
         if (Run(c, "UPDATE sessions SET account_id = $1 WHERE id = $2", {account, sessionId}).affected == 0)
@@ -252,12 +264,15 @@ std::optional<int64_t> SqlStore::BindSession(int64_t sessionId, const std::strin
 }
 
 void SqlStore::UnbindSession(int64_t sessionId) {
-    Write([&](SqlConnection& c) { Run(c, "UPDATE sessions SET account_id = NULL WHERE id = $1", {sessionId}); });
+    Write([&](SqlConnection& c) {
+        Run(c, "UPDATE sessions SET account_id = NULL WHERE id = $1", {sessionId});
+    });
 }
 
 std::optional<Account> SqlStore::FindAccount(int64_t accountId) {
     return Read([&](SqlConnection& c) -> std::optional<Account> {
-        SqlResult r = Run(c, "SELECT id, provider, provider_uid, data FROM accounts WHERE id = $1", {accountId});
+        SqlResult r =
+            Run(c, "SELECT id, provider, provider_uid, data FROM accounts WHERE id = $1", {accountId});
         if (r.rows.empty()) return std::nullopt;
         const SqlRow& row = r.rows[0];
         return Account{Int(row[0]), Text(row[1]), Text(row[2]), row[3]};
@@ -266,7 +281,8 @@ std::optional<Account> SqlStore::FindAccount(int64_t accountId) {
 
 bool SqlStore::SetCloudData(int64_t accountId, const std::string& data) {
     return Write([&](SqlConnection& c) {
-        return Run(c, "UPDATE accounts SET data = $1, data_updated_at = $2 WHERE id = $3", {data, Now(), accountId})
+        return Run(c, "UPDATE accounts SET data = $1, data_updated_at = $2 WHERE id = $3",
+                   {data, Now(), accountId})
                    .affected > 0;
     });
 }
@@ -284,10 +300,11 @@ void SqlStore::DeleteSession(int64_t sessionId) {
 
 bool SqlStore::AddIdentity(IdentityRecord& r) {
     return Write([&](SqlConnection& c) {
-        SqlResult result = Run(c,
-                               "INSERT INTO identities (email_digest, password_hash, facebook_uid, apple_uid, created_at)"
-                               " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (email_digest) DO NOTHING RETURNING id",
-                               {r.emailDigest, r.passwordHash, r.facebookUserId, r.appleUserId, Now()});
+        SqlResult result =
+            Run(c,
+                "INSERT INTO identities (email_digest, password_hash, facebook_uid, apple_uid, created_at)"
+                " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (email_digest) DO NOTHING RETURNING id",
+                {r.emailDigest, r.passwordHash, r.facebookUserId, r.appleUserId, Now()});
         if (result.rows.empty()) return false;
         r.id = Int(result.rows[0][0]);
         return true;

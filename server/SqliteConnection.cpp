@@ -55,7 +55,8 @@ sqlite3_stmt* SqliteConnection::Prepare(std::string_view sql) {
     if (found != _statements.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
     const std::string text = NumberedParameters(sql);
-    if (sqlite3_prepare_v3(_db, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(_db, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK)
         throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(_db));
     _statements.emplace(std::string(sql), statement);
     return statement;

@@ -44,8 +44,8 @@ struct DataMessage {
 struct Session {
     int64_t id = 0;
     std::string packageName;
-    std::string client;               // the X-CLIENT header at registration
-    std::optional<int64_t> userId;    // the bound account, if any
+    std::string client;             // the X-CLIENT header at registration
+    std::optional<int64_t> userId;  // the bound account, if any
 };
 
 // A bound account: one per provider identity, holding the one cloud copy.

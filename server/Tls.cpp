@@ -63,8 +63,8 @@ Certificate NewCertificate(EVP_PKEY* key, const std::string& commonName, long da
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), days * 24 * 3600);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Flasko studio"),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Flasko studio"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
     return cert;
@@ -74,7 +74,8 @@ void WriteFile(const fs::path& path, const std::string& bytes, bool secret) {
     const fs::path temp = path.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, secret ? 0600 : 0644);
     if (fd < 0) throw std::runtime_error("cannot write " + temp.string());
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+    const bool ok =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     ::close(fd);
     if (!ok) throw std::runtime_error("cannot write " + temp.string());
     fs::rename(temp, path);
@@ -176,7 +177,8 @@ TlsFiles EnsureTlsFiles(const fs::path& dataFolder, const std::string& hostName)
         fs::remove(files.serverCertificate);
     }
 
-    Certificate server = fs::exists(files.serverCertificate) ? LoadCertificate(files.serverCertificate) : nullptr;
+    Certificate server =
+        fs::exists(files.serverCertificate) ? LoadCertificate(files.serverCertificate) : nullptr;
     Key serverKey = fs::exists(files.serverKey) ? LoadKey(files.serverKey) : nullptr;
     const bool keyFits = server && serverKey && X509_check_private_key(server.get(), serverKey.get()) == 1;
     if (!keyFits || !ServerCertificateFits(server.get(), ca.get(), caKey.get(), hostName)) {
@@ -190,7 +192,8 @@ TlsFiles EnsureTlsFiles(const fs::path& dataFolder, const std::string& hostName)
         AddExtension(server.get(), ca.get(), NID_key_usage, "critical,digitalSignature");
         AddExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
         AddExtension(server.get(), ca.get(), NID_authority_key_identifier, "keyid:always");
-        if (X509_sign(server.get(), caKey.get(), EVP_sha256()) == 0) Fail("cannot sign the server certificate");
+        if (X509_sign(server.get(), caKey.get(), EVP_sha256()) == 0)
+            Fail("cannot sign the server certificate");
         WriteFile(files.serverKey, Pem(serverKey.get()), true);
         WriteFile(files.serverCertificate, Pem(server.get()), false);
     }

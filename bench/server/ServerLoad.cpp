@@ -67,17 +67,19 @@ std::string Escape(const std::string& s) {
 
 std::string Feedback(long serial) {
     const long long now = static_cast<long long>(std::time(nullptr));
-    nlohmann::ordered_json body = {{"option", {{{"title", "1"}, {"answer", {"Levels"}}}}},
-                                   {"content", {{{"title", "1"}, {"answer", {"load " + std::to_string(serial)}}}}},
-                                   {"email", ""},
-                                   {"time", now},
-                                   {"signature", flasko::server::Md5Hex(std::to_string(now) + kSalt)}};
+    nlohmann::ordered_json body = {
+        {"option", {{{"title", "1"}, {"answer", {"Levels"}}}}},
+        {"content", {{{"title", "1"}, {"answer", {"load " + std::to_string(serial)}}}}},
+        {"email", ""},
+        {"time", now},
+        {"signature", flasko::server::Md5Hex(std::to_string(now) + kSalt)}};
     return body.dump();
 }
 
 // One client: a session bound to one of the shared identities, then the mix until the deadline.
-void RunClient(const Options& o, int index, const std::vector<std::pair<std::string, std::string>>& identities,
-               Clock::time_point start, Clock::time_point deadline, Totals& totals, std::atomic<long>& serial) {
+void RunClient(const Options& o, int index,
+               const std::vector<std::pair<std::string, std::string>>& identities, Clock::time_point start,
+               Clock::time_point deadline, Totals& totals, std::atomic<long>& serial) {
     auto client = Connect(o);
     std::vector<double> latencies;
     latencies.reserve(100000);
@@ -89,13 +91,15 @@ void RunClient(const Options& o, int index, const std::vector<std::pair<std::str
         if (!r || r->status < 200 || r->status > 299) {
             ++errors;
             if (samples.size() < 3)
-                samples.push_back(std::string(what) + ": " +
-                                  (r ? std::to_string(r->status) + " " + r->body : httplib::to_string(r.error())));
+                samples.push_back(
+                    std::string(what) + ": " +
+                    (r ? std::to_string(r->status) + " " + r->body : httplib::to_string(r.error())));
         }
     };
 
     const httplib::Headers clientHeader{{"X-CLIENT", "android/1.0.0"}};
-    auto registered = client->Post("/api/user/register", clientHeader, "package_name=com.briovelmo.flasko", kForm);
+    auto registered =
+        client->Post("/api/user/register", clientHeader, "package_name=com.briovelmo.flasko", kForm);
     std::string token;
     if (registered && registered->status == 200) token = nlohmann::json::parse(registered->body)["token"];
     const auto& [uid, identityToken] = identities[static_cast<size_t>(index) % identities.size()];
@@ -112,30 +116,46 @@ void RunClient(const Options& o, int index, const std::vector<std::pair<std::str
     }
     std::this_thread::sleep_until(start);
 
-    const std::string copy = R"({"VersionCode":0,"SyncDataLevelData":{"HighestLevel":)" + std::to_string(index) +
+    const std::string copy = R"({"VersionCode":0,"SyncDataLevelData":{"HighestLevel":)" +
+                             std::to_string(index) +
                              R"(,"NowLevel":3,"AddTubeHistory":[1,0,1]},"SyncDataItemData":{"CoinCnt":450}})";
     const std::string upload = "data=" + Escape(copy);
     for (unsigned step = static_cast<unsigned>(index); Clock::now() < deadline; ++step) {
         const auto t0 = Clock::now();
         switch (step % 20) {
-            case 0: case 1: case 2: case 3: case 4: case 5:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
                 record(client->Get("/api/accountData", both), t0, "accountData");
                 break;
-            case 6: case 7: case 8: case 9:
+            case 6:
+            case 7:
+            case 8:
+            case 9:
                 record(client->Get("/api/v1/remoteconfig"), t0, "remoteconfig");
                 break;
-            case 10: case 11: case 12:
+            case 10:
+            case 11:
+            case 12:
                 record(client->Get("/api/v1/messages?after=0"), t0, "messages");
                 break;
-            case 13: case 14: case 15:
+            case 13:
+            case 14:
+            case 15:
                 record(client->Post("/api/accountData/force", both, upload, kForm), t0, "force");
                 break;
-            case 16: case 17:
-                record(client->Post("/api/v2/feedbackinsert", Feedback(serial++), "application/json"), t0, "feedback");
+            case 16:
+            case 17:
+                record(client->Post("/api/v2/feedbackinsert", Feedback(serial++), "application/json"), t0,
+                       "feedback");
                 break;
             case 18:
-                record(client->Post("/api/user/register", clientHeader, "package_name=com.briovelmo.flasko", kForm), t0,
-                       "register");
+                record(client->Post("/api/user/register", clientHeader, "package_name=com.briovelmo.flasko",
+                                    kForm),
+                       t0, "register");
                 break;
             default:
                 record(client->Get("/health"), t0, "health");
@@ -162,16 +182,23 @@ int main(int argc, char** argv) {
     std::string url;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--url") url = value;
-        else if (key == "--ca") o.ca = value;
-        else if (key == "--clients") o.clients = std::max(1, std::min(2000, std::stoi(value)));
-        else if (key == "--seconds") o.seconds = std::max(1, std::min(600, std::stoi(value)));
-        else if (key == "--label") o.label = value;
+        if (key == "--url")
+            url = value;
+        else if (key == "--ca")
+            o.ca = value;
+        else if (key == "--clients")
+            o.clients = std::max(1, std::min(2000, std::stoi(value)));
+        else if (key == "--seconds")
+            o.seconds = std::max(1, std::min(600, std::stoi(value)));
+        else if (key == "--label")
+            o.label = value;
     }
     // Loopback only: this tool sends load, so it refuses any other address.
     const std::string prefix = "https://127.0.0.1:";
     if (url.rfind(prefix, 0) != 0 || o.ca.empty()) {
-        std::fprintf(stderr, "usage: server_load --url https://127.0.0.1:PORT/ --ca CA.crt [--clients N] [--seconds S]\n");
+        std::fprintf(
+            stderr,
+            "usage: server_load --url https://127.0.0.1:PORT/ --ca CA.crt [--clients N] [--seconds S]\n");
         return 2;
     }
     o.port = std::stoi(url.substr(prefix.size()));
@@ -201,17 +228,18 @@ int main(int argc, char** argv) {
     const auto deadline = start + std::chrono::seconds(o.seconds);
     std::vector<std::thread> threads;
     for (int i = 0; i < o.clients; ++i)
-        threads.emplace_back(RunClient, std::cref(o), i, std::cref(identities), start, deadline, std::ref(totals),
-                             std::ref(serial));
+        threads.emplace_back(RunClient, std::cref(o), i, std::cref(identities), start, deadline,
+                             std::ref(totals), std::ref(serial));
     for (auto& t : threads)
         t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
     std::sort(totals.latencies.begin(), totals.latencies.end());
-    std::printf("%s: %d clients, %.1f s, %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, errors %ld\n",
-                o.label.c_str(), o.clients, elapsed, totals.latencies.size(),
-                static_cast<double>(totals.latencies.size()) / elapsed, Percentile(totals.latencies, 0.50),
-                Percentile(totals.latencies, 0.99), totals.errors);
+    std::printf(
+        "%s: %d clients, %.1f s, %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, errors %ld\n",
+        o.label.c_str(), o.clients, elapsed, totals.latencies.size(),
+        static_cast<double>(totals.latencies.size()) / elapsed, Percentile(totals.latencies, 0.50),
+        Percentile(totals.latencies, 0.99), totals.errors);
     for (const auto& s : totals.samples)
         std::printf("  error: %s\n", s.c_str());
     return totals.errors == 0 ? 0 : 1;

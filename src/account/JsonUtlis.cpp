@@ -12,7 +12,8 @@ T ParseWhole(const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) throw std::invalid_argument("the key '" + text + "' is not a number");
+    if (ec != std::errc() || ptr != end)
+        throw std::invalid_argument("the key '" + text + "' is not a number");
     return value;
 }
 

@@ -50,7 +50,8 @@ public:
                 } else if constexpr (std::is_same_v<K, unsigned int>) {
                     map[ParseUnsigned(text)] = value.template get<V>();
                 } else {
-                    Log::Warning("@JsonUtlis JsonToDic un handle type = " + DemangledShortName(typeid(K)) + "!");
+                    Log::Warning("@JsonUtlis JsonToDic un handle type = " + DemangledShortName(typeid(K)) +
+                                 "!");
                 }
             }
         } catch (const std::exception& e) {
@@ -68,7 +69,7 @@ private:
             return std::to_string(key);
         }
     }
-    static int ParseInt(const std::string& text);            // throws std::invalid_argument
+    static int ParseInt(const std::string& text);  // throws std::invalid_argument
     static unsigned int ParseUnsigned(const std::string& text);
 };
 

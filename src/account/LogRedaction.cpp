@@ -12,9 +12,9 @@ namespace {
 
 bool Sensitive(std::string key) {
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    static constexpr std::array<std::string_view, 9> kKeys{"token",         "identity_token", "identitytoken",
-                                                          "accesstoken",   "authorizationcode", "password",
-                                                          "email",         "x-snb-session-token", "session_token"};
+    static constexpr std::array<std::string_view, 9> kKeys{
+        "token",    "identity_token", "identitytoken",       "accesstoken",  "authorizationcode",
+        "password", "email",          "x-snb-session-token", "session_token"};
     return std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end();
 }
 

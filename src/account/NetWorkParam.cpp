@@ -74,9 +74,15 @@ std::string NetWorkParam::FeedBackParam(const std::string& email, const std::str
     body["device"] = device.device;
     body["sysversion"] = device.operatingSystem.substr(0, device.operatingSystem.find('/'));
     switch (device.reachability) {
-        case NetworkReachability::NotReachable: body["networktype"] = "NoNet"; break;
-        case NetworkReachability::ReachableViaCarrierDataNetwork: body["networktype"] = "Mobile Net"; break;
-        case NetworkReachability::ReachableViaLocalAreaNetwork: body["networktype"] = "WIFI"; break;
+        case NetworkReachability::NotReachable:
+            body["networktype"] = "NoNet";
+            break;
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            body["networktype"] = "Mobile Net";
+            break;
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            body["networktype"] = "WIFI";
+            break;
     }
     body["email"] = email;
     body["uid"] = device.uid;

@@ -18,8 +18,8 @@ struct FeedbackDevice {
     std::string device;
     std::string operatingSystem;  // the whole text; the body keeps it up to its first "/"
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    std::string uid;              // the analytics instance id
-    std::string language;         // as the language manager gives it; the body has it in upper case
+    std::string uid;       // the analytics instance id
+    std::string language;  // as the language manager gives it; the body has it in upper case
     std::string country;
     std::string package;
 
@@ -31,10 +31,12 @@ public:
     // The JSON text of the feedback body, keys in their fixed order, signed with the
     // configured salt (NetworkUtil::MD5Key).
     static std::string FeedBackParam(const std::string& email, const std::string& desc,
-                                     const std::vector<std::string>& options, const nlohmann::ordered_json& otherInfo);
+                                     const std::vector<std::string>& options,
+                                     const nlohmann::ordered_json& otherInfo);
     static std::string FeedBackParam(const std::string& email, const std::string& desc,
-                                     const std::vector<std::string>& options, const nlohmann::ordered_json& otherInfo,
-                                     const FeedbackDevice& device, int64_t time, const std::string& salt);
+                                     const std::vector<std::string>& options,
+                                     const nlohmann::ordered_json& otherInfo, const FeedbackDevice& device,
+                                     int64_t time, const std::string& salt);
 
     // Whole seconds (toward zero) from 1970-01-01 00:00 plus the device's UTC offset on that day
     // to `time`: for now, the Unix time minus the offset.

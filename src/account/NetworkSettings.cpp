@@ -15,7 +15,8 @@ namespace flasko {
 namespace {
 
 bool IsHttps(const std::string& url) {
-    return url.rfind("https://", 0) == 0 && url.size() > 8 && url.find_first_of(" \t\r\n") == std::string::npos;
+    return url.rfind("https://", 0) == 0 && url.size() > 8 &&
+           url.find_first_of(" \t\r\n") == std::string::npos;
 }
 
 std::string WithSlash(std::string url) {
@@ -35,7 +36,8 @@ struct Roots {
 
 }  // namespace
 
-std::string NetworkSettings::Apply(const std::filesystem::path& profileFolder, const NetworkOverrides& overrides) {
+std::string NetworkSettings::Apply(const std::filesystem::path& profileFolder,
+                                   const NetworkOverrides& overrides) {
     Roots r;
     const std::filesystem::path file = profileFolder / FileName;
     if (std::filesystem::exists(file)) {
@@ -69,18 +71,21 @@ std::string NetworkSettings::Apply(const std::filesystem::path& profileFolder, c
         game.FeedbackHost = WithoutSlash(r.server);
         analytics.AdsHost = WithoutSlash(r.server);
     }
-    const std::pair<const char*, std::string*> roots[] = {
-        {"URL_TEST_ROOT", &r.testRoot}, {"URL_PRODUCT_ROOT", &r.productRoot}, {"FEEDBACK_HOST", &r.feedbackHost},
-        {"ADS_HOST", &r.adsHost}};
+    const std::pair<const char*, std::string*> roots[] = {{"URL_TEST_ROOT", &r.testRoot},
+                                                          {"URL_PRODUCT_ROOT", &r.productRoot},
+                                                          {"FEEDBACK_HOST", &r.feedbackHost},
+                                                          {"ADS_HOST", &r.adsHost}};
     for (const auto& [name, value] : roots)
-        if (!value->empty() && !IsHttps(*value)) return std::string(name) + " '" + *value + "' is not an https:// address";
+        if (!value->empty() && !IsHttps(*value))
+            return std::string(name) + " '" + *value + "' is not an https:// address";
     if (!r.testRoot.empty()) game.AccountTestRoot = WithSlash(r.testRoot);
     if (!r.productRoot.empty()) game.AccountProductRoot = WithSlash(r.productRoot);
     if (!r.feedbackHost.empty()) game.FeedbackHost = WithoutSlash(r.feedbackHost);
     if (!r.adsHost.empty()) analytics.AdsHost = WithoutSlash(r.adsHost);
     game.ServerCaFile = r.caFile;
 
-    if (!HttpClient::SetExtraCaFile(r.caFile)) return "the CA file '" + r.caFile + "' holds no readable certificate";
+    if (!HttpClient::SetExtraCaFile(r.caFile))
+        return "the CA file '" + r.caFile + "' holds no readable certificate";
     try {
         AnalyticConfig::ApplySettings(std::move(analytics));
         GameConfig::ApplySettings(std::move(game));
@@ -99,7 +104,8 @@ void NetworkSettings::InstallAttributionSender() {
         FormBody form;
         form.fields = fields;
         NetworkUtil::SendPostRequest<NetworkUtil::ResponseData>(
-            url, RequestParam(std::move(form)), [onReply = std::move(onReply)](std::optional<NetworkUtil::ResponseData> r) {
+            url, RequestParam(std::move(form)),
+            [onReply = std::move(onReply)](std::optional<NetworkUtil::ResponseData> r) {
                 if (!r) return onReply(std::nullopt);
                 onReply(AttributionReply{r->ret, r->msg});
             });

@@ -11,8 +11,8 @@
 namespace flasko {
 
 struct NetworkOverrides {
-    std::string server;                 // --server
-    std::filesystem::path serverCa;     // --server-ca
+    std::string server;              // --server
+    std::filesystem::path serverCa;  // --server-ca
 };
 
 class NetworkSettings {

@@ -64,8 +64,8 @@ private:
     };
     using ReplyHandler = std::function<void(std::optional<Reply>)>;
 
-    static void Send(const char* method, const std::string& url, const RequestParam* param, const Headers& headers,
-                     ReplyHandler onReply);
+    static void Send(const char* method, const std::string& url, const RequestParam* param,
+                     const Headers& headers, ReplyHandler onReply);
     static void LogParsed();
     static void LogUnreadable(const std::string& error);
 

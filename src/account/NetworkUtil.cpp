@@ -26,17 +26,28 @@ Settings& State() {
 
 std::string ReasonPhrase(int status) {
     switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 409: return "Conflict";
-        case 413: return "Payload Too Large";
-        case 415: return "Unsupported Media Type";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        default: return "";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 409:
+            return "Conflict";
+        case 413:
+            return "Payload Too Large";
+        case 415:
+            return "Unsupported Media Type";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "";
     }
 }
 
@@ -57,7 +68,9 @@ bool NetworkUtil::InternetConnected() {
 const std::string& NetworkUtil::requestHead() {
     Settings& s = State();
     std::lock_guard lock(s.mutex);
-    if (!s.requestHead) s.requestHead = BuildSettings::Product() ? GameConfig::URL_PRODUCT_ROOT() : GameConfig::URL_TEST_ROOT();
+    if (!s.requestHead)
+        s.requestHead =
+            BuildSettings::Product() ? GameConfig::URL_PRODUCT_ROOT() : GameConfig::URL_TEST_ROOT();
     return *s.requestHead;
 }
 
@@ -105,8 +118,8 @@ void NetworkUtil::LogResult(const nlohmann::json& body) {
     BrioLog::StaticLog("", "[NetworkUtil] Message:{0}", record.msg);
 }
 
-void NetworkUtil::Run(Attempt attempt, double delaySeconds, std::function<bool(const nlohmann::json&)> deliver,
-                      std::function<void()> fail) {
+void NetworkUtil::Run(Attempt attempt, double delaySeconds,
+                      std::function<bool(const nlohmann::json&)> deliver, std::function<void()> fail) {
     HttpRequest request;
     request.method = attempt.method;
     request.url = attempt.url;
@@ -122,12 +135,14 @@ void NetworkUtil::Run(Attempt attempt, double delaySeconds, std::function<bool(c
         if (!response.completed) {
             BrioLog::StaticLog("", "[NetworkUtil] Request Connect Failed:{0}", response.error);
         } else if (response.status < 200 || response.status > 299) {
-            BrioLog::StaticLog("", "[NetworkUtil] Request Failed:{0}",
-                               "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonPhrase(response.status));
+            BrioLog::StaticLog(
+                "", "[NetworkUtil] Request Failed:{0}",
+                "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonPhrase(response.status));
         } else {
             const nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
             if (body.is_discarded()) {
-                BrioLog::StaticLog("", "[NetworkUtil] Request Connect Failed:{0}", std::string("the reply is not JSON"));
+                BrioLog::StaticLog("", "[NetworkUtil] Request Connect Failed:{0}",
+                                   std::string("the reply is not JSON"));
             } else {
                 BrioLog::StaticLog("", "[NetworkUtil] Request Success:{0}", RedactedForLog(response.body));
                 delivered = deliver(body);

@@ -7,8 +7,8 @@ std::string FormBody::Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -37,7 +37,8 @@ std::string RequestParam::BodyText() const {
         case Kind::Form:
             return _form.Encode();
         case Kind::Map:
-            return nlohmann::ordered_json(_map).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+            return nlohmann::ordered_json(_map).dump(-1, ' ', false,
+                                                     nlohmann::ordered_json::error_handler_t::replace);
         default:
             return {};
     }

@@ -33,9 +33,10 @@ public:
     RequestParam(ObjectMap map) : _kind(Kind::Map), _map(std::move(map)) {}
     // Any other value (a list, a number, ...): kept only by its type name, for the refusal's log.
     template <class T>
-        requires(!std::is_convertible_v<const T&, std::string> && !std::is_same_v<std::decay_t<T>, FormBody> &&
-                 !std::is_same_v<std::decay_t<T>, ObjectMap> && !std::is_same_v<std::decay_t<T>, RequestParam>)
-    RequestParam(const T& other) : _kind(Kind::Other), _typeName(DemangledShortName(typeid(other))) {}
+    requires(!std::is_convertible_v<const T&, std::string> && !std::is_same_v<std::decay_t<T>, FormBody> &&
+             !std::is_same_v<std::decay_t<T>, ObjectMap> && !std::is_same_v<std::decay_t<T>, RequestParam>)
+        RequestParam(const T& other)
+        : _kind(Kind::Other), _typeName(DemangledShortName(typeid(other))) {}
 
     Kind GetKind() const { return _kind; }
     const std::string& TypeName() const { return _typeName; }

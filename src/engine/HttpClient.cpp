@@ -97,7 +97,8 @@ void Prepare(Transfer& t) {
         curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, AddExtraCa);
         curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t.extraCa.get());
     }
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(HttpClient::kConnectTimeoutSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(HttpClient::kConnectTimeoutSeconds * 1000));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(HttpClient::kStallSeconds));
     if (t.request.timeoutSeconds > 0)
@@ -133,7 +134,7 @@ void Finish(Transfer& t, CURLcode code) {
         t.response.status = static_cast<int>(status);
     } else {
         t.response.body.clear();
-        t.response.error = t.tooLong ? "the reply is too long"
+        t.response.error = t.tooLong        ? "the reply is too long"
                            : t.errorText[0] ? std::string(t.errorText)
                                             : std::string(curl_easy_strerror(code));
     }
@@ -193,7 +194,8 @@ void Run(std::shared_ptr<Worker> w) {
             if (w->stop) break;
             const Clock::time_point now = Clock::now();
             for (const auto& t : w->waiting) {
-                const auto until = std::chrono::duration_cast<std::chrono::milliseconds>(t->due - now).count();
+                const auto until =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(t->due - now).count();
                 waitMs = std::min<int>(waitMs, static_cast<int>(std::max<long long>(0, until)));
             }
         }

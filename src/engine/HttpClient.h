@@ -15,7 +15,7 @@ struct HttpRequest {
     std::string method = "GET";  // GET, POST or DELETE
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
-    std::string body;                                           // POST only
+    std::string body;                                          // POST only
     double timeoutSeconds = 0;     // the whole exchange; 0: only the connect and stall limits
     double startAfterSeconds = 0;  // wait before sending (retries), without holding any thread
 };

@@ -81,16 +81,16 @@ protected:
     TokenRecord Register(NetworkTool::Headers headers = Headers("", false)) {
         test::Awaited<std::optional<TokenRecord>> reply;
         NetworkTool::SendPostRequest<TokenRecord>(Url("api/user/register"),
-                                                  Form({{"package_name", "com.briovelmo.flasko"}}), reply.Callback(),
-                                                  headers);
+                                                  Form({{"package_name", "com.briovelmo.flasko"}}),
+                                                  reply.Callback(), headers);
         return Wait(reply);
     }
     IdentityRecord Identity(const std::string& verb, const std::string& email, const std::string& password,
                             const std::string& provider) {
         test::Awaited<std::optional<IdentityRecord>> reply;
         NetworkTool::SendPostRequest<IdentityRecord>(
-            Url("api/identity/" + verb), Form({{"email", email}, {"password", password}, {"provider", provider}}),
-            reply.Callback());
+            Url("api/identity/" + verb),
+            Form({{"email", email}, {"password", password}, {"provider", provider}}), reply.Callback());
         return Wait(reply);
     }
     NetworkTool::ResponseData BindFacebook(const std::string& token, const std::string& uid,
@@ -106,15 +106,18 @@ protected:
     NetworkTool::ResponseData BindApple(const std::string& token, const std::string& uid,
                                         const std::string& identityToken) {
         test::Awaited<std::optional<NetworkTool::ResponseData>> reply;
-        NetworkTool::SendPostRequest<NetworkTool::ResponseData>(
-            Url("api/user/bindApple"),
-            Form({{"uid", uid}, {"name", "test"}, {"identityToken", identityToken}, {"authorizationCode", "code"}}),
-            reply.Callback(), Headers(token));
+        NetworkTool::SendPostRequest<NetworkTool::ResponseData>(Url("api/user/bindApple"),
+                                                                Form({{"uid", uid},
+                                                                      {"name", "test"},
+                                                                      {"identityToken", identityToken},
+                                                                      {"authorizationCode", "code"}}),
+                                                                reply.Callback(), Headers(token));
         return Wait(reply);
     }
     DataRecord Fetch(const std::string& token, bool withToken = true) {
         test::Awaited<std::optional<DataRecord>> reply;
-        NetworkTool::SendGetRequest<DataRecord>(Url("api/accountData"), reply.Callback(), Headers(token, withToken));
+        NetworkTool::SendGetRequest<DataRecord>(Url("api/accountData"), reply.Callback(),
+                                                Headers(token, withToken));
         return Wait(reply);
     }
     DataRecord Upload(const std::string& token, const std::string& data) {
@@ -125,12 +128,14 @@ protected:
     }
     NetworkTool::ResponseData Delete(const std::string& token) {
         test::Awaited<std::optional<NetworkTool::ResponseData>> reply;
-        NetworkTool::SendDeleteRequest<NetworkTool::ResponseData>(Url("api/user"), reply.Callback(), Headers(token));
+        NetworkTool::SendDeleteRequest<NetworkTool::ResponseData>(Url("api/user"), reply.Callback(),
+                                                                  Headers(token));
         return Wait(reply);
     }
     NetworkTool::ResponseData Unbind(const std::string& token) {
         test::Awaited<std::optional<NetworkTool::ResponseData>> reply;
-        NetworkTool::SendGetRequest<NetworkTool::ResponseData>(Url("api/user/unbind"), reply.Callback(), Headers(token));
+        NetworkTool::SendGetRequest<NetworkTool::ResponseData>(Url("api/user/unbind"), reply.Callback(),
+                                                               Headers(token));
         return Wait(reply);
     }
 
@@ -185,7 +190,8 @@ TEST_P(AccountEndpointTest, ABindingNeedsAnIdentityTokenForThatUserId) {
         EXPECT_EQ(r.code, c.status) << c.what;
     }
     EXPECT_EQ(Upload(token, "{}").code, 409) << "nothing was bound";
-    EXPECT_EQ(BindApple(token, me.provider_user_id, me.identity_token).code, 401) << "a Facebook token for Apple";
+    EXPECT_EQ(BindApple(token, me.provider_user_id, me.identity_token).code, 401)
+        << "a Facebook token for Apple";
 
     EXPECT_TRUE(BindFacebook(token, me.provider_user_id, me.identity_token).result);
     EXPECT_TRUE(Upload(token, R"({"VersionCode":0})").result);
@@ -265,8 +271,8 @@ TEST_P(AccountEndpointTest, SecretsAreKeptOnlyAsDigestsAndNeverLogged) {
     const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(stored.empty());
     ASSERT_NE(log.find("POST /api/user/bindFacebook 200"), std::string::npos);
-    for (const std::string& secret : {token, std::string("P4ssword-in-clear"), std::string("visible@example.com"),
-                                      me.identity_token}) {
+    for (const std::string& secret :
+         {token, std::string("P4ssword-in-clear"), std::string("visible@example.com"), me.identity_token}) {
         EXPECT_EQ(stored.find(secret), std::string::npos) << "stored: " << secret;
         EXPECT_EQ(log.find(secret), std::string::npos) << "logged: " << secret;
     }

@@ -31,16 +31,16 @@ FeedbackDevice Device() {
 
 TEST(NetWorkParam, TheFeedbackBodyHasItsKeysInOrder) {
     const nlohmann::ordered_json other = {{"lv", 12}, {"tube_ID", 1}, {"lastVersion", ""}};
-    const std::string text =
-        NetWorkParam::FeedBackParam("a@b.cd", "it crashed", {"Ads", "Levels"}, other, Device(), 1700000000, kSalt);
+    const std::string text = NetWorkParam::FeedBackParam("a@b.cd", "it crashed", {"Ads", "Levels"}, other,
+                                                         Device(), 1700000000, kSalt);
     const auto body = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
     for (const auto& [key, value] : body.items())
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"option", "content", "appversion", "installversion", "device",
-                                              "sysversion", "networktype", "email", "uid", "language", "country",
-                                              "time", "package", "subscribe", "shield_ad", "other_infor",
-                                              "signature"}));
+                                              "sysversion", "networktype", "email", "uid", "language",
+                                              "country", "time", "package", "subscribe", "shield_ad",
+                                              "other_infor", "signature"}));
     EXPECT_EQ(body["option"].dump(), R"([{"title":"1","answer":["Ads","Levels"]}])");
     EXPECT_EQ(body["content"].dump(), R"([{"title":"1","answer":["it crashed"]}])");
     EXPECT_EQ(body["sysversion"], "Android OS 14 ");
@@ -105,8 +105,8 @@ using FeedbackEndpointTest = test::LiveServerTest;
 
 std::optional<NetworkUtil::ResponseData> Send(const std::string& body) {
     test::Awaited<std::optional<NetworkUtil::ResponseData>> reply;
-    NetworkUtil::SendPostRequest<NetworkUtil::ResponseData>(test::LiveServerTest::Url("api/v2/feedbackinsert"),
-                                                            RequestParam(body), reply.Callback());
+    NetworkUtil::SendPostRequest<NetworkUtil::ResponseData>(
+        test::LiveServerTest::Url("api/v2/feedbackinsert"), RequestParam(body), reply.Callback());
     EXPECT_TRUE(reply.Wait());
     return reply.Value();
 }
@@ -123,8 +123,8 @@ std::vector<nlohmann::json> Stored(const std::filesystem::path& data) {
 
 TEST_F(FeedbackEndpointTest, ASignedBodyIsStoredOnceAndTamperedOrReplayedOnesAreRefused) {
     const auto now = NetWorkParam::ConvertDateTimeToLong(std::chrono::system_clock::now());
-    const std::string body = NetWorkParam::FeedBackParam("player@example.com", "Level 40 is too hard", {"Levels"},
-                                                         {{"lv", 40}}, Device(), now, kSalt);
+    const std::string body = NetWorkParam::FeedBackParam("player@example.com", "Level 40 is too hard",
+                                                         {"Levels"}, {{"lv", 40}}, Device(), now, kSalt);
     const auto reply = Send(body);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->ret, 200);
@@ -163,7 +163,8 @@ TEST(FeedbackEndpoint, TheSaltIsAServerSetting) {
         test::Awaited<std::optional<NetworkUtil::ResponseData>> reply;
         NetworkUtil::SendPostRequest<NetworkUtil::ResponseData>(
             server.Root() + "api/v2/feedbackinsert",
-            RequestParam(NetWorkParam::FeedBackParam("", std::string("with ") + salt, {"x"}, {}, Device(), now, salt)),
+            RequestParam(
+                NetWorkParam::FeedBackParam("", std::string("with ") + salt, {"x"}, {}, Device(), now, salt)),
             reply.Callback());
         ASSERT_TRUE(reply.Wait());
         EXPECT_EQ(reply.Value().has_value(), accepted) << salt;

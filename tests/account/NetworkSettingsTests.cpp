@@ -35,11 +35,14 @@ TEST_F(NetworkSettingsTest, TheServerOptionPointsEveryRootAtOneServer) {
 }
 
 TEST_F(NetworkSettingsTest, TheProfilesFileSetsRootsOneByOneAndTheCommandLineWins) {
-    folder.Write("network.json", R"({"URL_TEST_ROOT": "https://test.studio.example", "ADS_HOST": "https://ads.studio.example/"})");
+    folder.Write(
+        "network.json",
+        R"({"URL_TEST_ROOT": "https://test.studio.example", "ADS_HOST": "https://ads.studio.example/"})");
     ASSERT_EQ(NetworkSettings::Apply(folder.Path(), {}), "");
     EXPECT_EQ(GameConfig::URL_TEST_ROOT(), "https://test.studio.example/");
     EXPECT_EQ(GameConfig::URL_PRODUCT_ROOT(), _game.AccountProductRoot);
-    EXPECT_EQ(AnalyticConfig::AttributionUrl(), "https://ads.studio.example/packageLog/Instanceallreferrer.php");
+    EXPECT_EQ(AnalyticConfig::AttributionUrl(),
+              "https://ads.studio.example/packageLog/Instanceallreferrer.php");
     ASSERT_EQ(NetworkSettings::Apply(folder.Path(), {"https://local.example:9000/", {}}), "");
     EXPECT_EQ(GameConfig::URL_TEST_ROOT(), "https://local.example:9000/");
 }

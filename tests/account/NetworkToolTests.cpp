@@ -68,7 +68,8 @@ TEST_F(NetworkToolTest, RepliesFollowTheNullEmptyAndDoneRule) {
 TEST_F(NetworkToolTest, TransferErrorsGiveNoRecord) {
     test::CapturedLog log;
     EXPECT_FALSE(Get(Unreachable()));
-    EXPECT_FALSE(Get("http://127.0.0.1:" + std::to_string(Server().Port()) + "/health")) << "plain http is never sent";
+    EXPECT_FALSE(Get("http://127.0.0.1:" + std::to_string(Server().Port()) + "/health"))
+        << "plain http is never sent";
     EXPECT_EQ(log.With("Network Debug————Request Failed：").size(), 2u);
 }
 
@@ -97,7 +98,8 @@ TEST_F(NetworkToolTest, SendsEachVerbWithItsHeadersAndNoAcceptList) {
 
 TEST_F(NetworkToolTest, JsonBodiesGoAsJson) {
     test::Awaited<std::optional<EchoRecord>> text, map;
-    NetworkTool::SendPostRequest<EchoRecord>(Url("test/echo"), RequestParam(std::string(R"({"a":1})")), text.Callback());
+    NetworkTool::SendPostRequest<EchoRecord>(Url("test/echo"), RequestParam(std::string(R"({"a":1})")),
+                                             text.Callback());
     ObjectMap object;
     object["b"] = 2;
     object["a"] = "x";

@@ -89,7 +89,8 @@ TEST_F(NetworkUtilTest, APostWithoutABodyOrWithAListIsRefusedBeforeSending) {
     int calls = 0;
     auto count = [&calls](Record) { ++calls; };
     NetworkUtil::SendPostRequest<NetworkUtil::ResponseData>(Url("test/echo"), RequestParam(), count);
-    NetworkUtil::SendPostRequest<NetworkUtil::ResponseData>(Url("test/echo"), RequestParam(std::vector<int>{1}), count);
+    NetworkUtil::SendPostRequest<NetworkUtil::ResponseData>(Url("test/echo"),
+                                                            RequestParam(std::vector<int>{1}), count);
     EXPECT_EQ(HttpClient::InFlight(), 0u);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(log.With("[NetworkUtil] Invalid Param Type: ").size(), 2u);
@@ -122,7 +123,8 @@ TEST_F(NetworkUtilTest, InternetConnectedFollowsThePlatform) {
 // falls due afterwards.
 TEST_F(NetworkUtilTest, RequestsInFlightAtQuitAreDropped) {
     int calls = 0;
-    NetworkUtil::SendGetRequest<NetworkUtil::ResponseData>(Url("test/slow?ms=6000"), [&calls](Record) { ++calls; });
+    NetworkUtil::SendGetRequest<NetworkUtil::ResponseData>(Url("test/slow?ms=6000"),
+                                                           [&calls](Record) { ++calls; });
     NetworkUtil::NetworkConfig<NetworkUtil::ResponseData> retrying;
     retrying.Url = Unreachable();
     retrying.Param = RequestParam(std::string("{}"));

@@ -57,7 +57,8 @@ TEST(FeedbackCheck, RefusesForgedAndMalformedBodies) {
         {"the signature of another time", Body(kNow + 1, goodSignature), 403},
         {"another salt", Body(kNow, Md5Hex(std::to_string(kNow) + "otherSalt0000000")), 403},
         {"no signature", R"({"time":)" + std::to_string(kNow) + "}", 400},
-        {"time as text", R"({"time":")" + std::to_string(kNow) + R"(","signature":")" + goodSignature + "\"}", 400},
+        {"time as text", R"({"time":")" + std::to_string(kNow) + R"(","signature":")" + goodSignature + "\"}",
+         400},
         {"not JSON", "time=1", 400},
         {"a JSON list", "[1,2]", 400},
     };
@@ -101,7 +102,7 @@ TEST(FormBody, ReadsFieldsAndRefusesWhatIsAmbiguous) {
 
 TEST(Crypto, Base64UrlAndHexRoundTrip) {
     for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
-                                    std::string("\xff\x00\x10", 3)}) {
+                                     std::string("\xff\x00\x10", 3)}) {
         EXPECT_EQ(Base64UrlDecode(Base64UrlEncode(bytes)), bytes);
         EXPECT_EQ(FromHex(ToHex(bytes)), bytes);
     }

@@ -41,7 +41,8 @@ TEST(ServerProcess, PrintsWhereItListensAndItsCaThenStopsCleanlyOnEitherSignal) 
     for (int sig : {SIGTERM, SIGINT}) {
         test::TempFolder folder;
         ServerProcess server(folder.Path());
-        EXPECT_EQ(server.FirstLines()[0], "listening on https://127.0.0.1:" + std::to_string(server.Port()) + "/");
+        EXPECT_EQ(server.FirstLines()[0],
+                  "listening on https://127.0.0.1:" + std::to_string(server.Port()) + "/");
         EXPECT_EQ(server.FirstLines()[1], "ca: " + (folder.Path() / "ca.crt").string());
         auto client = Client(server);
         const auto health = client->Get("/health");
@@ -95,12 +96,13 @@ TEST(ServerProcess, ConfigAndPushReachTheFirebaseEndpoints) {
     test::TempFolder folder;
     const std::string data = folder.Path().string();
     ASSERT_EQ(ServerProcess::RunCli({"config", "set", "interstitial_ad_scene", "5", "--data", data}), 0);
-    ASSERT_EQ(ServerProcess::RunCli({"config", "set", "update_popup",
-                                     R"({"upgdate_to_version":"1.2.0","forced_updating":"1","update_text":"New"})",
-                                     "--data", data}),
-              0);
-    ASSERT_EQ(ServerProcess::RunCli({"push", "--type", "Upgrade", "--params", "https://example.com/new?x=1", "--data",
-                                     data}),
+    ASSERT_EQ(
+        ServerProcess::RunCli({"config", "set", "update_popup",
+                               R"({"upgdate_to_version":"1.2.0","forced_updating":"1","update_text":"New"})",
+                               "--data", data}),
+        0);
+    ASSERT_EQ(ServerProcess::RunCli(
+                  {"push", "--type", "Upgrade", "--params", "https://example.com/new?x=1", "--data", data}),
               0);
     EXPECT_EQ(ServerProcess::RunCli({"push", "--type", "Upgrde", "--data", data}), 2);
     EXPECT_EQ(ServerProcess::RunCli({"config", "set", "bad key", "1", "--data", data}), 2);
@@ -110,7 +112,8 @@ TEST(ServerProcess, ConfigAndPushReachTheFirebaseEndpoints) {
     auto client = Client(server);
     const auto values = Json(client->Get("/api/v1/remoteconfig"));
     EXPECT_EQ(values["values"]["interstitial_ad_scene"], "5");
-    EXPECT_EQ(nlohmann::json::parse(values["values"]["update_popup"].get<std::string>())["forced_updating"], "1");
+    EXPECT_EQ(nlohmann::json::parse(values["values"]["update_popup"].get<std::string>())["forced_updating"],
+              "1");
 
     // A config change while the server runs is served at once.
     ASSERT_EQ(ServerProcess::RunCli({"config", "set", "interstitial_ad_scene", "6", "--data", data}), 0);
@@ -147,21 +150,25 @@ TEST(ServerProcess, TwoProcessesServeOnePostgresDatabase) {
     auto clientA = Client(a);
     auto clientB = Client(b);
     const httplib::Headers client{{"X-CLIENT", "android/1.0.0"}};
-    const auto registered = Json(clientA->Post("/api/user/register", client, "package_name=com.briovelmo.flasko",
-                                              "application/x-www-form-urlencoded"));
+    const auto registered =
+        Json(clientA->Post("/api/user/register", client, "package_name=com.briovelmo.flasko",
+                           "application/x-www-form-urlencoded"));
     const std::string token = registered["token"];
-    const auto identity = Json(clientB->Post("/api/identity/create", "email=two%40example.com&password=longenough1&provider=apple",
-                                            "application/x-www-form-urlencoded"));
+    const auto identity = Json(clientB->Post("/api/identity/create",
+                                             "email=two%40example.com&password=longenough1&provider=apple",
+                                             "application/x-www-form-urlencoded"));
     const std::string uid = identity["provider_user_id"];
     const httplib::Headers both{{"X-CLIENT", "android/1.0.0"}, {"X-SNB-SESSION-TOKEN", token}};
-    const auto bound = clientA->Post("/api/user/bindApple", both,
-                                    "uid=" + uid + "&name=test&identityToken=" +
-                                        identity["identity_token"].get<std::string>() + "&authorizationCode=",
-                                    "application/x-www-form-urlencoded");
+    const auto bound = clientA->Post(
+        "/api/user/bindApple", both,
+        "uid=" + uid + "&name=test&identityToken=" + identity["identity_token"].get<std::string>() +
+            "&authorizationCode=",
+        "application/x-www-form-urlencoded");
     ASSERT_TRUE(bound);
     EXPECT_EQ(bound->status, 200) << bound->body;
-    ASSERT_EQ(clientB->Post("/api/accountData/force", both, "data=%7B%22VersionCode%22%3A0%7D",
-                           "application/x-www-form-urlencoded")
+    ASSERT_EQ(clientB
+                  ->Post("/api/accountData/force", both, "data=%7B%22VersionCode%22%3A0%7D",
+                         "application/x-www-form-urlencoded")
                   ->status,
               200);
     EXPECT_EQ(Json(clientA->Get("/api/accountData", both))["data"], "{\"VersionCode\":0}");

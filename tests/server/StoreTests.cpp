@@ -62,7 +62,8 @@ TEST_P(StoreTest, ConfigValuesAreSetReplacedAndRemoved) {
     store->SetConfigValue("adsdk_delay_init_time", "5");
     store->SetConfigValue("interstitial_ad_scene", "4");
     using Values = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(store->ConfigValues(), (Values{{"adsdk_delay_init_time", "5"}, {"interstitial_ad_scene", "4"}}));
+    EXPECT_EQ(store->ConfigValues(),
+              (Values{{"adsdk_delay_init_time", "5"}, {"interstitial_ad_scene", "4"}}));
     EXPECT_TRUE(store->RemoveConfigValue("adsdk_delay_init_time"));
     EXPECT_FALSE(store->RemoveConfigValue("adsdk_delay_init_time"));
     EXPECT_EQ(store->ConfigValues(), (Values{{"interstitial_ad_scene", "4"}}));
@@ -168,7 +169,8 @@ TEST_P(StoreTest, ConcurrentWritersFromTwoStoresLoseNothing) {
                     FeedbackRecord f{0, 0, i, "d-" + std::to_string(t) + "-" + std::to_string(i), "{}"};
                     if (!use.AddFeedback(f)) ++failures;
                     const auto account = use.BindSession(s.id, "facebook", "u" + std::to_string(i % 3));
-                    if (!account || !use.SetCloudData(*account, "{\"n\":" + std::to_string(i) + "}")) ++failures;
+                    if (!account || !use.SetCloudData(*account, "{\"n\":" + std::to_string(i) + "}"))
+                        ++failures;
                 } catch (const StoreError&) {
                     ++failures;
                 }
@@ -193,7 +195,8 @@ TEST(OpenStoreTest, RefusesAnAddressThatIsNotPostgresAndHidesPasswords) {
     } catch (const StoreError& e) {
         EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos);
     }
-    EXPECT_EQ(RedactedUrl("postgresql://flasko:pw@127.0.0.1:5432/db"), "postgresql://flasko:***@127.0.0.1:5432/db");
+    EXPECT_EQ(RedactedUrl("postgresql://flasko:pw@127.0.0.1:5432/db"),
+              "postgresql://flasko:***@127.0.0.1:5432/db");
     EXPECT_EQ(RedactedUrl("postgresql://flasko@127.0.0.1:5432/db"), "postgresql://flasko@127.0.0.1:5432/db");
 }
 

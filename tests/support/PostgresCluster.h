@@ -70,10 +70,10 @@ private:
 }  // namespace flasko::test
 
 // In a test body: skips (or fails under CI) when the PostgreSQL cluster is not there.
-#define FLASKO_REQUIRE_POSTGRES(url)                                                                     \
-    do {                                                                                                \
-        if ((url).empty()) {                                                                            \
-            if (::flasko::test::UnderCi()) FAIL() << "the PostgreSQL test cluster did not start";       \
+#define FLASKO_REQUIRE_POSTGRES(url)                                                                      \
+    do {                                                                                                  \
+        if ((url).empty()) {                                                                              \
+            if (::flasko::test::UnderCi()) FAIL() << "the PostgreSQL test cluster did not start";         \
             GTEST_SKIP() << "PostgreSQL could not be started here (scripts/pg-test-cluster.sh); skipped"; \
-        }                                                                                               \
+        }                                                                                                 \
     } while (0)

@@ -30,8 +30,8 @@ public:
 
     explicit ServerProcess(const std::filesystem::path& dataFolder) : ServerProcess(dataFolder, Options{}) {}
     ServerProcess(const std::filesystem::path& dataFolder, const Options& options) : _dataFolder(dataFolder) {
-        std::vector<std::string> args{FLASKO_SERVER_BIN, "serve", "--data", dataFolder.string(), "--port", "0",
-                                      "--bind", options.bind};
+        std::vector<std::string> args{FLASKO_SERVER_BIN, "serve", "--data", dataFolder.string(),
+                                      "--port",          "0",     "--bind", options.bind};
         if (!options.databaseUrl.empty()) args.insert(args.end(), {"--db", options.databaseUrl});
         if (options.testRoutes) args.push_back("--test-routes");
         args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
@@ -87,8 +87,8 @@ private:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         pid_t pid = -1;
         const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -117,7 +117,8 @@ private:
         size_t start = 0;
         for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
             _lines.push_back(text.substr(start, end - start));
-        if (_lines.size() < 2 || _lines[0].rfind("listening on https://", 0) != 0 || _lines[1].rfind("ca: ", 0) != 0) {
+        if (_lines.size() < 2 || _lines[0].rfind("listening on https://", 0) != 0 ||
+            _lines[1].rfind("ca: ", 0) != 0) {
             Stop(SIGKILL);
             throw std::runtime_error("flasko-server did not start; see " + LogFile().string());
         }
