@@ -16,8 +16,8 @@
 #include "app/EngineDemo.h"
 #include "control/AutoPlayer.h"
 #include "control/BoardDump.h"
-#include "control/GameScene.h"
 #include "control/EnterManager.h"
+#include "control/GameScene.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
@@ -72,7 +72,8 @@ GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
             s.useTestConfig = true;
             s.language = *locale;
         } else {
-            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env + "' is not a language; ignored");
+            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env +
+                         "' is not a language; ignored");
         }
     }
     return s;
@@ -238,6 +239,7 @@ int RunFlasko(int argc, char** argv) {
         app.Pause();
     } catch (const std::exception& e) {
         NetworkSettings::Shutdown();
+        AnalyticsStandIns::Shutdown();
         script.reset();
         bot.reset();
         app.Shutdown();
@@ -249,6 +251,7 @@ int RunFlasko(int argc, char** argv) {
     if (bot && bot->Failed() && code == 0) code = 1;
     if (failures > 0 && code == 0) code = 1;
     NetworkSettings::Shutdown();  // requests in flight never hold the exit up for more than a second
+    AnalyticsStandIns::Shutdown();
     script.reset();
     bot.reset();
     app.Shutdown();

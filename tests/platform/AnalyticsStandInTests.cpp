@@ -14,6 +14,7 @@
 #include "platform/firebase/FirebaseStandIn.h"
 #include "profile/StatusManager.h"
 #include "support/AnalyticsFixture.h"
+#include "support/Awaited.h"
 
 using namespace flasko;
 using nlohmann::ordered_json;
@@ -92,12 +93,13 @@ TEST_F(StandIns, AFirstClearIsRecordedWithTypedValuesForFirebaseAndTextForAdjust
     EXPECT_EQ(facebook[1]["call"], "activateApp");
 }
 
-TEST_F(StandIns, RemoteConfigComesFromTheProfilesJsonFile) {
+TEST_F(StandIns, RemoteConfigComesFromTheProfilesJsonFileOnceFetched) {
     WriteFile(folder / "remote_config.json",
               R"({"interstitial_ad_scene": 4, "boolean_gdpr_show": true, "AdLTV_OneDay_Top10Percent": 0.6,
                   "update_popup": {"upgdate_to_version": "1.2.0"}, "adsdk_delay_init_time": null})");
-    FirebaseManager::Instance().InitSDK();
     auto& manager = FirebaseManager::Instance();
+    manager.InitSDK();
+    ASSERT_TRUE(test::DrainUntil([&] { return manager.IsFetchRemoteSuccess(); }));
     EXPECT_EQ(manager.GetIntRemoteConfig("interstitial_ad_scene"), 4);
     EXPECT_TRUE(manager.GetBoolRemoteConfig("boolean_gdpr_show"));
     EXPECT_EQ(manager.GetFloatRemoteConfig("AdLTV_OneDay_Top10Percent"), 0.6f);
@@ -105,19 +107,25 @@ TEST_F(StandIns, RemoteConfigComesFromTheProfilesJsonFile) {
     EXPECT_EQ(manager.GetIntRemoteConfig("adsdk_delay_init_time"), 20);
 }
 
-TEST_F(StandIns, ABrokenRemoteConfigFileIsReportedAndTheDefaultsStay) {
+TEST_F(StandIns, ABrokenRemoteConfigFileIsReportedAndTheFetchFails) {
     WriteFile(folder / "remote_config.json", R"({"interstitial_ad_scene": 4,)");
     FirebaseManager::Instance().InitSDK();
+    ASSERT_TRUE(test::DrainUntil([&] { return !log.With("Remote Cofig Fetch Fe").empty(); }));
     EXPECT_EQ(FirebaseManager::Instance().GetIntRemoteConfig("interstitial_ad_scene"), 2);
     EXPECT_EQ(log.With("remote_config.json is not a JSON object").size(), 1u);
     EXPECT_TRUE(FirebaseHelper::Instance().IsInit());
+    EXPECT_FALSE(FirebaseManager::Instance().IsFetchRemoteSuccess());
 }
 
 TEST_F(StandIns, IdsAreGeneratedOnceAndKeptInTheProfile) {
-    FirebaseStandIn first(folder), second(folder);
     std::optional<std::string> a, b;
-    first.GetAnalyticsInstanceId([&](std::optional<std::string> id) { a = id; });
-    second.GetAnalyticsInstanceId([&](std::optional<std::string> id) { b = id; });
+    for (auto* into : {&a, &b}) {
+        FirebaseStandIn standIn(folder);
+        test::Awaited<std::optional<std::string>> id;
+        standIn.GetAnalyticsInstanceId(id.Callback());
+        ASSERT_TRUE(id.Wait());
+        *into = id.Value();
+    }
     ASSERT_TRUE(a);
     EXPECT_EQ(a->size(), 32u);
     EXPECT_EQ(a->find_first_not_of("0123456789abcdef"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,14 +64,19 @@ private:
 class CapturedLog {
 public:
     CapturedLog() {
-        _previous = Log::SetSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        _previous = Log::SetSink([this](LogLevel, std::string_view line) {
+            std::lock_guard lock(_mutex);
+            lines.emplace_back(line);
+        });
     }
     ~CapturedLog() { Log::SetSink(std::move(_previous)); }
     CapturedLog(const CapturedLog&) = delete;
     CapturedLog& operator=(const CapturedLog&) = delete;
 
     // Lines that contain `part`.
+    // Lines may arrive from other threads (an SDK's answers) while a test reads.
     std::vector<std::string> With(std::string_view part) const {
+        std::lock_guard lock(_mutex);
         std::vector<std::string> found;
         for (const auto& l : lines)
             if (l.find(part) != std::string::npos) found.push_back(l);
@@ -80,6 +86,7 @@ public:
     std::vector<std::string> lines;
 
 private:
+    mutable std::mutex _mutex;
     Log::Sink _previous;
 };
 
