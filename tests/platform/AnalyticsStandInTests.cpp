@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/AnalyticConfig.h"
+#include "engine/AppShell.h"
 #include "engine/WallClock.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/adjust/AdjustStandIn.h"
@@ -15,6 +16,7 @@
 #include "profile/StatusManager.h"
 #include "support/AnalyticsFixture.h"
 #include "support/Awaited.h"
+#include "support/FakeNativePlugin.h"
 
 using namespace flasko;
 using nlohmann::ordered_json;
@@ -168,4 +170,43 @@ TEST_F(StandIns, AnAttributionFileIsReportedOnceUntilItChanges) {
     for (const auto& line : lines)
         attributionLines += line["call"] == "attributionChanged";
     EXPECT_EQ(attributionLines, 2u);
+}
+
+TEST_F(StandIns, TheProfilesInboxIsReadWholeAndEachMessageArrivesOnce) {
+    test::ResetNativeBridges();
+    test::InstallFakeMakerPlugin()->boolAnswers["HaveNotificatoinPermission"] = true;
+    std::vector<std::string> opened;
+    AppShell::SetOpenUrlAction([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    WriteFile(folder / "push_messages.json",
+              R"([{"id": 1, "data": {"type": "Upgrade", "params": "https://flasko.example/one"}},
+                  {"id": 2, "data": {"type": "Upgrade", "params": "https://flasko.example/two"},
+                   "notification": {"body": "shown by the system"}},
+                  {"id": 3, "data": {"type": "Upgrade", "params": "mailto:studio@flasko.example"}}])");
+    FirebaseStandInOptions options;
+    options.messagePollSeconds = 0.05;
+    FirebaseHelper::Instance().SetSdk(std::make_unique<FirebaseStandIn>(folder, options));
+    FirebaseManager::Instance().InitSDK();
+    ASSERT_TRUE(test::DrainUntil([&] { return !log.With("Not Valid URL Params").empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://flasko.example/one"});
+
+    // A message added later arrives; the ones before do not arrive again, not even after a restart.
+    WriteFile(folder / "push_messages.json",
+              R"({"messages": [{"id": 1, "data": {"type": "Upgrade", "params": "https://flasko.example/one"}},
+                               {"id": 4, "data": {"type": "Upgrade", "params": "https://flasko.example/four"}}]})");
+    ASSERT_TRUE(test::DrainUntil([&] { return opened.size() >= 2u; }));
+    test::ResetAnalyticsSingletons();
+    FirebaseHelper::Instance().SetSdk(std::make_unique<FirebaseStandIn>(folder, options));
+    FirebaseManager::Instance().InitSDK();
+    test::DrainUntil([] { return false; }, 0.3);
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://flasko.example/one", "https://flasko.example/four"}));
+
+    // An inbox that is not a list is reported, and delivers nothing.
+    WriteFile(folder / "push_messages.json", R"({"id": 5})");
+    ASSERT_TRUE(test::DrainUntil([&] { return !log.With("is not a list of messages").empty(); }));
+    test::ResetAnalyticsSingletons();
+    test::ResetNativeBridges();
 }
