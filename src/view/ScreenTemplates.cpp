@@ -9,11 +9,12 @@
 #include "profile/PanelPopRewardCommon.h"
 #include "view/BoardTemplates.h"
 #include "view/CellTheme.h"
+#include "view/InfoDialogTemplates.h"
 #include "view/PanelGame.h"
 #include "view/PanelPopAbout.h"
-#include "view/PanelPopGameComplete.h"
 #include "view/PanelPopExtraTube.h"
 #include "view/PanelPopFirstSpecialTips.h"
+#include "view/PanelPopGameComplete.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/PanelPopPersonalize.h"
 #include "view/PanelPopSetting.h"
@@ -41,6 +42,7 @@ void ScreenTemplates::Register() {
     PanelGame::OpenSettingDialog = [] { PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp); };
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
+    InfoDialogTemplates::Register();
 }
 
 void ScreenTemplates::RegisterRewardDialogs() {
