@@ -320,7 +320,7 @@ bool GameManager::CheckRestoreGame(int levelIndex, bool isFirstOpen, bool /*isRe
 
 void GameManager::RestartGame() {
     StopReplay();
-    if (TubeObj* selected = _nowSelectTube) selected->OnTubeUnselectEvent.Invoke();
+    if (TubeObj* selected = _nowSelectTube) selected->OnTubeUnselectEvent->Invoke();
     UnselectTube(false, false);
     for (size_t i = 0; i < _tubeList.size(); ++i)
         ForceEndPullAnim(static_cast<int>(i));

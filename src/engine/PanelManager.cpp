@@ -110,7 +110,7 @@ void PanelManager::Finish(Panel* panel) {
     Forget(panel);
     Node* node = panel->GetNode();
     node->SetActive(false);
-    panel->_closeCallbacks.Invoke();
+    panel->_closeCallbacks->Invoke();
     node->Destroy();
 }
 
@@ -124,7 +124,7 @@ void PanelManager::CloseAll(bool immediate) {
 }
 
 int PanelManager::StackKey(const Panel* panel) const {
-    return static_cast<int>(panel->_layer) * 1000000 + panel->GetNode()->SiblingIndex();
+    return static_cast<int>(*panel->_layer) * 1000000 + panel->GetNode()->SiblingIndex();
 }
 
 std::vector<Panel*> PanelManager::OpenPanels() const {

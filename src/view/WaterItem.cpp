@@ -119,7 +119,7 @@ void WaterItem::MaskOn(bool on, bool force) {
         _imgQuestion->GetNode()->SetActive(false);
         return;
     }
-    for (Graphic* g : {static_cast<Graphic*>(_imgGray), _imgQuestion}) {
+    for (Graphic* g : {static_cast<Graphic*>(_imgGray), static_cast<Graphic*>(_imgQuestion)}) {
         if (!g->GetNode()->ActiveSelf()) continue;
         NodeHandle h = g->GetNode()->Handle();
         NodeTweens::FadeTo(*g, 0, kMaskFadeTime).SetId(MaskId(g)).SetEase(Ease::Linear).OnComplete([h] {
