@@ -189,6 +189,8 @@ private:
     void ApplySettings();
     void FindGamePanel();
     void StopBoardAnimations();
+    // The tube at a board index; null outside the board.
+    TubeObj* TubeAt(int index) const;
     void ReturnMoveableMark(Node* mark);
     Node* TakeMoveableMark();
     static std::string ListText(const Board& board);
