@@ -30,7 +30,6 @@
 #include "profile/SpecialLevelManager.h"
 #include "profile/StatusManager.h"
 #include "view/BoardPool.h"
-#include "view/GameColors.h"
 #include "view/GameScreen.h"
 #include "view/PanelPopGameComplete.h"
 #include "view/RewardedVideoAds.h"
@@ -92,19 +91,16 @@ void GameManager::ApplySettings() {
     _startMoveTubeTime = _settings.startMoveTubeTime;
     _endMoveTubeTime = _settings.endMoveTubeTime;
     _pullTime = _settings.pullTime > 0 ? _settings.pullTime : 1.0f;
-    _colorArr = _settings.colorArr;
     _water_sounds = _settings.waterSounds;
 }
 
 Color GameManager::ColorOf(int colorIndex) const {
-    if (colorIndex < 0 || static_cast<size_t>(colorIndex) >= _colorArr.size())
-        return _colorArr.empty() ? GameColors::Of(0) : _colorArr.front();
-    return _colorArr[static_cast<size_t>(colorIndex)];
+    return _settings.palette.Of(colorIndex);
 }
 
 Color GameManager::ColorFor(int colorIndex) {
-    if (GameManager* gm = Instance()) return gm->ColorOf(colorIndex);
-    return GameColors::Of(colorIndex);
+    const GameManager* gm = Instance();
+    return (gm ? gm->_settings.palette : Palette::Game()).Of(colorIndex);
 }
 
 bool GameManager::IsMysteryLevel() {
