@@ -19,6 +19,7 @@
 
 #include "ColorVision.h"
 #include "engine/RenderDevice.h"
+#include "support/HeadlessDevice.h"
 #include "view/GameColors.h"
 #include "view/Palette.h"
 #include "view/SpriteNames.h"
@@ -55,11 +56,7 @@ void DrawSprite(RenderDevice& device, std::string_view name, float x, float y, f
 // What a liquid is seen against: every colour of the board background (drawn small), the same
 // through the faint tint of an empty glass, and the cover of a hidden layer.
 std::vector<Color> BoardColours(const std::string& background) {
-    RenderDeviceOptions o;
-    o.headless = true;
-    o.width = 108;
-    o.height = 192;
-    auto device = CreateSdlRenderDevice(o);
+    auto device = test::HeadlessDevice(108, 192);
     EXPECT_NE(device, nullptr);
     if (!device) return {};
     device->BeginFrame(Color::Black());

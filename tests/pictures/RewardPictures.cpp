@@ -10,6 +10,7 @@
 #include "engine/TextFormat.h"
 #include "profile/PanelPopRewardCommon.h"
 #include "support/GameBootFixture.h"
+#include "support/HeadlessDevice.h"
 #include "view/BtnCommon.h"
 #include "view/RewardedVideoAds.h"
 #include "view/SpriteNames.h"
@@ -35,9 +36,7 @@ protected:
         StatusManager::SetNowLevelIndex(14);
         StatusManager::SetCoin(1250);
         Launch();
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
+        test::InitHeadlessApp();
         std::filesystem::create_directories("reward_pictures");
         ASSERT_TRUE(StepUntilBoard());
     }
@@ -62,7 +61,7 @@ protected:
 };
 
 TEST_F(RewardPictures, TheDailyGiftAndANewLook) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (std::string_view name : SpriteNames::DialogArt)
         EXPECT_TRUE(App::Instance().Device()->SpriteSize(std::string(name))) << name << " is not packaged";
     for (int bg = 0; bg <= 2; ++bg) {  // the previews a new background is shown with

@@ -8,6 +8,7 @@
 #include "engine/RenderDevice.h"
 #include "profile/ExtraTubeManager.h"
 #include "support/GameBootFixture.h"
+#include "support/HeadlessDevice.h"
 #include "view/BtnCommon.h"
 #include "view/ImgTubeHolder.h"
 #include "view/PanelPopFirstSpecialTips.h"
@@ -43,9 +44,7 @@ protected:
         StatusManager::SetHighestLevelIndex(levelIndex);
         StatusManager::SetNowLevelIndex(levelIndex);
         Launch();
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
+        test::InitHeadlessApp();
         std::filesystem::create_directories("hint_pictures");
         ASSERT_TRUE(StepUntilBoard());
     }
@@ -61,7 +60,7 @@ protected:
 
 TEST_F(HintPictures, TheDialogsOverTheGame) {
     PlayLevel(20);
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (std::string_view name : SpriteNames::HintArt)
         EXPECT_TRUE(App::Instance().Device()->SpriteSize(std::string(name))) << name << " is not packaged";
 
@@ -99,7 +98,7 @@ TEST_F(HintPictures, TheDialogsOverTheGame) {
 
 TEST_F(HintPictures, ASolutionReplayInProgress) {
     PlayLevel(32);
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     GEvent_Game_View_Step view;
     view.viewAll = true;
     EventBus::Send(view);

@@ -10,6 +10,7 @@
 #include "engine/RenderDevice.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
+#include "support/HeadlessDevice.h"
 #include "view/PanelPopAbout.h"
 #include "view/PanelPopPersonalize.h"
 #include "view/PanelPopSetting.h"
@@ -26,9 +27,7 @@ protected:
         StatusManager::SetHighestLevelIndex(11);
         StatusManager::SetNowLevelIndex(11);
         Launch();
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
+        test::InitHeadlessApp();
         std::filesystem::create_directories("menu_pictures");
         ASSERT_TRUE(StepUntilBoard());
     }
@@ -54,7 +53,7 @@ protected:
 };
 
 TEST_F(MenuPictures, TheAdPreferencesOverTheGame) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (bool fromGdpr : {false, true}) {
         SCOPED_TRACE(fromGdpr);
         PanelPopPersonalizeData data;
@@ -74,7 +73,7 @@ TEST_F(MenuPictures, TheAdPreferencesOverTheGame) {
 // The menu, the about page and the ad preferences in every language the game ships, to see
 // that the longer translations stay inside their rows.
 TEST_F(MenuPictures, TheMenuDialogsInEveryLanguage) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     const std::pair<SystemLanguage, const char*> languages[] = {
         {SystemLanguage::English, "en"},    {SystemLanguage::ChineseSimplified, "cn"},
         {SystemLanguage::Portuguese, "pt"}, {SystemLanguage::French, "fr"},
