@@ -80,7 +80,7 @@ TEST_P(TemplateCopyTest, ACopyOpensAndTakesItsButtonsWithItsTemplateGone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, TemplateCopyTest, ::testing::ValuesIn(RegisteredTemplates()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& tested) { return tested.param; });
 
 }  // namespace
 }  // namespace flasko::test
