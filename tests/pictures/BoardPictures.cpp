@@ -23,13 +23,7 @@ protected:
         App::Instance().SetClearColor(Color::FromHex(0x1E2A38));
         std::filesystem::create_directories("board_pictures");
     }
-    void Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("board_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Frame();
-        EXPECT_TRUE(ok) << name;
-    }
+    void Shot(const std::string& name) { test::Screenshot("board_pictures/" + name + ".png", kFrame); }
 };
 
 TEST_F(BoardPictures, PoursToTheLeftAndToTheRight) {

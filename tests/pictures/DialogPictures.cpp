@@ -52,11 +52,7 @@ protected:
         WidgetTest::TearDown();
     }
     std::optional<FrameImage> Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("dialog_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        App::Instance().Step(kFrame);
-        EXPECT_TRUE(ok) << name;
+        test::Screenshot("dialog_pictures/" + name + ".png", kFrame);
         return App::Instance().Device()->CaptureFrame();
     }
 };

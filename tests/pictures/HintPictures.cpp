@@ -40,22 +40,10 @@ protected:
         GameBootFixture::TearDown();
     }
     void PlayLevel(int levelIndex) {
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(levelIndex);
-        StatusManager::SetNowLevelIndex(levelIndex);
-        Launch();
-        test::InitHeadlessApp();
         std::filesystem::create_directories("hint_pictures");
-        ASSERT_TRUE(StepUntilBoard());
+        GameBootFixture::PlayLevel(levelIndex, true);
     }
-    bool Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("hint_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Step();
-        EXPECT_TRUE(ok) << name;
-        return ok;
-    }
+    bool Shot(const std::string& name) { return test::Screenshot("hint_pictures/" + name + ".png", kFrame); }
 };
 
 TEST_F(HintPictures, TheDialogsOverTheGame) {

@@ -23,13 +23,8 @@ class MenuPictures : public test::GameBootFixture {
 protected:
     void SetUp() override {
         GameBootFixture::SetUp();
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(11);
-        StatusManager::SetNowLevelIndex(11);
-        Launch();
-        test::InitHeadlessApp();
         std::filesystem::create_directories("menu_pictures");
-        ASSERT_TRUE(StepUntilBoard());
+        PlayLevel(11, true);
     }
     void TearDown() override {
         LanguageManager::Instance().SetTestConfig(false, SystemLanguage::English);
@@ -43,11 +38,7 @@ protected:
         Step();
     }
     std::optional<FrameImage> Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("menu_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Step();
-        EXPECT_TRUE(ok) << name;
+        test::Screenshot("menu_pictures/" + name + ".png", kFrame);
         return App::Instance().Device()->CaptureFrame();
     }
 };

@@ -31,14 +31,9 @@ protected:
     void SetUp() override {
         GameBootFixture::SetUp();
         RewardedVideoAds::Instance().SetSource(std::make_unique<WatchedVideo>());
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(14);
-        StatusManager::SetNowLevelIndex(14);
         StatusManager::SetCoin(1250);
-        Launch();
-        test::InitHeadlessApp();
         std::filesystem::create_directories("reward_pictures");
-        ASSERT_TRUE(StepUntilBoard());
+        PlayLevel(14, true);
     }
     void TearDown() override {
         RewardedVideoAds::Instance().SetSource(nullptr);
@@ -51,13 +46,7 @@ protected:
         data.rewardIndex = index;
         return PanelManager::Instance().Open<PanelPopRewardCommon>(PanelLayer::PopUp, data);
     }
-    void Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("reward_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Step();
-        EXPECT_TRUE(ok) << name;
-    }
+    void Shot(const std::string& name) { test::Screenshot("reward_pictures/" + name + ".png", kFrame); }
 };
 
 TEST_F(RewardPictures, TheDailyGiftAndANewLook) {
