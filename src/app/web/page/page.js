@@ -1,5 +1,5 @@
 // The page's side of the game, run before the game's runtime starts (emcc --pre-js):
-//  - the canvas: 9:16, as large as the window allows, letterboxed, in whole device pixels;
+//  - the canvas: 9:16, as large as the window allows, letterboxed, sharp at the device's pixel ratio;
 //  - the loading bar while the packaged data arrives;
 //  - the profile: /profile lives in IndexedDB; it is read before main and written back shortly
 //    after every change, and at once when the page is hidden or left;
@@ -13,19 +13,18 @@ var flaskoPage = (function () {
   var bar = document.getElementById('loading-bar');
   var message = document.getElementById('loading-text');
 
+  // Whole CSS pixels: SDL gives the canvas its CSS size times the device's pixel ratio, and the
+  // browser lays sizes out in 1/64 px, so a fractional size would lose a pixel row to rounding.
   function fitCanvas() {
-    var ratio = window.devicePixelRatio || 1;
     var w = window.innerWidth, h = window.innerHeight;
-    var width = Math.min(w, h * 9 / 16);
-    // Whole device pixels, so every canvas pixel is one screen pixel.
-    var pixelsW = Math.max(1, Math.floor(width * ratio));
-    var pixelsH = Math.max(1, Math.floor(pixelsW * 16 / 9));
-    if (pixelsH > Math.floor(h * ratio)) {
-      pixelsH = Math.floor(h * ratio);
-      pixelsW = Math.floor(pixelsH * 9 / 16);
+    var cssW = Math.max(1, Math.floor(Math.min(w, h * 9 / 16)));
+    var cssH = Math.round(cssW * 16 / 9);
+    if (cssH > h) {
+      cssH = Math.max(1, Math.floor(h));
+      cssW = Math.max(1, Math.round(cssH * 9 / 16));
     }
-    canvas.style.width = (pixelsW / ratio) + 'px';
-    canvas.style.height = (pixelsH / ratio) + 'px';
+    canvas.style.width = cssW + 'px';
+    canvas.style.height = cssH + 'px';
   }
   fitCanvas();
   window.addEventListener('resize', fitCanvas);  // before SDL's own listener, which reads the size
