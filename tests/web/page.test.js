@@ -15,7 +15,7 @@ const URL = process.env.FLASKO_WEB_URL || 'http://127.0.0.1:8080/';
 const SHOTS = process.env.FLASKO_WEB_SHOTS || path.join(__dirname, '..', '..', 'build', 'web-test');
 
 function log(line) {
-  process.stdout.write(`# ${line}\n`);
+  console.log(line);
 }
 
 // The centre of the game's node on the page (the game reports where it drew it).
