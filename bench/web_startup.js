@@ -28,8 +28,9 @@ async function visit(page) {
   });
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   const board = await waitForBoard(page);
+  const times = await page.evaluate(() => Module.flaskoTimes);
   await cdp.detach();
-  return { board, bytes };
+  return { board, bytes, times };
 }
 
 function summary(label, values) {
@@ -41,6 +42,7 @@ function summary(label, values) {
 
 (async () => {
   const first = [], again = [];
+  const phases = { script: [], profile: [], runtime: [] };
   let bytes = null;
   for (let i = 0; i < runs; ++i) {
     const { close, browser } = await launch();
@@ -51,6 +53,7 @@ function summary(label, values) {
       bytes = a.bytes;
       const b = await visit(page);
       again.push(b.board);
+      for (const k of Object.keys(phases)) phases[k].push(b.times[k]);
     } finally {
       await close();
     }
@@ -63,6 +66,9 @@ function summary(label, values) {
   console.log(`web download (compressed, as received): ${(total / 1024).toFixed(0)} KiB`);
   console.log(summary('web navigation to board, first visit', first));
   console.log(summary('web navigation to board, return visit', again));
+  console.log(summary('  of which: page script running', phases.script));
+  console.log(summary('  of which: profile read from IndexedDB', phases.profile));
+  console.log(summary('  of which: code compiled and data unpacked (main starts)', phases.runtime));
 })().catch((e) => {
   console.error(e);
   process.exit(1);

@@ -6,7 +6,8 @@
 # below changes, so a second run takes a second.
 #   scripts/web-deps.sh [--jobs N]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+SELF=$(realpath "$0")
+cd "$(dirname "$SELF")/.."
 
 jobs=${WEB_DEPS_JOBS:-$(nproc)}
 if [ "${1:-}" = "--jobs" ]; then jobs=$2; fi
@@ -21,7 +22,7 @@ mkdir -p "$SRC" "$WORK" "$PREFIX/lib" "$PREFIX/include" "$PREFIX/.built" "$LOGS"
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export EMCC_SKIP_SANITY_CHECK=1
-CFLAGS_WEB="-O2"
+CFLAGS_WEB="-Os"  # the download is what a page pays for first
 
 # Fetches and unpacks Debian's source of a package (Debian's patches applied) and prints the folder.
 # The archive keeps only the newest security upload of a package, so when the version apt
@@ -62,7 +63,10 @@ stamp_of() {
     else
         version=$(awk '/^Version:/ {print $2; exit}' "$SRC/$pkg"/*.dsc)
     fi
-    echo "$version $(declare -f "build_$2" | sha1sum | cut -c1-12) $CFLAGS_WEB"
+    local recipe
+    recipe=$(declare -f "build_$2")
+    if [ "$2" = openssl ]; then recipe+=$OPENSSL_LEFT_OUT; fi
+    echo "$version $(echo "$recipe" | sha1sum | cut -c1-12) $CFLAGS_WEB"
 }
 
 emcmake_build() {
@@ -112,14 +116,23 @@ build_sqlite3() {
     mkdir -p "$bdir"
     (cd "$bdir" && "$1/configure" --disable-tcl >"$LOGS/sqlite3-configure.log" 2>&1 &&
         make sqlite3.c >"$LOGS/sqlite3-build.log" 2>&1)
-    # No threads in the page; the profile folder is the only writer.
+    # No threads in the page; the profile folder is the only writer. Left out: what the stores
+    # and the level database never use.
     emcc $CFLAGS_WEB -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+        -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_JSON \
+        -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_TCL_VARIABLE \
         -c "$bdir/sqlite3.c" -o "$bdir/sqlite3.o" >>"$LOGS/sqlite3-build.log" 2>&1
     emar rcs "$PREFIX/lib/libsqlite3.a" "$bdir/sqlite3.o"
     cp "$bdir/sqlite3.h" "$bdir/sqlite3ext.h" "$PREFIX/include/"
 }
 
-# libcrypto alone: no assembler, threads, sockets, engines or shared objects in a page.
+# libcrypto alone: no assembler, threads, sockets, engines or shared objects in a page, and of the
+# algorithms only what the game uses (AES in ECB and GCM, MD5, the random generator) and what they
+# need; the rest would be a third of the page's code.
+OPENSSL_LEFT_OUT="no-aria no-bf no-blake2 no-camellia no-cast no-chacha no-cmac no-cmp no-cms no-comp no-ct
+    no-des no-dh no-dsa no-ec no-ec2m no-ecdh no-ecdsa no-gost no-idea no-md4 no-mdc2 no-ocb no-ocsp no-poly1305
+    no-rc2 no-rc4 no-rmd160 no-scrypt no-seed no-siphash no-siv no-sm2 no-sm3 no-sm4 no-srp no-srtp no-ts
+    no-whirlpool no-ssl no-tls no-dtls no-psk no-legacy no-dgram no-nextprotoneg no-rfc3779"
 build_openssl() {
     local bdir=$WORK/openssl
     rm -rf "$bdir"
@@ -127,7 +140,7 @@ build_openssl() {
     (cd "$bdir" &&
         emconfigure ./Configure linux-generic32 --prefix="$PREFIX" --openssldir=/ssl \
             no-asm no-threads no-shared no-dso no-engine no-afalgeng no-sock no-ui-console no-tests \
-            no-autoload-config -DOPENSSL_NO_SECURE_MEMORY "$CFLAGS_WEB" \
+            no-autoload-config $OPENSSL_LEFT_OUT -DOPENSSL_NO_SECURE_MEMORY "$CFLAGS_WEB" \
             CC=emcc AR=emar RANLIB=emranlib CROSS_COMPILE= >"$LOGS/openssl-configure.log" 2>&1 &&
         emmake make -j "$jobs" build_generated libcrypto.a >"$LOGS/openssl-build.log" 2>&1)
     cp "$bdir/libcrypto.a" "$PREFIX/lib/"
@@ -150,7 +163,7 @@ build() {
     local start=$SECONDS
     echo "web-deps: building $recipe ($stamp)"
     # A recipe runs as a command of its own, so that its first failing step stops it.
-    if ! bash "$0" --recipe "$recipe" "$srcdir"; then
+    if ! bash "$SELF" --recipe "$recipe" "$srcdir"; then
         echo "web-deps: $recipe failed; its logs are in $LOGS" >&2
         return 1
     fi

@@ -28,8 +28,14 @@ if [ ! -x "$soundgen" ] || [ -n "$(find tools/flasko-soundgen -newer "$soundgen"
   c++ -std=c++20 -O2 -o "$soundgen" tools/flasko-soundgen/*.cpp
 fi
 
-emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DFLASKO_HOST_SOUNDGEN="$PWD/$soundgen" -DFLASKO_WEB_OUT="$PWD/build/web" >/dev/null
+# -O2 rather than the -O3 of a CMake release: a smaller download.
+mkdir -p build/web-build
+if ! emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DFLASKO_HOST_SOUNDGEN="$PWD/$soundgen" -DFLASKO_WEB_OUT="$PWD/build/web" >build/web-build/configure.log 2>&1; then
+  cat build/web-build/configure.log >&2
+  exit 1
+fi
 cmake --build build/web-build -j "$(nproc)"
 python3 scripts/web-compress.py build/web
 

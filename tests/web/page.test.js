@@ -136,6 +136,10 @@ test('the page plays at a phone size and keeps the profile across reloads', { ti
       && !x.lifted);
     assert.notEqual(moved.board, reloaded.board);
     await setVisibility(page, true);
+    assert.equal((await state(page)).paused, true, 'hiding the tab did not pause the game');
+    await setVisibility(page, false);
+    assert.equal((await state(page)).paused, false, 'showing the tab did not resume the game');
+    await setVisibility(page, true);
     await saved(page);
     await page.reload({ waitUntil: 'domcontentloaded' });
     await waitForBoard(page);

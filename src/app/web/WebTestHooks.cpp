@@ -11,6 +11,7 @@
 #include "control/BoardDump.h"
 #include "control/GameManager.h"
 #include "core/AutoSolveAI.h"
+#include "engine/App.h"
 #include "engine/Canvas.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -65,10 +66,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_node(const char* name) {
     return flasko::Keep(nlohmann::json{{"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y}}.dump());
 }
 
-// The level in play: its number, the coins, whether the board takes a move now ("playable"), the
+// The level in play: its number, the coins, whether the app is paused, whether the board takes a
+// move now ("playable"), the
 // tubes in motion, the board line and the solver's moves from here (what the bot would tap).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_state() {
-    nlohmann::json state{{"level", StatusManager::NowLevelIndex() + 1}, {"coins", StatusManager::Coin()}};
+    nlohmann::json state{{"level", StatusManager::NowLevelIndex() + 1},
+                         {"coins", StatusManager::Coin()},
+                         {"paused", flasko::App::Instance().IsPaused()}};
     const GameManager* game = GameManager::Instance();
     const PanelGame* screen = PanelManager::Instance().Find<PanelGame>();
     const bool ready = game && screen && screen->BoardReady();

@@ -81,9 +81,13 @@ var flaskoPage = (function () {
   };
 })();
 
+// Milestones of the start, in ms since navigation (the benchmark reports them).
+Module['flaskoTimes'] = { script: performance.now() };
+Module['onRuntimeInitialized'] = function () { Module['flaskoTimes'].runtime = performance.now(); };
 Module['canvas'] = flaskoPage.canvas;
 Module['arguments'] = flaskoPage.args;
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
+  Module['flaskoTimes'].preRun = performance.now();
   FS.mkdir('/profile');
   FS.mount(IDBFS, {}, '/profile');
   addRunDependency('flasko-profile');
@@ -108,6 +112,7 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
         return result;
       };
     });
+    Module['flaskoTimes'].profile = performance.now();
     removeRunDependency('flasko-profile');
   });
 }]);
@@ -120,7 +125,7 @@ Module['setStatus'] = function (text) {
 Module['print'] = function (text) { console.log(text); };
 Module['printErr'] = function (text) { console.warn(text); };
 Module['flaskoBoardShown'] = function () {
-  Module['flaskoBoardShownAt'] = performance.now();
+  Module['flaskoBoardShownAt'] = Module['flaskoTimes'].board = performance.now();
   flaskoPage.hideOverlay();
   window.dispatchEvent(new Event('flasko-board'));
 };
