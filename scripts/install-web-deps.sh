@@ -11,8 +11,13 @@ cd "$(dirname "$0")/.."
 browser=0
 if [ "${1:-}" = "--browser" ]; then browser=1; fi
 
-PACKAGES=(emscripten dpkg-dev xz-utils tcl python3 nlohmann-json3-dev fonts-dejavu-core fonts-droid-fallback)
-if [ $browser -eq 1 ]; then PACKAGES+=(chromium); fi
+PACKAGES=(emscripten build-essential cmake ninja-build ccache dpkg-dev xz-utils tcl python3 nlohmann-json3-dev
+  fonts-dejavu-core fonts-droid-fallback)
+if [ $browser -eq 1 ]; then
+  PACKAGES+=(chromium)
+  # emscripten brings node; npm only where the machine has none of its own.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

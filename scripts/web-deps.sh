@@ -2,8 +2,9 @@
 # Builds the web build's libraries with emscripten from Debian's source packages: SDL2, SDL2_image
 # (SVG through its own rasteriser, PNG through stb_image), FreeType, SDL2_ttf, SDL2_mixer (WAV
 # only), SQLite and OpenSSL's libcrypto. Sources land in build/web-deps/src, the libraries and
-# headers in build/web-deps/prefix. A library is rebuilt only when its Debian version or its recipe
-# below changes, so a second run takes a second.
+# headers in build/web-deps/prefix. A library is rebuilt only when its recipe below (or the
+# version of its unpacked source) changes, so a second run takes a second. A source is fetched
+# once; remove its folder under build/web-deps/src to fetch Debian's current one.
 #   scripts/web-deps.sh [--jobs N]
 set -euo pipefail
 SELF=$(realpath "$0")
