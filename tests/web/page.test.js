@@ -1,6 +1,7 @@
 // The page in Debian's chromium at a phone's size: the first board, levels 1 and 2 played by taps
 // at the tubes (touch for level 1, mouse for level 2), a reload that goes on at level 3 with the
-// coins kept, and a level in progress that survives the tab being hidden and the page reloaded.
+// coins kept, the tab hidden and shown (pause and resume), and a level in progress that survives a
+// reload right after a move.
 // The page must be served already: FLASKO_WEB_URL (scripts/web-test.sh serves it). Pictures of
 // level 1 and of a pour under way go to FLASKO_WEB_SHOTS (default build/web-test).
 //   node --test tests/web/
@@ -126,21 +127,22 @@ test('the page plays at a phone size and keeps the profile across reloads', { ti
     assert.equal(reloaded.coins, third.coins);
     assert.equal(reloaded.board, third.board);
 
-    // A move on level 3, the tab hidden (the game's pause step saves the level in progress),
-    // then a reload: the board goes on where it was.
-    const [from, to] = reloaded.solution[0];
-    await tapper(page, 'touch')(`Tube${from}`);
-    await until(page, 'the lift', (x) => x.lifted);
-    await tapper(page, 'touch')(`Tube${to}`);
-    const moved = await until(page, 'the move to land', (x) => x.moves > reloaded.moves && x.busyTubes.length === 0
-      && !x.lifted);
-    assert.notEqual(moved.board, reloaded.board);
+    // The tab hidden pauses the game (its pause step saves the level in progress), shown resumes it.
     await setVisibility(page, true);
     assert.equal((await state(page)).paused, true, 'hiding the tab did not pause the game');
     await setVisibility(page, false);
     assert.equal((await state(page)).paused, false, 'showing the tab did not resume the game');
-    await setVisibility(page, true);
-    await saved(page);
+
+    // A move on level 3, then a reload at once, as a player leaving mid-level: the page saves as
+    // it goes, and the board goes on where it was.
+    const now = await until(page, 'the board after the return', (x) => x.playable);
+    const [from, to] = now.solution[0];
+    await tapper(page, 'touch')(`Tube${from}`);
+    await until(page, 'the lift', (x) => x.lifted);
+    await tapper(page, 'touch')(`Tube${to}`);
+    const moved = await until(page, 'the move to land', (x) => x.moves > now.moves && x.busyTubes.length === 0
+      && !x.lifted);
+    assert.notEqual(moved.board, now.board);
     await page.reload({ waitUntil: 'domcontentloaded' });
     await waitForBoard(page);
     const resumed = await until(page, 'the board after the second reload', (x) => x.playable);

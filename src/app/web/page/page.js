@@ -47,26 +47,70 @@ var flaskoPage = (function () {
   });
 
   // --- the profile in IndexedDB ---
-  var saving = false, again = false, timer = 0, saves = 0;
+  // save() is emscripten's sync, which reads the stored files before it writes; saveNow() writes
+  // what changed since the last save in one transaction started at once, for a page that is being
+  // left (it may get no second turn of the event loop).
+  var saving = false, again = false, timer = 0, saves = 0, writing = 0;
+  var stored = null;  // path -> mtime of what IndexedDB holds, as of the last save
+  function profileMount() { return FS.lookupPath('/profile').node.mount; }
+  function localTimes() {
+    var times = null;
+    IDBFS.getLocalSet(profileMount(), function (err, local) {
+      if (err) return;
+      times = {};
+      Object.keys(local.entries).forEach(function (p) { times[p] = local.entries[p].timestamp.getTime(); });
+    });
+    return times;
+  }
   function save() {
     if (timer) { clearTimeout(timer); timer = 0; }
     if (saving) { again = true; return; }
     saving = true;
+    var pending = localTimes();  // no later than what the sync will store
     FS.syncfs(false, function (err) {
       saving = false;
       if (err) console.error('flasko: the profile could not be saved: ' + err);
-      else saves++;
+      else { saves++; stored = pending; }
       if (again) { again = false; save(); }
     });
+  }
+  function saveNow() {
+    var db = IDBFS.dbs[profileMount().mountpoint];
+    var local = localTimes();
+    if (!db || !stored || !local) return save();
+    if (timer) { clearTimeout(timer); timer = 0; }
+    try {
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      writing++;
+      tx.oncomplete = function () { writing--; };
+      tx.onabort = function () {  // a failed write aborts the transaction
+        writing--;
+        stored = null;  // the next save is a full one
+        console.error('flasko: the profile could not be saved: ' + tx.error);
+      };
+      Object.keys(local).forEach(function (p) {
+        if (stored[p] === local[p]) return;
+        IDBFS.loadLocalEntry(p, function (err, entry) { if (!err) store.put(entry, p); });
+      });
+      Object.keys(stored).forEach(function (p) { if (!(p in local)) store.delete(p); });
+      // Committed at once: a transaction left to finish on its own dies with the page.
+      if (tx.commit) tx.commit();
+      stored = local;
+      saves++;
+    } catch (e) {
+      console.error('flasko: the profile could not be saved: ' + e);
+    }
   }
   function changed(path) {
     if (typeof path !== 'string' || path.indexOf('/profile') !== 0) return;
     if (!timer) timer = setTimeout(save, 200);
   }
+  function loaded() { stored = localTimes(); }
 
   function setHidden(hidden) {
     if (Module['_flasko_web_set_hidden']) Module['_flasko_web_set_hidden'](hidden ? 1 : 0);
-    if (hidden) save();
+    if (hidden && Module['calledRun']) saveNow();
   }
   document.addEventListener('visibilitychange', function () { setHidden(document.visibilityState === 'hidden'); });
   window.addEventListener('pagehide', function () { setHidden(true); });
@@ -74,8 +118,8 @@ var flaskoPage = (function () {
 
   return {
     canvas: canvas, args: args, setProgress: setProgress, showError: showError,
-    changed: changed, save: save,
-    saving: function () { return saving || timer !== 0; },
+    changed: changed, save: save, loaded: loaded,
+    saving: function () { return saving || timer !== 0 || writing > 0; },
     saves: function () { return saves; },
     hideOverlay: function () { if (overlay) overlay.style.display = 'none'; }
   };
@@ -113,6 +157,7 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
       };
     });
     Module['flaskoTimes'].profile = performance.now();
+    if (!err) flaskoPage.loaded();
     removeRunDependency('flasko-profile');
   });
 }]);
