@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web build's start next to the desktop's, measured in the same run: the page's compressed
 # download and its navigation-to-first-board time in headless chromium (bench/web_startup.js),
-# then bench/startup_to_board.sh for the desktop build. Needs the page (bash scripts/web.sh), the
-# browser (bash scripts/install-web-deps.sh --browser) and the release build.
+# then bench/startup_to_board.sh for the desktop build, then how closely the page's level 1 matches
+# the desktop's (bench/web_fidelity.js, pictures in build/web-fidelity). Needs the page (bash
+# scripts/web.sh), the browser (bash scripts/install-web-deps.sh --browser) and the release build.
 #   bench/web_startup.sh [build/bin/flasko] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,3 +31,4 @@ done
 node bench/web_startup.js "$url" "$runs"
 echo "desktop ($flasko):"
 bash bench/startup_to_board.sh "$flasko" "$runs"
+node bench/web_fidelity.js "$url" "$flasko" build/web-fidelity
