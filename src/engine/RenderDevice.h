@@ -66,6 +66,7 @@ struct RenderDeviceOptions {
     int height = 1920;
     std::string title = "Flasko";
     bool vsync = false;            // the app loop caps the frame rate itself
+    bool highDensity = false;      // a window of width x height points drawn in device pixels (the page)
 };
 
 class RenderDevice {

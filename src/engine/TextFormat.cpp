@@ -3,24 +3,79 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
 
 namespace flasko {
 
 namespace {
 
 template <class F>
-std::string Shortest(F value) {
+std::string NonFinite(F value) {
     if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return value > 0 ? "Infinity" : "-Infinity";
+}
+
+// The fewest significant digits that read back as the value (printf rounds correctly), laid out
+// as to_chars lays them out: fixed or scientific, whichever is shorter, fixed on a tie, and a whole
+// number in fixed form with its exact digits.
+template <class F>
+std::string ShortestByPrintf(F value) {
+    if (!std::isfinite(value)) return NonFinite(value);
+    constexpr int kMaxDigits = std::numeric_limits<F>::max_digits10;
+    char sci[64];
+    int digits = 1;
+    for (; digits < kMaxDigits; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+        const F back = std::is_same_v<F, float> ? static_cast<F>(std::strtof(sci, nullptr))
+                                                : static_cast<F>(std::strtod(sci, nullptr));
+        if (back == value) break;
+    }
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+    // sci: [-]d[.ddd]e(+|-)xx
+    const std::string text(sci);
+    const bool negative = text[0] == '-';
+    const size_t e = text.find('e');
+    std::string mantissa;
+    for (size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] != '.') mantissa += text[i];
+    }
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    std::string fixed = negative ? "-" : "";
+    const int count = static_cast<int>(mantissa.size());
+    if (exponent >= count - 1) {
+        // A whole number: its exact digits are as short as the rounded ones and nearer the value.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+        fixed = whole;
+    } else if (exponent < 0) {
+        fixed += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    } else {
+        fixed += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                 mantissa.substr(static_cast<size_t>(exponent + 1));
+    }
+    return fixed.size() <= text.size() ? fixed : text;
+}
+
+template <class F>
+std::string Shortest(F value) {
+#if defined(__cpp_lib_to_chars)
+    if (!std::isfinite(value)) return NonFinite(value);
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
+#else
+    return ShortestByPrintf(value);
+#endif
 }
 
 }  // namespace
 
 std::string ShortestText(float value) { return Shortest(value); }
 std::string ShortestText(double value) { return Shortest(value); }
+std::string ShortestTextByPrintf(float value) { return ShortestByPrintf(value); }
+std::string ShortestTextByPrintf(double value) { return ShortestByPrintf(value); }
 
 std::string FloatToText(double value) {
     // Float arguments are usually 32-bit values; print them as such so 0.1f reads "0.1".

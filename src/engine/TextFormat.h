@@ -60,5 +60,9 @@ std::string FloatToText(double value);
 // Shortest text that reads back as the same value of its own type; "NaN", "Infinity", "-Infinity".
 std::string ShortestText(float value);
 std::string ShortestText(double value);
+// The same text found through printf, for standard libraries without a floating-point to_chars
+// (libc++ 13, the web build's), where ShortestText uses it.
+std::string ShortestTextByPrintf(float value);
+std::string ShortestTextByPrintf(double value);
 
 }  // namespace flasko
