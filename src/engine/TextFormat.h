@@ -30,8 +30,9 @@ public:
     FormatArg(std::string&& v) : _value(std::move(v)) {}
     template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
     FormatArg(T v) : _value(static_cast<int64_t>(v)) {}
-    template <class T,
-              std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    template <
+        class T,
+        std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>, int> = 0>
     FormatArg(T v) : _value(static_cast<uint64_t>(v)) {}
     template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
     FormatArg(T v) : _value(static_cast<double>(v)) {}
