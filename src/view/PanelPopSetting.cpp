@@ -15,6 +15,7 @@
 #include "profile/GLanguageKey.h"
 #include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
+#include "profile/LanguageManager.h"
 #include "profile/LaunchManager.h"
 #include "profile/PlatformUtil.h"
 #include "profile/SoundManager.h"
@@ -23,6 +24,8 @@
 #include "view/BtnSwitch.h"
 #include "view/CellSettingContent.h"
 #include "view/PanelPopAbout.h"
+#include "view/PanelPopFeedback.h"
+#include "view/PanelPopRate.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
 #include "view/UIExtension.h"
@@ -117,9 +120,17 @@ void PanelPopSetting::OnPopOpen() {
     if (CellSound) CellSound->Btn->AddClickListener([this] { OnCellSoundClick(); });
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
 
+    // The network rows where every entry is offered.
+    const bool allEntries = GameConfig::Settings().ShowAllEntries;
+    for (CellSettingContent* cell : {CellFeedBack, CellRate, CellShareApp})
+        Show(cell, allEntries);
+    if (allEntries) {
+        if (CellFeedBack) CellFeedBack->Btn->AddClickListener([this] { OnCellFeedBackClick(); });
+        if (CellRate) CellRate->Btn->AddClickListener([this] { OnCellRateClick(); });
+        if (CellShareApp) CellShareApp->Btn->AddClickListener([this] { OnCellShareAppClick(); });
+    }
     // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell :
-         {CellLevel, CellFeedBack, CellRate, CellTransfer, CellTheme, CellShareApp})
+    for (CellSettingContent* cell : {CellLevel, CellTransfer, CellTheme})
         Show(cell, false);
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
@@ -140,6 +151,9 @@ void PanelPopSetting::OnPopOpen() {
 
     SetTitleKey(GLanguageKey::common_menu);
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
+    if (CellFeedBack) SetText(CellFeedBack->TextTitle, GLanguageKey::feedback_title);
+    if (CellRate) SetText(CellRate->TextTitle, GLanguageKey::common_rate_us);
+    if (CellShareApp) SetText(CellShareApp->TextTitle, GLanguageKey::common_share);
     if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
     if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
     if (BtnContinue) SetText(BtnContinue->TextTitle(), GLanguageKey::common_continue);
@@ -203,6 +217,24 @@ void PanelPopSetting::OnCellAboutClick() {
     about->AddCloseCallback([this, self] {
         if (self && IsOpen() && !IsClosing()) Layout();
     });
+}
+
+void PanelPopSetting::OnCellFeedBackClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopFeedback>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellRateClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopRate>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellShareAppClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    // The invitation and where to find the game.
+    PlatformUtil::ShareGame(
+        std::string(LanguageManager::Instance().GetText(GLanguageKey::setting_share_content)) + "\n" +
+        GameConfig::URL_Store());
 }
 
 void PanelPopSetting::RefreshSwitch() {
@@ -336,7 +368,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.ImgGameLogo = logo;
 
     const struct {
-        CellSettingContent** slot;
+        Part<CellSettingContent>* slot;
         const char* name;
         std::string_view icon;
         std::string_view bg;
@@ -347,9 +379,9 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
         {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellRate, "CellRate", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellShareApp, "CellShareApp", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconFeedback, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellRate, "CellRate", SpriteNames::IconRate, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellShareApp, "CellShareApp", SpriteNames::IconShare, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellAbout, "CellAbout", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
     };
     for (const auto& c : cells) {
@@ -411,35 +443,6 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     result->SetColor(Color::FromHex(0x4A5670));
     panel.TextCheatResult = result;
     dev->SetActive(false);
-}
-
-void PanelPopSetting::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    CellLevel = map.Remap(CellLevel);
-    CellTheme = map.Remap(CellTheme);
-    CellSound = map.Remap(CellSound);
-    CellVibrate = map.Remap(CellVibrate);
-    CellTransfer = map.Remap(CellTransfer);
-    CellFeedBack = map.Remap(CellFeedBack);
-    CellRate = map.Remap(CellRate);
-    CellShareApp = map.Remap(CellShareApp);
-    CellAbout = map.Remap(CellAbout);
-    BtnSwitchSound = map.Remap(BtnSwitchSound);
-    BtnSwitchVibrate = map.Remap(BtnSwitchVibrate);
-    TextVersionCode = map.Remap(TextVersionCode);
-    ImgGameLogo = map.Remap(ImgGameLogo);
-    BtnContinue = map.Remap(BtnContinue);
-    BtnRemovedAd = map.Remap(BtnRemovedAd);
-    DeveloperGroup = map.Remap(DeveloperGroup);
-    BtnCheatComplete = map.Remap(BtnCheatComplete);
-    BtnCheatAutoSolve = map.Remap(BtnCheatAutoSolve);
-    BtnCheatTenStep = map.Remap(BtnCheatTenStep);
-    BtnCheatAllStep = map.Remap(BtnCheatAllStep);
-    BtnCheatAddCoin = map.Remap(BtnCheatAddCoin);
-    BtnCheatCheckLevel = map.Remap(BtnCheatCheckLevel);
-    BtnCheatLastLevel = map.Remap(BtnCheatLastLevel);
-    BtnCheatNextLevel = map.Remap(BtnCheatNextLevel);
-    TextCheatResult = map.Remap(TextCheatResult);
 }
 
 }  // namespace flasko

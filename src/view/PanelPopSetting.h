@@ -1,8 +1,9 @@
 #pragma once
 // The settings dialog of the game screen: sound and vibration switches, the about page, continue,
 // the version, and (once the developer code has been entered on the about page) the developer
-// tools. It closes itself when a level starts. The rows of features this build does not offer
-// (level select, themes, transfer, feedback, rating, sharing, removing ads) exist but stay hidden.
+// tools. It closes itself when a level starts. The feedback, rating and sharing rows are shown
+// only with every entry offered (GameConfigSettings::ShowAllEntries); the rows of features this
+// build does not offer (level select, themes, transfer, removing ads) exist but stay hidden.
 #include <string>
 
 #include "control/GameEvents.h"
@@ -25,38 +26,43 @@ public:
     static constexpr int CheatCoins = 1000;
 
     // --- parts (set by the template; the frame's TextTitle and BtnClose too) ---
-    CellSettingContent* CellLevel = nullptr;
-    CellSettingContent* CellTheme = nullptr;
-    CellSettingContent* CellSound = nullptr;
-    CellSettingContent* CellVibrate = nullptr;
-    CellSettingContent* CellTransfer = nullptr;
-    CellSettingContent* CellFeedBack = nullptr;
-    CellSettingContent* CellRate = nullptr;
-    CellSettingContent* CellShareApp = nullptr;
-    CellSettingContent* CellAbout = nullptr;
-    BtnSwitch* BtnSwitchSound = nullptr;
-    BtnSwitch* BtnSwitchVibrate = nullptr;
-    TextBase* TextVersionCode = nullptr;
-    Node* ImgGameLogo = nullptr;
-    BtnCommon* BtnContinue = nullptr;
-    Node* BtnRemovedAd = nullptr;
+    Part<CellSettingContent> CellLevel{this};
+    Part<CellSettingContent> CellTheme{this};
+    Part<CellSettingContent> CellSound{this};
+    Part<CellSettingContent> CellVibrate{this};
+    Part<CellSettingContent> CellTransfer{this};
+    Part<CellSettingContent> CellFeedBack{this};
+    Part<CellSettingContent> CellRate{this};
+    Part<CellSettingContent> CellShareApp{this};
+    Part<CellSettingContent> CellAbout{this};
+    Part<BtnSwitch> BtnSwitchSound{this};
+    Part<BtnSwitch> BtnSwitchVibrate{this};
+    Part<TextBase> TextVersionCode{this};
+    Part<Node> ImgGameLogo{this};
+    Part<BtnCommon> BtnContinue{this};
+    Part<Node> BtnRemovedAd{this};
 
     // Developer tools, shown only in developer mode.
-    Node* DeveloperGroup = nullptr;
-    BtnCommon* BtnCheatComplete = nullptr;
-    BtnCommon* BtnCheatAutoSolve = nullptr;
-    BtnCommon* BtnCheatTenStep = nullptr;
-    BtnCommon* BtnCheatAllStep = nullptr;
-    BtnCommon* BtnCheatAddCoin = nullptr;
-    BtnCommon* BtnCheatCheckLevel = nullptr;
-    BtnCommon* BtnCheatLastLevel = nullptr;
-    BtnCommon* BtnCheatNextLevel = nullptr;
-    TextBase* TextCheatResult = nullptr;
+    Part<Node> DeveloperGroup{this};
+    Part<BtnCommon> BtnCheatComplete{this};
+    Part<BtnCommon> BtnCheatAutoSolve{this};
+    Part<BtnCommon> BtnCheatTenStep{this};
+    Part<BtnCommon> BtnCheatAllStep{this};
+    Part<BtnCommon> BtnCheatAddCoin{this};
+    Part<BtnCommon> BtnCheatCheckLevel{this};
+    Part<BtnCommon> BtnCheatLastLevel{this};
+    Part<BtnCommon> BtnCheatNextLevel{this};
+    Part<TextBase> TextCheatResult{this};
 
     // --- rows ---
     void OnCellSoundClick();
     void OnCellVibrateClick();
     void OnCellAboutClick();
+    // The feedback form and the rate dialog over this one; the share text through the native
+    // plugin.
+    void OnCellFeedBackClick();
+    void OnCellRateClick();
+    void OnCellShareAppClick();
     // Close button, continue, logo and the back key: the close button stops taking taps first,
     // so a double tap cannot close twice. False when the dialog was already closing.
     bool CloseDialog(bool playSound = true);
@@ -75,7 +81,6 @@ public:
     void CheatJumpLevel(int delta);
 
     static void BuildTemplate(Node& root, PanelPopSetting& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;

@@ -1,18 +1,17 @@
 #pragma once
 // Test fixtures: a temporary folder that is removed afterwards, a packaged-data root pointed at
-// such a folder (restored afterwards), and a capture of the log lines written meanwhile.
+// such a folder (restored afterwards); CapturedLog.h captures the log lines written meanwhile.
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <unistd.h>
 
-#include "engine/Log.h"
 #include "engine/Resources.h"
+#include "support/CapturedLog.h"
 
 namespace flasko::test {
 
@@ -59,35 +58,6 @@ public:
 
 private:
     std::filesystem::path _previous;
-};
-
-class CapturedLog {
-public:
-    CapturedLog() {
-        _previous = Log::SetSink([this](LogLevel, std::string_view line) {
-            std::lock_guard lock(_mutex);
-            lines.emplace_back(line);
-        });
-    }
-    ~CapturedLog() { Log::SetSink(std::move(_previous)); }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-
-    // Lines that contain `part`.
-    // Lines may arrive from other threads (an SDK's answers) while a test reads.
-    std::vector<std::string> With(std::string_view part) const {
-        std::lock_guard lock(_mutex);
-        std::vector<std::string> found;
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) found.push_back(l);
-        return found;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    mutable std::mutex _mutex;
-    Log::Sink _previous;
 };
 
 }  // namespace flasko::test

@@ -198,3 +198,41 @@ TEST_F(InfoDialogs, ThePrivacyNoticeLinksItsPagesAndOkLogsAndCloses) {
     EXPECT_EQ(Events("privacy_click"), 1);
     EXPECT_FALSE(PanelManager::Instance().IsOpen<PanelPopPrivacy>());
 }
+
+TEST_F(InfoDialogs, WithEveryEntryShownTheSettingsOfferFeedbackRatingAndSharing) {
+    GameConfigSettings s = GameConfig::Settings();
+    s.ShowAllEntries = true;
+    GameConfig::ApplySettings(s);
+    PanelPopSetting* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    const std::pair<CellSettingContent*, const char*> rows[] = {{settings->CellFeedBack, "Feedback"},
+                                                                {settings->CellRate, "Rate Us"},
+                                                                {settings->CellShareApp, "Share"}};
+    for (const auto& [cell, title] : rows) {
+        EXPECT_TRUE(cell->GetNode()->ActiveInHierarchy()) << title;
+        EXPECT_EQ(cell->TextTitle->GetText(), title);
+    }
+    // Stacked in order between the switches and the about row.
+    const float vibrate = settings->CellVibrate->GetNode()->WorldPosition().y;
+    const float share = settings->CellShareApp->GetNode()->WorldPosition().y;
+    EXPECT_GT(vibrate, settings->CellFeedBack->GetNode()->WorldPosition().y);
+    EXPECT_GT(share, settings->CellAbout->GetNode()->WorldPosition().y);
+
+    audio.played.clear();
+    Tap(settings->CellFeedBack);
+    Settle();
+    EXPECT_EQ(PanelManager::Instance().TopPanel(), PanelManager::Instance().Find<PanelPopFeedback>());
+    PanelManager::Instance().Close<PanelPopFeedback>(true);
+    Tap(settings->CellRate);
+    Settle();
+    EXPECT_EQ(PanelManager::Instance().TopPanel(), PanelManager::Instance().Find<PanelPopRate>());
+    PanelManager::Instance().Close<PanelPopRate>(true);
+    Step();
+    plugin->calls.clear();
+    Tap(settings->CellShareApp);
+    ASSERT_EQ(plugin->Methods(), std::vector<std::string>{"ShareGame"});
+    const auto shared = std::get<std::string>(plugin->calls[0].args.at(0));
+    EXPECT_EQ(shared.rfind("I'm sorting colours in Flasko", 0), 0u);
+    EXPECT_NE(shared.find(GameConfig::URL_Store()), std::string::npos);
+    EXPECT_EQ(Clicks(), 3u);
+}

@@ -10,10 +10,10 @@
 #include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
-#include "engine/RenderDevice.h"
 #include "engine/Toggle.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
+#include "support/HeadlessDevice.h"
 #include "view/BtnCommon.h"
 #include "view/CellFeedback.h"
 #include "view/PanelPopFeedback.h"
@@ -30,15 +30,8 @@ class InfoDialogPictures : public test::GameBootFixture {
 protected:
     void SetUp() override {
         GameBootFixture::SetUp();
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(11);
-        StatusManager::SetNowLevelIndex(11);
-        Launch();
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
         std::filesystem::create_directories("info_pictures");
-        ASSERT_TRUE(StepUntilBoard());
+        PlayLevel(11, true);
     }
     void TearDown() override {
         LanguageManager::Instance().SetTestConfig(false, SystemLanguage::English);
@@ -50,13 +43,7 @@ protected:
             PanelManager::Instance().TopPanel()->Close(true);
         Step();
     }
-    void Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("info_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Step();
-        EXPECT_TRUE(ok) << name;
-    }
+    void Shot(const std::string& name) { test::Screenshot("info_pictures/" + name + ".png", kFrame); }
     void Tap(const Node& node) {
         Input::Instance().QueueTap(node.WorldRectCenter());
         Step(2);
@@ -82,7 +69,7 @@ const std::pair<SystemLanguage, const char*> kLanguages[] = {
 }  // namespace
 
 TEST_F(InfoDialogPictures, TheRateDialogBeforeAndAfterARating) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (const auto& [language, code] : kLanguages) {
         UseLanguage(language);
         auto* rate = PanelManager::Instance().Open<PanelPopRate>(PanelLayer::Base);
@@ -97,7 +84,7 @@ TEST_F(InfoDialogPictures, TheRateDialogBeforeAndAfterARating) {
 }
 
 TEST_F(InfoDialogPictures, TheFeedbackFormEmptyFilledAndRefused) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (const auto& [language, code] : kLanguages) {
         UseLanguage(language);
         const std::string suffix = std::string("_") + code;
@@ -128,7 +115,7 @@ TEST_F(InfoDialogPictures, TheFeedbackFormEmptyFilledAndRefused) {
 }
 
 TEST_F(InfoDialogPictures, TheUpdateNoticeThatCanBeClosedAndTheForcedOne) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (const auto& [language, code] : kLanguages) {
         UseLanguage(language);
         for (bool canClose : {true, false}) {
@@ -145,7 +132,7 @@ TEST_F(InfoDialogPictures, TheUpdateNoticeThatCanBeClosedAndTheForcedOne) {
 }
 
 TEST_F(InfoDialogPictures, TheConsentDialogs) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (const auto& [language, code] : kLanguages) {
         UseLanguage(language);
         ASSERT_NE(PanelManager::Instance().Open<PanelPopGDPR>(PanelLayer::PopUp), nullptr);
