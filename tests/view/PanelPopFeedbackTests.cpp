@@ -14,11 +14,11 @@
 #include "engine/InputField.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "support/ServerProcess.h"
 #include "view/CellFeedback.h"
 #include "view/PanelPopFeedback.h"
 #include "view/TextBase.h"
 #include "view/ToastManager.h"
-#include "support/ServerProcess.h"
 
 using namespace flasko;
 using Json = nlohmann::json;
@@ -212,8 +212,10 @@ TEST_F(FeedbackForm, TheServerHoldsExactlyWhatWasFilledIn) {
     const auto stored = Stored();
     ASSERT_EQ(stored.size(), before + 1);
     const Json& body = stored[0]["body"];
-    EXPECT_EQ(body["option"], Json::parse(R"([{"title":"1","answer":["Levels are too hard","Bugs or crashes"]}])"));
-    EXPECT_EQ(body["content"], Json::parse(R"([{"title":"1","answer":["The pour stops halfway on level 6."]}])"));
+    EXPECT_EQ(body["option"],
+              Json::parse(R"([{"title":"1","answer":["Levels are too hard","Bugs or crashes"]}])"));
+    EXPECT_EQ(body["content"],
+              Json::parse(R"([{"title":"1","answer":["The pour stops halfway on level 6."]}])"));
     EXPECT_EQ(body["email"], "player@example.org");
     EXPECT_EQ(body["language"], "EN");
     EXPECT_EQ(body["subscribe"], 0);
