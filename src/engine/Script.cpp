@@ -5,8 +5,10 @@
 
 #include "engine/Canvas.h"
 #include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Text.h"
 
 namespace flasko {
 
@@ -37,6 +39,23 @@ bool ReadNumber(std::string_view word, float& out) {
     return std::isfinite(out);
 }
 
+// What follows the first `words` words of a line, without its surrounding blanks.
+std::string_view Rest(std::string_view line, size_t words) {
+    size_t i = 0;
+    for (size_t w = 0; w < words; ++w) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+    }
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    size_t end = line.size();
+    while (end > i && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+        --end;
+    return line.substr(i, end - i);
+}
+
 std::string_view StripComment(std::string_view line) {
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
@@ -57,7 +76,8 @@ ScriptParse ParseScript(std::string_view text) {
         pos = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto w = Words(StripComment(line));
+        const std::string_view content = StripComment(line);
+        const auto w = Words(content);
         if (w.empty()) {
             if (end == text.size()) break;
             continue;
@@ -98,6 +118,29 @@ ScriptParse ParseScript(std::string_view text) {
                      : cmd == "pause"  ? ScriptAction::Kind::Pause
                      : cmd == "resume" ? ScriptAction::Kind::Resume
                                        : ScriptAction::Kind::Quit;
+        } else if (cmd == "type") {
+            a.kind = ScriptAction::Kind::Type;
+            a.text = std::string(Rest(content, 1));
+            if (a.text.empty()) {
+                error("expected 'type TEXT'");
+                continue;
+            }
+        } else if (cmd == "key") {
+            if (!wantArgs(1, "key enter|backspace")) continue;
+            a.kind = ScriptAction::Kind::Key;
+            if (w[1] != "enter" && w[1] != "backspace") {
+                error("key takes enter or backspace, not '" + std::string(w[1]) + "'");
+                continue;
+            }
+            a.enter = w[1] == "enter";
+        } else if (cmd == "expect") {
+            if (args < 1) {
+                error("expected 'expect NODE TEXT'");
+                continue;
+            }
+            a.kind = ScriptAction::Kind::Expect;
+            a.name = std::string(w[1]);
+            a.text = std::string(Rest(content, 2));
         } else if (cmd == "screenshot") {
             if (!wantArgs(1, "screenshot PATH")) continue;
             a.kind = ScriptAction::Kind::Screenshot;
@@ -153,6 +196,32 @@ void ScriptRunner::Run(const ScriptAction& a) {
                 break;
             }
             Input::Instance().QueueTap(target->WorldRectCenter());
+            break;
+        }
+        case ScriptAction::Kind::Type:
+            Input::Instance().QueueText(a.text);
+            break;
+        case ScriptAction::Kind::Key:
+            Input::Instance().QueueKey(a.enter ? EditKey::Enter : EditKey::Backspace);
+            break;
+        case ScriptAction::Kind::Expect: {
+            Node* target = nullptr;
+            FindTopmost(Canvas::Instance().Root(), a.name, target);
+            if (!target) {
+                Fail(a, "expect " + a.name + ": no active node with that name");
+                break;
+            }
+            const std::string* shown = nullptr;
+            if (const auto* field = target->GetComponent<InputField>()) {
+                shown = &field->GetText();
+            } else if (const auto* text = target->GetComponent<Text>()) {
+                shown = &text->GetText();
+            }
+            if (!shown) {
+                Fail(a, "expect " + a.name + ": the node shows no text");
+            } else if (*shown != a.text) {
+                Fail(a, "expect " + a.name + ": '" + a.text + "', but it shows '" + *shown + "'");
+            }
             break;
         }
         case ScriptAction::Kind::TapAt:

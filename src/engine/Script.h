@@ -6,6 +6,10 @@
 //   back              the device back key
 //   pause / resume    the app goes to the background / comes back
 //   screenshot a.png  write a PNG after the next frame
+//   type Hello there  type the rest of the line into the focused text field (as a keyboard)
+//   key enter         the Enter or Backspace key (enter, backspace)
+//   expect Name text  the topmost active node named Name shows this text (a field: its value);
+//                     otherwise the script fails at that line
 //   quit              end the run
 // "#" starts a comment. Every tap goes through the same hit test as a finger.
 #include <filesystem>
@@ -20,12 +24,14 @@
 namespace flasko {
 
 struct ScriptAction {
-    enum class Kind { Wait, Tap, TapAt, Back, Pause, Resume, Screenshot, Quit };
+    enum class Kind { Wait, Tap, TapAt, Back, Pause, Resume, Screenshot, Type, Key, Expect, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
-    std::string name;  // tap
+    std::string name;  // tap, expect
+    std::string text;  // type, expect
     Vec2 point;        // tap-at
+    bool enter = false;  // key
     std::filesystem::path path;
 };
 

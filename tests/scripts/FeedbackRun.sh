@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A player rates four stars, fills in the feedback form and sends it to a real flasko-server: the
+# server then holds exactly that feedback. The same run with the server stopped shows the failure
+# toast and keeps the form filled in (the scripts check what the screen shows).
+#   bash FeedbackRun.sh FLASKO FLASKO_SERVER SCRIPTS_FOLDER OUT_FOLDER
+set -euo pipefail
+flasko=$1
+server=$2
+scripts=$3
+out=$4
+
+rm -rf "$out"
+mkdir -p "$out"
+cd "$out"
+
+"$server" serve --data "$out/server" --port 0 --quiet >"$out/server.out" 2>"$out/server.log" &
+pid=$!
+stop_server() {
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        pid=
+    fi
+}
+trap stop_server EXIT
+for _ in $(seq 1 300); do
+    [ "$(wc -l <"$out/server.out")" -ge 2 ] && break
+    sleep 0.1
+done
+root=$(sed -n 's/^listening on //p' "$out/server.out")
+ca=$(sed -n 's/^ca: //p' "$out/server.out")
+if [ -z "$root" ] || [ -z "$ca" ]; then
+    echo "flasko-server did not start:" >&2
+    cat "$out/server.log" >&2
+    exit 1
+fi
+
+game() {
+    "$flasko" --headless --lang en --log off --level 12 --data-dir "$out/$1" --server "$root" --server-ca "$ca" \
+        --script "$scripts/$2"
+}
+
+game sent feedback_sent.txt
+list=$("$server" feedback list --data "$out/server")
+count=$(printf '%s\n' "$list" | grep -c . || true)
+if [ "$count" != 1 ]; then
+    echo "the server holds $count feedback entries instead of 1:" >&2
+    printf '%s\n' "$list" >&2
+    exit 1
+fi
+for part in '"option":[{"title":"1","answer":["Levels are too hard","Bugs or crashes"]}]' \
+    '"content":[{"title":"1","answer":["The pour stops halfway on level 12 when I tap quickly."]}]' \
+    '"email":"player@example.org"' '"language":"EN"' '\"lv\":12'; do
+    if ! printf '%s\n' "$list" | grep -qF -- "$part"; then
+        echo "the stored feedback lacks $part:" >&2
+        printf '%s\n' "$list" >&2
+        exit 1
+    fi
+done
+
+stop_server
+game unsent feedback_unsent.txt
+echo "feedback stored once; without the server the form stayed filled in"
