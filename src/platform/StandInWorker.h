@@ -1,11 +1,14 @@
 #pragma once
 // One background thread for a stand-in's answers, as an SDK answers on threads of its own: jobs
 // run in the order they fall due. Stop (or the destructor) lets a running job finish and drops
-// the rest, so nothing is answered after it returns.
+// the rest, so nothing is answered after it returns. The web page has no threads: there the jobs
+// wait on the browser's timer and run on the main thread (src/platform/web/StandInWorker.cpp).
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +35,7 @@ private:
     std::condition_variable _changed;
     std::multimap<Clock::time_point, std::function<void()>> _jobs;
     bool _stopping = false;
+    std::shared_ptr<std::atomic<bool>> _open = std::make_shared<std::atomic<bool>>(true);  // the page's
     std::thread _thread;
 };
 

@@ -16,12 +16,14 @@ namespace flasko {
 
 namespace {
 
-constexpr Vec2 kCardSize{900, 1000};
-constexpr Vec2 kContentSize{780, 420};
-constexpr float kContentY = 110;
+constexpr Vec2 kCardSize{900, 1160};
+constexpr Vec2 kContentSize{780, 560};  // ten lines of the longest translation
+constexpr float kContentY = 140;
 constexpr Vec2 kButtonSize{560, 140};
-constexpr float kAcceptY = -200;
-constexpr float kMoreY = -355;
+constexpr float kAcceptY = -225;
+constexpr float kMoreY = -400;
+constexpr float kTitleWidth = 840;  // no close button: the title takes the band's width
+constexpr float kTitleFont = 52;  // two lines of the longest translation fit the band
 constexpr Color kBodyColor = Color::FromHex(0x4A5670);
 
 }  // namespace
@@ -64,6 +66,10 @@ void PanelPopGDPR::OnMoreClick() {
 
 void PanelPopGDPR::BuildTemplate(Node& root, PanelPopGDPR& panel) {
     BuildFrame(root, panel, {.size = kCardSize, .closeButton = false});
+    panel.TextTitle->GetNode()->SetSizeDelta(
+        {kTitleWidth - kCardSize.x, panel.TextTitle->GetNode()->SizeDelta().y});
+    panel.TextTitle->SetFontSize(kTitleFont);
+    panel.TextTitle->SetWrap(true);
     Node& content = *panel.Content;
 
     Node* text = content.AddChild("TextContent");
@@ -72,7 +78,7 @@ void PanelPopGDPR::BuildTemplate(Node& root, PanelPopGDPR& panel) {
     panel.TextContent = text->AddComponent<TextBase>();
     panel.TextContent->SetColorType(TextBase::TextColor::Other);
     panel.TextContent->SetColor(kBodyColor);
-    panel.TextContent->SetFontSize(40);
+    panel.TextContent->SetFontSize(38);
     panel.TextContent->SetWrap(true);
 
     BtnCommon::Style accept;

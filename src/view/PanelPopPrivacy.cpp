@@ -18,27 +18,29 @@ namespace flasko {
 
 namespace {
 
-constexpr Vec2 kCardSize{900, 1000};
-constexpr Vec2 kContentSize{780, 380};
-constexpr float kContentY = 150;
-constexpr Vec2 kLinkSize{380, 90};
-constexpr float kLinksY = -110;
+constexpr Vec2 kCardSize{900, 1080};
+constexpr Vec2 kContentSize{780, 400};  // eight lines of the longest translation
+constexpr float kContentY = 180;
+constexpr Vec2 kLinkSize{780, 70};
+constexpr float kTermY = -75;
+constexpr float kPrivacyY = -155;
 constexpr Vec2 kOkSize{420, 140};
 constexpr float kOkY = -300;
+constexpr float kTitleWidth = 840;  // no close button: the title takes the band's width
+constexpr float kTitleFont = 52;  // two lines of the longest translation fit the band
 constexpr Color kBodyColor = Color::FromHex(0x4A5670);
 constexpr Color kLinkColor = Color::FromHex(0x3F6BDD);
 
 // A tappable page name.
-Button* Link(Node& parent, const char* name, float x, Part<TextBase>& text) {
+Button* Link(Node& parent, const char* name, float y, Part<TextBase>& text) {
     Node* node = parent.AddChild(name);
     node->SetSizeDelta(kLinkSize);
-    node->SetAnchoredPosition({x, kLinksY});
+    node->SetAnchoredPosition({0, y});
     text = node->AddComponent<TextBase>();
     text->SetColorType(TextBase::TextColor::Other);
     text->SetColor(kLinkColor);
     text->SetFontSize(38);
     text->SetBold(true);
-    text->SetWrap(true);
     text->SetRaycastTarget(true);
     return node->AddComponent<Button>();
 }
@@ -75,6 +77,10 @@ void PanelPopPrivacy::OnOkClick() {
 
 void PanelPopPrivacy::BuildTemplate(Node& root, PanelPopPrivacy& panel) {
     BuildFrame(root, panel, {.size = kCardSize, .closeButton = false});
+    panel.TextTitle->GetNode()->SetSizeDelta(
+        {kTitleWidth - kCardSize.x, panel.TextTitle->GetNode()->SizeDelta().y});
+    panel.TextTitle->SetFontSize(kTitleFont);
+    panel.TextTitle->SetWrap(true);
     Node& content = *panel.Content;
 
     Node* text = content.AddChild("TextContent");
@@ -86,8 +92,8 @@ void PanelPopPrivacy::BuildTemplate(Node& root, PanelPopPrivacy& panel) {
     panel.TextContent->SetFontSize(40);
     panel.TextContent->SetWrap(true);
 
-    panel.BtnTerm = Link(content, "BtnTerm", -200, panel.TextTerm);
-    panel.BtnPrivacy = Link(content, "BtnPrivacy", 200, panel.TextPrivacy);
+    panel.BtnTerm = Link(content, "BtnTerm", kTermY, panel.TextTerm);
+    panel.BtnPrivacy = Link(content, "BtnPrivacy", kPrivacyY, panel.TextPrivacy);
 
     BtnCommon::Style ok;
     ok.color = BtnCommon::Color::Green;

@@ -195,16 +195,16 @@ void FirebaseStandIn::FetchRemoteConfig(double cacheExpirationSeconds,
         HttpClient::Send(std::move(request), [weak, onDone = std::move(onDone)](HttpResponse reply) {
             const auto shared = weak.lock();
             if (!shared) return;
-            Shared* s = shared.get();
-            s->worker.Post([s, onDone, reply = std::move(reply)] {
-                if (!reply.completed) return s->FinishFetch(onDone, std::nullopt, reply.error);
+            Shared* state = shared.get();
+            state->worker.Post([state, onDone, reply = std::move(reply)] {
+                if (!reply.completed) return state->FinishFetch(onDone, std::nullopt, reply.error);
                 if (reply.status != 200)
-                    return s->FinishFetch(onDone, std::nullopt,
-                                          "the server answered " + std::to_string(reply.status));
+                    return state->FinishFetch(onDone, std::nullopt,
+                                              "the server answered " + std::to_string(reply.status));
                 const Json body = Json::parse(reply.body, nullptr, false);
                 const auto values = body.is_object() && body.contains("values") ? ReadValues(body["values"])
                                                                                 : std::optional<Values>();
-                s->FinishFetch(onDone, values, values ? "" : "the server's values are not a JSON object");
+                state->FinishFetch(onDone, values, values ? "" : "the server's values are not a JSON object");
             });
         });
         return;
