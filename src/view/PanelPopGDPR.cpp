@@ -23,7 +23,7 @@ constexpr Vec2 kButtonSize{560, 140};
 constexpr float kAcceptY = -225;
 constexpr float kMoreY = -400;
 constexpr float kTitleWidth = 840;  // no close button: the title takes the band's width
-constexpr float kTitleFont = 52;  // two lines of the longest translation fit the band
+constexpr float kTitleFont = 52;    // two lines of the longest translation fit the band
 constexpr Color kBodyColor = Color::FromHex(0x4A5670);
 
 }  // namespace

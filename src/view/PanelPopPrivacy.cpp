@@ -27,7 +27,7 @@ constexpr float kPrivacyY = -155;
 constexpr Vec2 kOkSize{420, 140};
 constexpr float kOkY = -300;
 constexpr float kTitleWidth = 840;  // no close button: the title takes the band's width
-constexpr float kTitleFont = 52;  // two lines of the longest translation fit the band
+constexpr float kTitleFont = 52;    // two lines of the longest translation fit the band
 constexpr Color kBodyColor = Color::FromHex(0x4A5670);
 constexpr Color kLinkColor = Color::FromHex(0x3F6BDD);
 

@@ -8,8 +8,8 @@
 #include "engine/CommandLine.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
-#include "engine/Text.h"
 #include "engine/Script.h"
+#include "engine/Text.h"
 
 using namespace flasko;
 
@@ -84,9 +84,10 @@ TEST(ScriptParse, ReportsEachBadLineWithItsNumber) {
 }
 
 TEST(ScriptParse, TypeKeyAndExpectTakeTheRestOfTheLine) {
-    const auto r = ParseScript("type  Hello,  there!  # greeting\nkey enter\nkey backspace\n"
-                               "expect TextTitle Rate  Us \nexpect InputEmail\n"
-                               "type\nkey\nkey space\nexpect\n");
+    const auto r = ParseScript(
+        "type  Hello,  there!  # greeting\nkey enter\nkey backspace\n"
+        "expect TextTitle Rate  Us \nexpect InputEmail\n"
+        "type\nkey\nkey space\nexpect\n");
     ASSERT_EQ(r.actions.size(), 5u);
     EXPECT_EQ(r.actions[0].kind, ScriptAction::Kind::Type);
     EXPECT_EQ(r.actions[0].text, "Hello,  there!");
