@@ -28,9 +28,9 @@ struct ScriptAction {
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
-    std::string name;  // tap, expect
-    std::string text;  // type, expect
-    Vec2 point;        // tap-at
+    std::string name;    // tap, expect
+    std::string text;    // type, expect
+    Vec2 point;          // tap-at
     bool enter = false;  // key
     std::filesystem::path path;
 };
