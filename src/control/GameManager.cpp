@@ -433,9 +433,11 @@ bool GameManager::DailyFirstVictoryOffered() {
 
 bool GameManager::RateUsDue() {
     constexpr int64_t kOneDay = 86400;
+    // A first launch not recorded yet is no day ago.
+    const int64_t firstLaunch = StatusManager::FirstLaunchTime();
     return !StatusManager::PopRateUs() &&
-           StatusManager::GetCompletePanelOpenCount() >= GameConfig::PopRateUsLevel &&
-           WallClock::UnixSeconds() - StatusManager::FirstLaunchTime() > kOneDay;
+           StatusManager::GetCompletePanelOpenCount() >= GameConfig::PopRateUsLevel && firstLaunch > 0 &&
+           WallClock::UnixSeconds() - firstLaunch > kOneDay;
 }
 
 void GameManager::CheckPop() {

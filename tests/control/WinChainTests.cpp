@@ -170,6 +170,7 @@ TEST_F(WinChain, TheRateDialogComesOnceAfterThirtyLevelsAndADayAndTheNextLevelWa
     };
     const Case cases[] = {
         {"within the first day", 40, kDay, false, false},
+        {"no first launch recorded", 40, -1, false, false},
         {"twenty-nine levels", 29, 2 * kDay, false, false},
         {"offered before", 40, 2 * kDay, true, false},
         {"all hold", 30, kDay + 1, false, true},
@@ -177,7 +178,8 @@ TEST_F(WinChain, TheRateDialogComesOnceAfterThirtyLevelsAndADayAndTheNextLevelWa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         StatusManager::SetCompletePanelShowCount(c.completed - 1);  // the complete screen counts itself
-        StatusManager::SetFirstLaunchTime(WallClock::UnixSeconds() - c.sinceFirstLaunch);
+        StatusManager::SetFirstLaunchTime(
+            c.sinceFirstLaunch < 0 ? 0 : WallClock::UnixSeconds() - c.sinceFirstLaunch);
         StatusManager::SetPopRateUs(c.offeredBefore);
         WinABoard();
         starts = 0;
