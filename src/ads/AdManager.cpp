@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonInput.h"
 #include "control/GameEvents.h"
 #include "engine/BrioLog.h"
 #include "engine/EventBus.h"
@@ -124,7 +125,7 @@ std::string AdManager::GetAdAdjustToken(const TemplateTable<AdanalyticTemplate>&
 }
 
 void AdManager::OnIdfaTrackState(const std::string& state) {
-    const auto answer = nlohmann::json::parse(state, nullptr, false);
+    const auto answer = ParseJsonInput(state);
     if (answer.is_array() && answer.size() == 1) {
         const auto& value = answer[0];
         if (value.is_boolean()) {

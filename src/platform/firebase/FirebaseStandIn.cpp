@@ -1,7 +1,10 @@
 #include "platform/firebase/FirebaseStandIn.h"
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
 
 namespace flasko {
@@ -50,7 +53,8 @@ void FirebaseStandIn::LoadRemoteConfig() {
     std::map<std::string, std::string, std::less<>> values;
     std::ifstream in(file, std::ios::binary);
     if (in) {
-        const auto json = nlohmann::json::parse(in, nullptr, false);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto json = ParseJsonInput(text);
         if (!json.is_object()) {
             Log::Warning(file.string() + " is not a JSON object; remote config keeps its defaults");
         } else {
