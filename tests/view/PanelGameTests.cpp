@@ -258,7 +258,7 @@ TEST_F(PanelGameTest, TheFirstLevelTutorialLeadsFromTheSecondTubeToTheFirst) {
 // In every tutorial state the caption stands above the row, clear of a lifted tube and of the
 // plugs, inside the board area, and the hand points up at the tube it asks for from below.
 TEST_F(PanelGameTest, TheTutorialCaptionNeverCoversTheTubes) {
-    auto check = [this](int target) {
+    auto check = [](int target) {
         TutorialObj* tutorial = Screen()->Tutorial();
         ASSERT_NE(tutorial, nullptr);
         const Rect caption = tutorial->TextTutorialObj->WorldBounds();

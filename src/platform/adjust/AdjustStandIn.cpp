@@ -26,6 +26,21 @@ std::optional<std::string> TextField(const nlohmann::json& object, const char* k
 
 }  // namespace
 
+std::optional<AdjustAttribution> AdjustStandIn::ParseAttribution(std::string_view text) {
+    const auto json = ParseJsonInput(text);
+    if (!json.is_object()) return std::nullopt;
+    AdjustAttribution attribution;
+    attribution.trackerName = TextField(json, "trackerName");
+    attribution.trackerToken = TextField(json, "trackerToken");
+    attribution.network = TextField(json, "network");
+    attribution.campaign = TextField(json, "campaign");
+    attribution.adgroup = TextField(json, "adgroup");
+    attribution.creative = TextField(json, "creative");
+    attribution.clickLabel = TextField(json, "clickLabel");
+    attribution.adid = TextField(json, "adid");
+    return attribution;
+}
+
 AdjustStandIn::AdjustStandIn(std::filesystem::path profileFolder)
     : _folder(std::move(profileFolder)), _events(_folder / EventsFile) {}
 
@@ -71,15 +86,7 @@ void AdjustStandIn::ReportChangedAttribution(const AdjustConfig& config) {
     if (const auto reported = ReadFile(reportedFile)) {
         if (ParseJsonInput(*reported) == json) return;  // nothing changed
     }
-    AdjustAttribution attribution;
-    attribution.trackerName = TextField(json, "trackerName");
-    attribution.trackerToken = TextField(json, "trackerToken");
-    attribution.network = TextField(json, "network");
-    attribution.campaign = TextField(json, "campaign");
-    attribution.adgroup = TextField(json, "adgroup");
-    attribution.creative = TextField(json, "creative");
-    attribution.clickLabel = TextField(json, "clickLabel");
-    attribution.adid = TextField(json, "adid");
+    const AdjustAttribution attribution = *ParseAttribution(*text);
 
     {
         std::ofstream out(reportedFile, std::ios::binary | std::ios::trunc);
