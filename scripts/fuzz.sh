@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(FuzzLevelFile FuzzRecords FuzzTemplates FuzzJsonInputs FuzzScript FuzzCommandLine)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(FuzzLevelFile FuzzRecords FuzzTemplates FuzzJsonInputs FuzzServerReplies FuzzScript FuzzCommandLine)
 
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j "$(nproc)" --target "${TARGETS[@]}"
@@ -19,6 +19,7 @@ seeds() {
     FuzzRecords) echo tests/fuzz/seeds/records ;;
     FuzzTemplates) echo data/Template ;;
     FuzzJsonInputs) echo tests/fuzz/seeds/json tests/fuzz/seeds/records data/Config ;;
+    FuzzServerReplies) echo tests/fuzz/seeds/json ;;
     FuzzScript) echo tests/scripts ;;
     FuzzCommandLine) echo tests/fuzz/seeds/command_line ;;
   esac

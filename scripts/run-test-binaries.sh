@@ -8,6 +8,11 @@ BUILD=$(cd "${1:?usage: scripts/run-test-binaries.sh BUILD_DIR}" && pwd)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy FLASKO_DATA="$BUILD/data"
 LOGS="$BUILD/single-process"
 mkdir -p "$LOGS"
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+# The server and account tests need the throwaway PostgreSQL cluster, as under ctest.
+export FLASKO_TEST_PG_DIR="$BUILD/pg-single-process"
+bash "$ROOT/scripts/pg-test-cluster.sh" start "$FLASKO_TEST_PG_DIR"
+trap 'bash "$ROOT/scripts/pg-test-cluster.sh" stop "$FLASKO_TEST_PG_DIR" >/dev/null 2>&1 || true' EXIT
 cd "$BUILD"
 binaries=(bin/*_tests)
 for t in "${binaries[@]}"; do

@@ -19,7 +19,41 @@ public:
 inline constexpr int kMaxJsonDepth = 64;
 
 // True when no array or object in the text nests deeper than maxDepth (strings are skipped).
-bool JsonDepthWithin(std::string_view text, int maxDepth = kMaxJsonDepth);
+// Header-only, so the server shares the same limit without linking the engine.
+inline bool JsonDepthWithin(std::string_view text, int maxDepth = kMaxJsonDepth) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > maxDepth) return false;
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 
 // The parsed value; a discarded value (is_discarded()) for text that is not JSON or nests too deep.
 template <class Json = nlohmann::json>
