@@ -13,10 +13,10 @@
 #include <ctime>
 
 #include "Crypto.h"
-#include "engine/JsonInput.h"
 #include "HttpReply.h"
 #include "IdentityToken.h"
 #include "Routes.h"
+#include "engine/JsonInput.h"
 
 namespace flasko::server {
 

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/JsonInput.h"
 #include "Crypto.h"
+#include "engine/JsonInput.h"
 
 namespace flasko::server {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/JsonInput.h"
 #include "Crypto.h"
+#include "engine/JsonInput.h"
 
 namespace flasko::server {
 

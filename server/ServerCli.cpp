@@ -10,11 +10,11 @@
 #include <optional>
 #include <thread>
 
-#include "engine/JsonInput.h"
 #include "Crypto.h"
 #include "OpenStore.h"
 #include "Router.h"
 #include "ServerSettings.h"
+#include "engine/JsonInput.h"
 
 namespace flasko::server {
 

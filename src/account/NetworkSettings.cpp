@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/JsonInput.h"
 #include "account/NetworkUtil.h"
 #include "analytics/AnalyticConfig.h"
 #include "analytics/AnalyticManager.h"
 #include "engine/HttpClient.h"
+#include "engine/JsonInput.h"
 #include "profile/GameConfig.h"
 
 namespace flasko {

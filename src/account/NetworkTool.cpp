@@ -1,9 +1,9 @@
 #include "account/NetworkTool.h"
 
-#include "engine/JsonInput.h"
 #include "account/LogRedaction.h"
 #include "engine/BrioLog.h"
 #include "engine/HttpClient.h"
+#include "engine/JsonInput.h"
 
 namespace flasko {
 

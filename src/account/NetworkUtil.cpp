@@ -2,13 +2,13 @@
 
 #include <mutex>
 
-#include "engine/JsonInput.h"
-#include "engine/Numbers.h"
 #include "account/LogRedaction.h"
 #include "engine/BrioLog.h"
 #include "engine/BuildSettings.h"
 #include "engine/DeviceInfo.h"
 #include "engine/HttpClient.h"
+#include "engine/JsonInput.h"
+#include "engine/Numbers.h"
 #include "profile/GameConfig.h"
 
 namespace flasko {

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/JsonInput.h"
 #include "control/GameEvents.h"
 #include "engine/BrioLog.h"
 #include "engine/EventBus.h"
+#include "engine/JsonInput.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Scheduler.h"
 #include "profile/BrioManager.h"
@@ -51,7 +51,8 @@ void AdManager::LoadAllAds() {
         [this, &scheduler] {
             if (!RewardedVideoLoaded()) LoadRewardVideo();
             scheduler.Delay(
-                1, [this] {
+                1,
+                [this] {
                     if (!InterstitialLoaded()) LoadInterstitial();
                 },
                 this);

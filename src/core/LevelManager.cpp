@@ -33,8 +33,9 @@ void LevelManager::Init() {
     const int count = LevelFiles::ReadCount(LevelFiles::LevelFolder, LevelFiles::LevelCountFile);
     // No level to play would leave an empty board that can never be won.
     if (count < 1)
-        throw PackagedDataError(std::string(LevelFiles::LevelFolder) + "/" + std::string(LevelFiles::LevelCountFile),
-                                "the game has no levels");
+        throw PackagedDataError(
+            std::string(LevelFiles::LevelFolder) + "/" + std::string(LevelFiles::LevelCountFile),
+            "the game has no levels");
     _totalLevelCount = count;
 }
 
@@ -50,11 +51,12 @@ std::string LevelManager::GetDataJsonStr(LevelType levelType, int levelIndex) co
 
 std::optional<LevelData> LevelManager::GetLevelData(int levelIndex) const {
     if (levelIndex < 0) return std::nullopt;
-    auto level = ParseLevel<LevelData>(GetDataJsonStr(LevelType::Normal, levelIndex), LevelType::Normal,
-                                       levelIndex);
+    auto level =
+        ParseLevel<LevelData>(GetDataJsonStr(LevelType::Normal, levelIndex), LevelType::Normal, levelIndex);
     // Below the count every number has a file: a missing one is a defective package.
     if (!level && levelIndex < _totalLevelCount)
-        throw PackagedDataError(LevelFiles::LevelPath(LevelType::Normal, levelIndex), "level file is missing");
+        throw PackagedDataError(LevelFiles::LevelPath(LevelType::Normal, levelIndex),
+                                "level file is missing");
     return level;
 }
 

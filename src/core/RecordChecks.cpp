@@ -23,7 +23,8 @@ void CheckMark(int value, const char* name, const std::string& where) {
 
 void CheckLayers(const std::vector<int>& contain, int room, const std::string& where) {
     if (static_cast<long long>(contain.size()) > room)
-        Refuse(where + " holds " + std::to_string(contain.size()) + " layers in room for " + std::to_string(room));
+        Refuse(where + " holds " + std::to_string(contain.size()) + " layers in room for " +
+               std::to_string(room));
     for (int colour : contain)
         CheckColour(colour, where);
 }
@@ -57,15 +58,16 @@ void CheckLevelType(int type, bool unsetAllowed) {
 void CheckTubeIndices(const std::vector<const TubeData*>& tubes) {
     if (tubes.empty()) Refuse("the level has no tubes");
     if (tubes.size() > static_cast<size_t>(kMaxTubes))
-        Refuse("the level has " + std::to_string(tubes.size()) + " tubes (at most " + std::to_string(kMaxTubes) +
-               ")");
+        Refuse("the level has " + std::to_string(tubes.size()) + " tubes (at most " +
+               std::to_string(kMaxTubes) + ")");
     std::vector<bool> seen(tubes.size(), false);
     for (const TubeData* tube : tubes) {
         Check(*tube);
         if (tube->Index >= static_cast<int>(tubes.size()))
             Refuse("tube index " + std::to_string(tube->Index) + " is outside a board of " +
                    std::to_string(tubes.size()) + " tubes");
-        if (seen[static_cast<size_t>(tube->Index)]) Refuse("two tubes have the index " + std::to_string(tube->Index));
+        if (seen[static_cast<size_t>(tube->Index)])
+            Refuse("two tubes have the index " + std::to_string(tube->Index));
         seen[static_cast<size_t>(tube->Index)] = true;
     }
 }
@@ -95,8 +97,8 @@ void Check(const TubeData& v) {
     const std::string where = "tube " + std::to_string(v.Index);
     if (v.Index < 0) Refuse("tube index " + std::to_string(v.Index) + " is negative");
     if (v.Length < kMinTubeLength || v.Length > kMaxTubeLength)
-        Refuse(where + " has length " + std::to_string(v.Length) + " (tubes hold " + std::to_string(kMinTubeLength) +
-               " to " + std::to_string(kMaxTubeLength) + ")");
+        Refuse(where + " has length " + std::to_string(v.Length) + " (tubes hold " +
+               std::to_string(kMinTubeLength) + " to " + std::to_string(kMaxTubeLength) + ")");
     CheckLayers(v.Contain, v.Length, where);
     if (v.ReversalTurn < 0) Refuse(where + " has a negative reversal turn");
     CheckMark(v.LockType, "lock type", where);
@@ -147,7 +149,8 @@ void Check(const GameProcData& v) {
         for (int index : undo.reversedTubeIndexList)
             CheckIndexIn(index, tubes.size(), "an undo entry's reversed tube");
     }
-    if (v.MysteryBalls.size() > tubes.size()) Refuse("MysteryBalls has more entries than the board has tubes");
+    if (v.MysteryBalls.size() > tubes.size())
+        Refuse("MysteryBalls has more entries than the board has tubes");
     for (int hidden : v.MysteryBalls)
         if (hidden < 0 || hidden > kMaxTubeLength) Refuse("MysteryBalls holds " + std::to_string(hidden));
     for (int index : v.KeyLists)

@@ -13,7 +13,9 @@ namespace flasko {
 
 using Json = nlohmann::ordered_json;
 
-int TubeDataComparer(const TubeData& a, const TubeData& b) { return a.Index < b.Index ? -1 : 1; }
+int TubeDataComparer(const TubeData& a, const TubeData& b) {
+    return a.Index < b.Index ? -1 : 1;
+}
 
 UndoState::UndoState(const TubeData& fromTube, const TubeData& toTube)
     : fromTubeIndex(fromTube.Index),
@@ -151,12 +153,14 @@ TubeData TubeFrom(const Json& j) {
 
 Json TubeListJson(const std::vector<TubeData>& list) {
     Json a = Json::array();
-    for (const auto& t : list) a.push_back(TubeJson(t));
+    for (const auto& t : list)
+        a.push_back(TubeJson(t));
     return a;
 }
 Json TubeListJson(const std::vector<TubeDataPtr>& list) {
     Json a = Json::array();
-    for (const auto& t : list) a.push_back(t ? TubeJson(*t) : Json());
+    for (const auto& t : list)
+        a.push_back(t ? TubeJson(*t) : Json());
     return a;
 }
 
@@ -166,7 +170,8 @@ void ReadTubeList(const Json& j, const char* name, std::vector<Out>& out, Make m
     if (it == j.end() || it->is_null()) return;
     if (!it->is_array()) throw std::runtime_error(std::string(name) + " is not a JSON array");
     out.clear();
-    for (const auto& t : *it) out.push_back(make(t));
+    for (const auto& t : *it)
+        out.push_back(make(t));
 }
 
 Json LevelJson(const GameLevelData& v) {
@@ -186,7 +191,9 @@ GameLevelData LevelFrom(const Json& j) {
     Read(j, "LevelIndex", v.LevelIndex);
     ReadEnum(j, "LevelType", v.LevelType);
     // A null entry is read as a null tube; the record check refuses it.
-    auto make = [](const Json& t) { return t.is_null() ? TubeDataPtr() : std::make_shared<TubeData>(TubeFrom(t)); };
+    auto make = [](const Json& t) {
+        return t.is_null() ? TubeDataPtr() : std::make_shared<TubeData>(TubeFrom(t));
+    };
     ReadTubeList(j, "LevelContainTop", v.LevelContainTop, make);
     ReadTubeList(j, "LevelContainBottom", v.LevelContainBottom, make);
     Read(j, "IsLightBallLevel", v.IsLightBallLevel);
@@ -238,7 +245,9 @@ auto Guard(F f) -> decltype(f()) {
 
 }  // namespace
 
-std::string ToJson(const TubeData& v) { return TubeJson(v).dump(); }
+std::string ToJson(const TubeData& v) {
+    return TubeJson(v).dump();
+}
 
 std::string ToJson(const LevelData& v) {
     Json j;
@@ -260,8 +269,12 @@ std::string ToJson(const ExtraLevelData& v) {
     return j.dump();
 }
 
-std::string ToJson(const GameLevelData& v) { return LevelJson(v).dump(); }
-std::string ToJson(const UndoState& v) { return UndoJson(v).dump(); }
+std::string ToJson(const GameLevelData& v) {
+    return LevelJson(v).dump();
+}
+std::string ToJson(const UndoState& v) {
+    return UndoJson(v).dump();
+}
 
 std::string ToJson(const GameProcData& v) {
     Json j;
@@ -269,7 +282,8 @@ std::string ToJson(const GameProcData& v) {
     j["LevelType"] = v.LevelType;
     j["BaseLevelList"] = v.BaseLevelList;
     Json history = Json::array();
-    for (const auto& u : v.History) history.push_back(UndoJson(u));
+    for (const auto& u : v.History)
+        history.push_back(UndoJson(u));
     j["History"] = history;
     j["MysteryBalls"] = v.MysteryBalls;
     j["KeyLists"] = v.KeyLists;
@@ -335,7 +349,8 @@ GameProcData FromJson<GameProcData>(const std::string& text) {
         Read(j, "BaseLevelList", v.BaseLevelList);
         if (auto it = j.find("History"); it != j.end() && !it->is_null()) {
             if (!it->is_array()) throw std::runtime_error("History is not a JSON array");
-            for (const auto& u : *it) v.History.push_back(UndoFrom(u));
+            for (const auto& u : *it)
+                v.History.push_back(UndoFrom(u));
         }
         Read(j, "MysteryBalls", v.MysteryBalls);
         Read(j, "KeyLists", v.KeyLists);

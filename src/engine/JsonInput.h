@@ -54,7 +54,6 @@ inline bool JsonDepthWithin(std::string_view text, int maxDepth = kMaxJsonDepth)
     return true;
 }
 
-
 // The parsed value; a discarded value (is_discarded()) for text that is not JSON or nests too deep.
 template <class Json = nlohmann::json>
 Json ParseJsonInput(std::string_view text) {
@@ -65,7 +64,8 @@ Json ParseJsonInput(std::string_view text) {
 // The same, throwing JsonInputError with the parser's message instead of answering discarded.
 template <class Json = nlohmann::json>
 Json ParseJsonInputOrThrow(std::string_view text) {
-    if (!JsonDepthWithin(text)) throw JsonInputError("JSON nested deeper than " + std::to_string(kMaxJsonDepth));
+    if (!JsonDepthWithin(text))
+        throw JsonInputError("JSON nested deeper than " + std::to_string(kMaxJsonDepth));
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::exception& e) {

@@ -18,7 +18,8 @@ template <class Json>
 std::optional<int> JsonInt(const Json& value) {
     if (value.is_number_unsigned()) {
         const auto v = value.template get<typename Json::number_unsigned_t>();
-        if (v > static_cast<typename Json::number_unsigned_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        if (v > static_cast<typename Json::number_unsigned_t>(std::numeric_limits<int>::max()))
+            return std::nullopt;
         return static_cast<int>(v);
     }
     if (value.is_number_integer()) {

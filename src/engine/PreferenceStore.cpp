@@ -19,7 +19,6 @@ StoreSlot<PreferenceStore>& Slot() {
 }
 }  // namespace
 
-
 PreferenceStore& PreferenceStore::Default() {
     return Slot().Get(ProfileFolder::Path(), FileName);
 }
@@ -36,7 +35,8 @@ bool IsWrittenEntry(const SqliteKeyValue::Entry& e) {
         const int64_t* v = std::get_if<int64_t>(&e.value);
         return v && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max();
     }
-    if (e.type == FloatType) return std::holds_alternative<double>(e.value) || std::holds_alternative<int64_t>(e.value);
+    if (e.type == FloatType)
+        return std::holds_alternative<double>(e.value) || std::holds_alternative<int64_t>(e.value);
     if (e.type == StringType) return std::holds_alternative<std::string>(e.value);
     return false;
 }

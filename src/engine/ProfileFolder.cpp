@@ -41,7 +41,8 @@ void ProfileFolder::CreatePrivate(const fs::path& folder) {
     std::error_code ec;
     if (folder.empty() || fs::is_directory(folder, ec)) return;
     if (folder.has_parent_path() && folder.parent_path() != folder) CreatePrivate(folder.parent_path());
-    if (fs::create_directory(folder, ec)) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (fs::create_directory(folder, ec))
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
 }
 
 void ProfileFolder::MakePrivate(const fs::path& file) {

@@ -213,9 +213,13 @@ void Scheduler::EndOfFrame() {
     Resume(Phase::EndOfFrame);
 }
 
-int Scheduler::StopOwner(const void* owner) { return owner ? StopJobs(owner) : 0; }
+int Scheduler::StopOwner(const void* owner) {
+    return owner ? StopJobs(owner) : 0;
+}
 
-int Scheduler::StopAll() { return StopJobs(nullptr); }
+int Scheduler::StopAll() {
+    return StopJobs(nullptr);
+}
 
 int Scheduler::StopJobs(const void* owner) {
     int count = 0;

@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-
 namespace flasko {
 
 namespace fs = std::filesystem;
@@ -44,7 +43,8 @@ void BindKey(sqlite3_stmt* st, std::string_view key) {
 
 }  // namespace
 
-SqliteKeyValue::SqliteKeyValue(fs::path file, EntryCheck check) : _file(std::move(file)), _check(std::move(check)) {
+SqliteKeyValue::SqliteKeyValue(fs::path file, EntryCheck check)
+    : _file(std::move(file)), _check(std::move(check)) {
     Open(StoreFile::Open(_file, Checks()));
 }
 
@@ -54,7 +54,8 @@ StoreChecks SqliteKeyValue::Checks() const {
         if (!check) return {};
         sqlite3_stmt* st = nullptr;
         // A file without the table yet is a new store, not a damaged one.
-        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM entries", -1, &st, nullptr) != SQLITE_OK) return {};
+        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM entries", -1, &st, nullptr) != SQLITE_OK)
+            return {};
         std::string problem;
         while (problem.empty() && sqlite3_step(st) == SQLITE_ROW) {
             Entry e;
@@ -83,7 +84,8 @@ StoreChecks SqliteKeyValue::Checks() const {
     };
     checks.holdsData = [](sqlite3* db) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT 1 FROM entries LIMIT 1", -1, &st, nullptr) != SQLITE_OK) return false;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM entries LIMIT 1", -1, &st, nullptr) != SQLITE_OK)
+            return false;
         const bool any = sqlite3_step(st) == SQLITE_ROW;
         sqlite3_finalize(st);
         return any;

@@ -118,7 +118,8 @@ void MoveAside(const fs::path& file) {
     fs::rename(file, WithSuffix(file, suffix), ec);
     if (ec) throw StoreError(file.string() + ": unreadable and cannot be moved aside: " + ec.message());
     for (const char* side : {"-wal", "-shm"})
-        if (fs::exists(WithSuffix(file, side), ec)) fs::rename(WithSuffix(file, side), WithSuffix(file, suffix + side), ec);
+        if (fs::exists(WithSuffix(file, side), ec))
+            fs::rename(WithSuffix(file, side), WithSuffix(file, suffix + side), ec);
     Log::Error("Store " + file.filename().string() + " kept aside as " + file.filename().string() + suffix);
 }
 

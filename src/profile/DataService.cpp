@@ -39,7 +39,8 @@ DataService::DataService(std::string_view databaseName) {
     StoreChecks checks;
     checks.holdsData = [](sqlite3* db) {
         bool any = false;
-        for (const char* sql : {"SELECT 1 FROM LevelDataInfo LIMIT 1", "SELECT 1 FROM SpecialLevelDataInfo LIMIT 1"}) {
+        for (const char* sql :
+             {"SELECT 1 FROM LevelDataInfo LIMIT 1", "SELECT 1 FROM SpecialLevelDataInfo LIMIT 1"}) {
             sqlite3_stmt* raw = nullptr;
             if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) continue;
             Statement statement(raw);

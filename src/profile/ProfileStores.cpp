@@ -22,8 +22,9 @@ namespace {
 
 // The integer keys the player's progress rests on.
 constexpr std::string_view kProgressInts[] = {
-    "HighestLevelIndex", "NowLevelIndex", "LastLevel", "HighestSpecialLevelIndex", "NowSpecialLevelIndex",
-    "Coin", "UndoCount", "CompletePanelShowCount", "TutorialTotalState",
+    "HighestLevelIndex",    "NowLevelIndex", "LastLevel", "HighestSpecialLevelIndex",
+    "NowSpecialLevelIndex", "Coin",          "UndoCount", "CompletePanelShowCount",
+    "TutorialTotalState",
 };
 
 std::vector<StoreRecoveryNote>& Pending() {
@@ -62,7 +63,8 @@ void ProfileStores::RebuildLevelRows() {
         if (!db.GetLevelInfoDataById(level)) missing.push_back({level, false});
     if (missing.empty()) return;
     if (db.InsertDataAll(missing))
-        Log::Write("Level-info rows rebuilt from the progress: " + std::to_string(missing.size()) + " levels");
+        Log::Write("Level-info rows rebuilt from the progress: " + std::to_string(missing.size()) +
+                   " levels");
 }
 
 std::string ProfileStores::RecoveryText() {
@@ -70,8 +72,8 @@ std::string ProfileStores::RecoveryText() {
     for (const StoreRecoveryNote& note : Pending())
         if (note.store == PreferenceStore::FileName && !note.restored)
             return LanguageManager::Instance().GetText("toast_progress_lost");
-    return LanguageManager::Instance().FormatText("toast_progress_restored", StatusManager::HighestLevelIndex() + 1,
-                                                  StatusManager::Coin());
+    return LanguageManager::Instance().FormatText(
+        "toast_progress_restored", StatusManager::HighestLevelIndex() + 1, StatusManager::Coin());
 }
 
 void ProfileStores::TellPlayerWhenTheGameStarts() {

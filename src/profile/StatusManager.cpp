@@ -53,12 +53,12 @@ std::string AccountUserIdKey(std::string_view accountTypeName) {
         Prefs().SetInt(#Name, value);                     \
     }
 // A level index: a negative stored value (written by another tool or a damaged file) reads as 0.
-#define FLASKO_LEVEL_KEY(Name, Setter)                                  \
-    int StatusManager::Name() {                                         \
-        return std::max(0, Prefs().GetInt(#Name, StatusConfig::Name));  \
-    }                                                                   \
-    void StatusManager::Setter(int value) {                             \
-        Prefs().SetInt(#Name, value);                                   \
+#define FLASKO_LEVEL_KEY(Name, Setter)                                 \
+    int StatusManager::Name() {                                        \
+        return std::max(0, Prefs().GetInt(#Name, StatusConfig::Name)); \
+    }                                                                  \
+    void StatusManager::Setter(int value) {                            \
+        Prefs().SetInt(#Name, value);                                  \
     }
 #define FLASKO_FLAG_KEY(Name, Setter)              \
     bool StatusManager::Name() {                   \

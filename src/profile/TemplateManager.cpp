@@ -224,9 +224,9 @@ TemplateTable<Row> TemplateManager::ParseTable(std::string_view text, std::strin
     // Fewer lines than the header (a file without CRLF breaks is one line) is a broken table,
     // not an empty one: the game would show raw text keys.
     if (lines.size() < kHeaderLines)
-        throw PackagedDataError(std::string(resource), "has " + std::to_string(lines.size()) +
-                                                           " lines; the header alone needs " +
-                                                           std::to_string(kHeaderLines) + " (CRLF line breaks)");
+        throw PackagedDataError(std::string(resource),
+                                "has " + std::to_string(lines.size()) + " lines; the header alone needs " +
+                                    std::to_string(kHeaderLines) + " (CRLF line breaks)");
     for (size_t i = kHeaderLines; i < lines.size(); ++i) {
         if (IsSkipped(lines[i])) continue;
         const Columns columns(resource, i + 1, lines[i]);

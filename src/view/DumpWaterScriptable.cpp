@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/JsonInput.h"
 #include "core/PackagedDataError.h"
+#include "engine/JsonInput.h"
 #include "engine/Resources.h"
 
 namespace flasko {

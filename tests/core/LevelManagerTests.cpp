@@ -173,7 +173,7 @@ TEST_F(LevelManagerTest, EveryLevelBelowTheCountIsPlayableOrAPackagedDataError) 
 
     root.WriteText("Level/Level_Count", "4");
     WriteLevel(0, kGoodLevel);
-    WriteLevel(2, {});                          // no tubes
+    WriteLevel(2, {});                               // no tubes
     WriteLevel(3, {{1, 2, 1, 2}, {2, 1, 2, 1, 9}});  // five layers in a tube of four
     levels.Init();
     EXPECT_TRUE(levels.GetLevelData(0));

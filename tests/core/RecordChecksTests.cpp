@@ -65,17 +65,24 @@ INSTANTIATE_TEST_SUITE_P(
         SavedGameCase{"length_0", [](Json& g) { Tube(g, 0)["Length"] = 0; }},
         SavedGameCase{"length_minus_1", [](Json& g) { Tube(g, 0)["Length"] = -1; }},
         SavedGameCase{"length_1000", [](Json& g) { Tube(g, 0)["Length"] = 1000; }},
-        SavedGameCase{"more_layers_than_length", [](Json& g) { Tube(g, 1)["Contain"] = {2, 1, 2, 1, 1}; }},
+        SavedGameCase{"more_layers_than_length",
+                      [](Json& g) {
+                          Tube(g, 1)["Contain"] = {2, 1, 2, 1, 1};
+                      }},
         SavedGameCase{"colour_999", [](Json& g) { Tube(g, 0)["Contain"] = {999}; }},
         SavedGameCase{"colour_minus_3", [](Json& g) { Tube(g, 0)["Contain"] = {-3}; }},
-        SavedGameCase{"colour_0_in_a_live_tube", [](Json& g) { Tube(g, 0)["Contain"] = {1, 0}; }},
+        SavedGameCase{"colour_0_in_a_live_tube",
+                      [](Json& g) {
+                          Tube(g, 0)["Contain"] = {1, 0};
+                      }},
         SavedGameCase{"duplicate_index", [](Json& g) { Tube(g, 2)["Index"] = 0; }},
         SavedGameCase{"index_out_of_range", [](Json& g) { Tube(g, 2)["Index"] = 7; }},
         SavedGameCase{"negative_index", [](Json& g) { Tube(g, 2)["Index"] = -1; }},
         SavedGameCase{"sixty_tubes",
                       [](Json& g) {
                           Json tubes = Json::array();
-                          for (int i = 0; i < 60; ++i) tubes.push_back({{"Index", i}, {"Contain", Json::array()}});
+                          for (int i = 0; i < 60; ++i)
+                              tubes.push_back({{"Index", i}, {"Contain", Json::array()}});
                           g["GameLevelData"]["LevelContainTop"] = tubes;
                       }},
         SavedGameCase{"no_tubes", [](Json& g) { g["GameLevelData"]["LevelContainTop"] = Json::array(); }},
@@ -93,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         SavedGameCase{"undo_pours_into_itself", [](Json& g) { g["History"][0]["toTubeIndex"] = 0; }},
         SavedGameCase{"undo_colour_999", [](Json& g) { g["History"][0]["fromContain"] = {999}; }},
         SavedGameCase{"base_list_empty", [](Json& g) { g["BaseLevelList"] = Json::array(); }},
-        SavedGameCase{"base_list_colour_13", [](Json& g) { g["BaseLevelList"][0] = {13, 0, 0, 0}; }},
+        SavedGameCase{"base_list_colour_13",
+                      [](Json& g) {
+                          g["BaseLevelList"][0] = {13, 0, 0, 0};
+                      }},
         SavedGameCase{"key_list_out_of_range", [](Json& g) { g["KeyLists"] = {3}; }}),
     [](const testing::TestParamInfo<SavedGameCase>& info) { return std::string(info.param.name); });
 
@@ -122,7 +132,8 @@ TEST(RecordChecks, LevelFilesAreCheckedToo) {
         }
     }
     EXPECT_THROW(FromJson<ExtraLevelData>(R"({"LevelContainTop":[]})"), std::runtime_error);
-    EXPECT_THROW(FromJson<ExtraLevelData>(R"({"LevelContainTop":[{"Index":0,"Length":0}]})"), std::runtime_error);
+    EXPECT_THROW(FromJson<ExtraLevelData>(R"({"LevelContainTop":[{"Index":0,"Length":0}]})"),
+                 std::runtime_error);
     EXPECT_NO_THROW(FromJson<ExtraLevelData>(R"({"LevelContainTop":[{"Index":0,"Contain":[1]}]})"));
 }
 

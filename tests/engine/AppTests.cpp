@@ -150,7 +150,8 @@ TEST_F(AppTest, TermAndIntSignalsCloseTheAppLikeItsWindow) {
         app.Init(nullptr, nullptr);
         app.SetFastStepping(true);
         std::vector<std::string> seen;
-        const ListenerId listener = app.AddPauseListener([&](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
+        const ListenerId listener =
+            app.AddPauseListener([&](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
         int frames = 0;
         const ListenerId hook = app.AddHook(FramePhase::Update, [&](const FrameTime&) {
             if (++frames == 10) std::raise(signal);

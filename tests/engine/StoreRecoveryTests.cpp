@@ -85,7 +85,10 @@ TEST_P(DamagedPreferences, ComeBackFromTheLastGoodCopy) {
 INSTANTIATE_TEST_SUITE_P(
     StoreRecovery, DamagedPreferences,
     ::testing::Values(
-        Damage{"garbage", [](const fs::path& f) { std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(9000, 'x'); }},
+        Damage{"garbage",
+               [](const fs::path& f) {
+                   std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(9000, 'x');
+               }},
         Damage{"emptied", [](const fs::path& f) { std::ofstream(f, std::ios::binary | std::ios::trunc); }},
         Damage{"deleted", [](const fs::path& f) { fs::remove(f); }},
         Damage{"truncated",
@@ -100,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& f) {
                    sqlite3* db = nullptr;
                    sqlite3_open(f.c_str(), &db);
-                   sqlite3_exec(db, "UPDATE entries SET value = 'abc' WHERE key = 'HighestLevelIndex'", nullptr,
-                                nullptr, nullptr);
+                   sqlite3_exec(db, "UPDATE entries SET value = 'abc' WHERE key = 'HighestLevelIndex'",
+                                nullptr, nullptr, nullptr);
                    sqlite3_close(db);
                }},
         Damage{"unknown_type_tag",
@@ -183,6 +186,7 @@ TEST_F(StoreRecoveryTest, StoreFilesAreTheOwnersOnly) {
     PreferenceStore::Default().SetInt("Coin", 1);
     for (const fs::path& f : {File(), StoreFile::BackupPath(File())}) {
         SCOPED_TRACE(f.string());
-        EXPECT_EQ(fs::status(f).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+        EXPECT_EQ(fs::status(f).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none);
     }
 }

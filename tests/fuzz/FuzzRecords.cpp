@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Read<LevelData>(text, equal);
     Read<ExtraLevelData>(text, equal);
     Read<GameLevelData>(text, [](const GameLevelData& a, const GameLevelData& b) { return a.SameValues(b); });
-    Read<GameProcData>(text, [](const GameProcData& a, const GameProcData& b) { return ToJson(a) == ToJson(b); });
+    Read<GameProcData>(text,
+                       [](const GameProcData& a, const GameProcData& b) { return ToJson(a) == ToJson(b); });
     return 0;
 }

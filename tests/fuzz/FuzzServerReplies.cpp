@@ -1,7 +1,7 @@
 // Server replies as the game reads them (the reply record, the JSON maps, the log redaction),
 // and request bodies as the studio server reads them (feedback, identity tokens).
-#include "FuzzSupport.h"
 #include "FeedbackCheck.h"
+#include "FuzzSupport.h"
 #include "IdentityToken.h"
 #include "account/JsonUtlis.h"
 #include "account/LogRedaction.h"

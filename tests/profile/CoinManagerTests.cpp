@@ -61,7 +61,8 @@ TEST_F(CoinManagerTest, EveryFlowStoresTheBalanceReportsItAndShowsIt) {
         {"background bought", 900, -800, CoinPath::theme, false, true, CoinGetPath::none},
         {"extra tube with exactly its price", 500, -500, CoinPath::addtube, false, true, CoinGetPath::none},
         {"nothing", 30, 0, CoinPath::none, false, false, CoinGetPath::none},
-        {"a gain at the limit stops there", INT_MAX - 10, 15, CoinPath::free, false, false, CoinGetPath::none},
+        {"a gain at the limit stops there", INT_MAX - 10, 15, CoinPath::free, false, false,
+         CoinGetPath::none},
     };
     int redDots = 0;
     EventBus::Register<GEvent_Game_Rfresh_Red_Dot>(this, 1,

@@ -55,7 +55,9 @@ protected:
         SqliteManager::Instance().Init();
     }
 
-    static fs::path Database(const TempProfile& p) { return p.Path() / "MainGame" / "GameData" / "Flasko.db"; }
+    static fs::path Database(const TempProfile& p) {
+        return p.Path() / "MainGame" / "GameData" / "Flasko.db";
+    }
 
     static void Garble(const fs::path& file) {
         for (const char* side : {"-wal", "-shm"})

@@ -6,11 +6,11 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "support/ProfileFixture.h"
 #include "engine/ProtectedStore.h"
 #include "engine/SaveFile.h"
 #include "profile/StatusConfig.h"
 #include "profile/StatusManager.h"
+#include "support/ProfileFixture.h"
 
 using namespace flasko;
 using flasko::testing::CloseDefaultStores;

@@ -113,7 +113,7 @@ TEST(TemplateLoader, DefectsNameTheTableAndTheLine) {
 TEST(TemplateLoader, ATableShorterThanItsHeaderIsAPackagedDataError) {
     const char* texts[] = {
         "",
-        "id|en\n",                                           // one line
+        "id|en\n",                                        // one line
         "id|en\nstring|string\nnotes\ncommon_ok|OK\n\n",  // LF breaks only: one line
         "id|en\r\nstring|string\r\n",                     // two lines
     };
