@@ -195,9 +195,14 @@ void StoreFile::Backup(sqlite3* db, const fs::path& file) {
     std::error_code ec;
     fs::remove(temp, ec);
     sqlite3* copy = nullptr;
-    // The copy keeps the rollback journal and full sync: it is complete on disk before the rename.
+    // A fresh file renamed into place when complete: a kill mid-copy keeps the previous copy. It
+    // is written without journal or disk sync, so the win frame does not wait for the disk; a
+    // power cut can cost the copy (then unreadable, and passed over), never the store itself.
     int rc = sqlite3_open_v2(temp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) ProfileFolder::MakePrivate(temp);
+    if (rc == SQLITE_OK) {
+        ProfileFolder::MakePrivate(temp);
+        sqlite3_exec(copy, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    }
     const bool copied = rc == SQLITE_OK && CopyDatabase(db, copy);
     sqlite3_close_v2(copy);
     if (!copied) {
