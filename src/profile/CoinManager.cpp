@@ -15,6 +15,7 @@
 #include "profile/PanelPopGetCoin.h"
 #include "profile/ProfileStores.h"
 #include "profile/StatusManager.h"
+#include "view/ScreenTemplates.h"
 
 namespace flasko {
 
@@ -43,10 +44,7 @@ bool DealsInCoins(const Panel* panel) {
 }  // namespace
 
 void CoinManager::Init() {
-    ResourceLoader& loader = ResourceLoader::Instance();
-    if (!loader.Has(CoinItemTemplate))
-        loader.Register(std::string(CoinItemTemplate), &CoinItem::BuildTemplate);
-    if (!loader.Has(CoinObjTemplate)) loader.Register(std::string(CoinObjTemplate), &CoinObj::BuildTemplate);
+    ScreenTemplates::RegisterCoinViews();
     EnsureViews();
 }
 
