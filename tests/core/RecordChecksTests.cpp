@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                           g["BaseLevelList"][0] = {13, 0, 0, 0};
                       }},
         SavedGameCase{"key_list_out_of_range", [](Json& g) { g["KeyLists"] = {3}; }}),
-    [](const testing::TestParamInfo<SavedGameCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SavedGameCase>& c) { return std::string(c.param.name); });
 
 TEST(RecordChecks, LevelFilesAreCheckedToo) {
     struct Case {

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 nullptr);
                    sqlite3_close(db);
                }}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Damage>& c) { return std::string(c.param.name); });
 
 TEST_F(StoreRecoveryTest, TheDamagedFileIsKeptAside) {
     PlayAndBackUp();
