@@ -13,6 +13,7 @@
 #include "engine/BrioLog.h"
 #include "engine/DeviceInfo.h"
 #include "engine/EventBus.h"
+#include "engine/JsonInput.h"
 #include "engine/MainThreadQueue.h"
 #include "profile/PlatformUtil.h"
 
@@ -142,7 +143,7 @@ std::optional<FirebaseManager::FirebaseUpdateInfo> FirebaseManager::UpdateCheck(
             return std::nullopt;
         }
         BrioLog::Log(*this, "", "Update Json Str:{0}", text);
-        const nlohmann::json json = nlohmann::json::parse(text);
+        const nlohmann::json json = ParseJsonInputOrThrow(text);
         if (!json.is_object()) throw std::invalid_argument("the update text is not a JSON object");
         FirebaseUpdateInfo info;
         info.UpgdateVersion = TextEntry(json, "upgdate_to_version");

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 
 #include "engine/HttpClient.h"
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
+#include "engine/ProfileFolder.h"
 #include "platform/StandInWorker.h"
 
 namespace flasko {
@@ -30,21 +33,20 @@ std::optional<Values> ReadValues(const Json& object) {
     return values;
 }
 
-std::optional<Json> ReadJsonFile(const std::filesystem::path& file, bool& missing) {
+// The file's text, or nothing when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    missing = !in;
     if (!in) return std::nullopt;
-    Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded()) return std::nullopt;
-    return json;
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteJsonFile(const std::filesystem::path& file, const Json& json) {
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+    ProfileFolder::CreatePrivate(file.parent_path());
     const auto temp = file.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        ProfileFolder::MakePrivate(temp);
         out << json.dump() << '\n';
         if (!out) return;
     }
@@ -84,6 +86,39 @@ int64_t ReadId(const Json& item) {
 }
 
 }  // namespace
+
+std::optional<FirebaseStandIn::RemoteValues> FirebaseStandIn::ParseRemoteConfig(std::string_view text) {
+    return ReadValues(ParseJsonInput(text));
+}
+
+std::optional<FirebaseStandIn::MessagePage> FirebaseStandIn::ParseMessages(std::string_view text,
+                                                                           const std::string& from) {
+    const Json json = ParseJsonInput(text);
+    MessagePage page;
+    const Json* list = &json;
+    if (json.is_object()) {
+        const auto latest = json.find("latest");
+        if (latest != json.end()) {
+            if (!latest->is_number_integer() || latest->get<int64_t>() < 0) return std::nullopt;
+            page.latest = latest->get<int64_t>();
+        }
+        const auto messages = json.find("messages");
+        if (messages == json.end()) return std::nullopt;
+        list = &*messages;
+    }
+    if (!list->is_array()) return std::nullopt;
+    int64_t position = 0;
+    for (const Json& item : *list) {
+        ++position;
+        PushEntry entry;
+        // An inbox's message may leave its id out; the server always gives one.
+        const bool hasId = item.is_object() && item.contains("id");
+        entry.id = hasId ? ReadId(item) : (page.latest ? 0 : position);
+        if (entry.id > 0) entry.message = ReadMessage(item, entry.id, from);
+        page.messages.push_back(std::move(entry));
+    }
+    return page;
+}
 
 struct FirebaseStandIn::Shared : std::enable_shared_from_this<FirebaseStandIn::Shared> {
     std::filesystem::path folder;
@@ -201,7 +236,7 @@ void FirebaseStandIn::FetchRemoteConfig(double cacheExpirationSeconds,
                 if (reply.status != 200)
                     return state->FinishFetch(onDone, std::nullopt,
                                               "the server answered " + std::to_string(reply.status));
-                const Json body = Json::parse(reply.body, nullptr, false);
+                const Json body = ParseJsonInput(reply.body);
                 const auto values = body.is_object() && body.contains("values") ? ReadValues(body["values"])
                                                                                 : std::optional<Values>();
                 state->FinishFetch(onDone, values, values ? "" : "the server's values are not a JSON object");
@@ -211,10 +246,9 @@ void FirebaseStandIn::FetchRemoteConfig(double cacheExpirationSeconds,
     }
     s->worker.Post([s, onDone = std::move(onDone)] {
         const auto file = s->folder / RemoteConfigFile;
-        bool missing = false;
-        const auto json = ReadJsonFile(file, missing);
-        if (missing) return s->FinishFetch(onDone, Values{}, "");  // nothing set: every key reads its default
-        const auto values = json ? ReadValues(*json) : std::nullopt;
+        const auto text = ReadTextFile(file);
+        if (!text) return s->FinishFetch(onDone, Values{}, "");  // nothing set: every key reads its default
+        const auto values = ParseRemoteConfig(*text);
         if (!values) Log::Warning(file.string() + " is not a JSON object; remote config keeps its defaults");
         s->FinishFetch(onDone, values, values ? "" : file.string() + " is not a JSON object");
     });
@@ -285,8 +319,9 @@ void FirebaseStandIn::StartMessaging(std::function<void(const std::string& token
 }
 
 void FirebaseStandIn::Shared::LoadCursor() {
-    bool missing = false;
-    const auto json = ReadJsonFile(folder / MessagesSeenFile, missing);
+    const auto text = ReadTextFile(folder / MessagesSeenFile);
+    const Json parsed = text ? ParseJsonInput(*text) : Json();
+    const std::optional<Json> json = parsed.is_object() ? std::optional<Json>(parsed) : std::nullopt;
     registered = false;
     after = 0;
     if (!json || !json->is_object()) {
@@ -330,37 +365,34 @@ void FirebaseStandIn::Shared::Poll() {
 }
 
 void FirebaseStandIn::Shared::OnServerMessages(const HttpResponse& reply) {
-    const Json body =
-        reply.completed && reply.status == 200 ? Json::parse(reply.body, nullptr, false) : Json();
-    const auto latest = body.is_object() ? body.find("latest") : body.end();
-    const auto messages = body.is_object() ? body.find("messages") : body.end();
-    if (!body.is_object() || latest == body.end() || !latest->is_number_integer() || messages == body.end() ||
-        !messages->is_array()) {
+    const auto page =
+        reply.completed && reply.status == 200 ? ParseMessages(reply.body, options.serverRoot) : std::nullopt;
+    if (!page || !page->latest) {
         ScheduleNextPoll(options.messagePollSeconds);  // unreachable or unreadable: ask again later
         return;
     }
-    const int64_t newest = latest->get<int64_t>();
+    const int64_t newest = *page->latest;
     if (!registered || newest < after) {
         // First start on this server (or its messages began anew): hear what comes from now on.
         registered = true;
-        after = std::max<int64_t>(0, newest);
+        after = newest;
         SaveCursor();
         ScheduleNextPoll(options.messagePollSeconds);
         return;
     }
     const int64_t before = after;
-    for (const Json& item : *messages) {
-        const int64_t id = ReadId(item);
-        if (id <= after) continue;
-        after = id;
-        if (const auto message = ReadMessage(item, id, options.serverRoot)) {
-            Deliver(*message);
+    for (const PushEntry& entry : page->messages) {
+        if (entry.id <= after) continue;
+        after = entry.id;
+        if (entry.message) {
+            Deliver(*entry.message);
         } else {
-            Log::Warning("push message " + std::to_string(id) + " from the server is not readable; skipped");
+            Log::Warning("push message " + std::to_string(entry.id) +
+                         " from the server is not readable; skipped");
         }
     }
     if (after != before) SaveCursor();
-    const bool more = static_cast<int>(messages->size()) >= kServerMessagePage && after != before;
+    const bool more = static_cast<int>(page->messages.size()) >= kServerMessagePage && after != before;
     ScheduleNextPoll(more ? 0 : options.messagePollSeconds);
 }
 
@@ -372,29 +404,28 @@ void FirebaseStandIn::Shared::ReadInbox() {
     if (inboxRead && time == inboxTime) return;
     inboxRead = true;
     inboxTime = time;
-    bool missing = false;
-    auto json = ReadJsonFile(file, missing);
-    if (json && json->is_object() && json->contains("messages")) json = (*json)["messages"];
-    if (!json || !json->is_array()) {
+    const auto text = ReadTextFile(file);
+    const auto page = text ? ParseMessages(*text, PushMessagesFile) : std::nullopt;
+    if (!page) {
         Log::Warning(file.string() + " is not a list of messages; nothing delivered");
         return;
     }
     const int64_t before = after;
     int64_t position = 0;
-    for (const Json& item : *json) {
+    for (const PushEntry& entry : page->messages) {
         ++position;
-        const int64_t id = item.is_object() && item.contains("id") ? ReadId(item) : position;
-        if (id == 0) {
+        if (entry.id == 0) {
             Log::Warning(file.string() + ": message " + std::to_string(position) +
                          " has no positive id; skipped");
             continue;
         }
-        if (id <= after) continue;
-        after = id;
-        if (const auto message = ReadMessage(item, id, PushMessagesFile)) {
-            Deliver(*message);
+        if (entry.id <= after) continue;
+        after = entry.id;
+        if (entry.message) {
+            Deliver(*entry.message);
         } else {
-            Log::Warning(file.string() + ": message " + std::to_string(id) + " is not readable; skipped");
+            Log::Warning(file.string() + ": message " + std::to_string(entry.id) +
+                         " is not readable; skipped");
         }
     }
     if (after != before) SaveCursor();

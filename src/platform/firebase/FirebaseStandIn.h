@@ -14,7 +14,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "analytics/FirebaseSdk.h"
 #include "platform/StandInFiles.h"
@@ -52,6 +54,24 @@ public:
 
     void StartMessaging(std::function<void(const std::string& token)> onToken,
                         std::function<void(const FirebaseMessage&)> onMessage) override;
+
+    using RemoteValues = std::map<std::string, std::string, std::less<>>;
+    // The values of a remote-config text (a JSON object of key to value); none for anything else.
+    static std::optional<RemoteValues> ParseRemoteConfig(std::string_view text);
+
+    // A page of messages: the server's reply ({"latest": ID, "messages": [...]}) or a profile's
+    // inbox (a list, or {"messages": [...]}), each message with its id (0 when it has no positive
+    // one; an inbox's message without an id takes its place in the list, from 1) and nothing for a
+    // message that cannot be read. Nothing for a text that is neither.
+    struct PushEntry {
+        int64_t id = 0;
+        std::optional<FirebaseMessage> message;
+    };
+    struct MessagePage {
+        std::optional<int64_t> latest;
+        std::vector<PushEntry> messages;
+    };
+    static std::optional<MessagePage> ParseMessages(std::string_view text, const std::string& from);
 
 private:
     struct Shared;
