@@ -204,9 +204,12 @@ TEST_F(FeedbackForm, TheServerHoldsExactlyWhatWasFilledIn) {
     Choose(*form, 2);
     Type(form->InputContent, "The pour stops halfway on level 6.");
     Type(form->InputEmail, "player@example.org");
-    Tap(form->BtnSubmit);
-    // A second tap while the first is on its way sends nothing more.
-    Tap(form->BtnSubmit);
+    // Submitted, and again before the reply can have come back (it waits for a frame): the
+    // button is off and the second submit sends nothing more.
+    form->BtnSubmit->Click();
+    EXPECT_TRUE(form->IsSending());
+    EXPECT_FALSE(form->BtnSubmit->IsInteractable());
+    form->OnSubmitClick();
     ASSERT_TRUE(StepUntilReplied(form));
     Settle();
     const auto stored = Stored();
@@ -233,7 +236,6 @@ TEST_F(FeedbackForm, WithoutItsServerTheFormShowsTheFailureAndKeepsWhatWasFilled
     Type(form->InputContent, "Could you add a dark theme?");
     Type(form->InputEmail, "player@example.org");
     Tap(form->BtnSubmit);
-    EXPECT_FALSE(form->BtnSubmit->IsInteractable());
     ASSERT_TRUE(StepUntilReplied(form));
     Settle();
     EXPECT_EQ(ToastText(), Key("toast_feedback_fail"));
