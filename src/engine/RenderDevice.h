@@ -35,8 +35,13 @@ struct RectI {
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+// Body: the plain face for running text. Display: the rounded face of titles, buttons and
+// numbers, with the plain face under it for what it lacks.
+enum class TextFace { Body, Display };
+
 struct TextRequest {
     std::string text;        // UTF-8; glyphs missing from the main font come from the CJK fallback
+    TextFace face = TextFace::Body;
     bool bold = false;
     int pixelSize = 32;      // font size in device pixels
     int wrapWidth = 0;       // device pixels; 0 = no wrapping (line breaks still apply)
