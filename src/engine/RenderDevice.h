@@ -71,6 +71,10 @@ struct RenderDeviceOptions {
     int height = 1920;
     std::string title = "Flasko";
     bool vsync = false;            // the app loop caps the frame rate itself
+    // A window's place on the desktop (centred when unset) and whether it opens full screen; it
+    // draws at the display's full pixel density.
+    std::optional<int> x, y;
+    bool fullscreen = false;
 };
 
 class RenderDevice {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 
@@ -60,11 +62,65 @@ Vec2 FingerPixels(const SDL_TouchFingerEvent& f) {
     return {f.x * static_cast<float>(pw), f.y * static_cast<float>(ph)};
 }
 
+// The keys the game binds; nullopt for the others.
+std::optional<KeyPress> ToKeyPress(const SDL_Keysym& k) {
+    KeyPress press;
+    press.shift = (k.mod & KMOD_SHIFT) != 0;
+    press.ctrl = (k.mod & KMOD_CTRL) != 0;
+    const SDL_Keycode c = k.sym;
+    if (c >= SDLK_a && c <= SDLK_z) {
+        press.key = KeyPress::Key::Letter;
+        press.symbol = static_cast<char>('a' + (c - SDLK_a));
+    } else if (c >= SDLK_0 && c <= SDLK_9) {
+        press.key = KeyPress::Key::Digit;
+        press.symbol = static_cast<char>('0' + (c - SDLK_0));
+    } else if (c >= SDLK_KP_1 && c <= SDLK_KP_9) {
+        press.key = KeyPress::Key::Digit;
+        press.symbol = static_cast<char>('1' + (c - SDLK_KP_1));
+    } else if (c == SDLK_KP_0) {
+        press.key = KeyPress::Key::Digit;
+        press.symbol = '0';
+    } else if (c == SDLK_SPACE) {
+        press.key = KeyPress::Key::Space;
+    } else if (c == SDLK_RETURN || c == SDLK_KP_ENTER) {
+        press.key = KeyPress::Key::Enter;
+    } else {
+        return std::nullopt;
+    }
+    return press;
+}
+
 int FingerId(SDL_FingerID id) {
     return 1 + static_cast<int>(id & 0x3fffffff);
 }
 
 }  // namespace
+
+void SdlPlatformEvents::Track(unsigned windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window) return;
+    if (!_geometry) SDL_SetWindowMinimumSize(window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+    WindowGeometry g = _geometry.value_or(WindowGeometry{});
+    g.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!g.fullscreen && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
+        SDL_GetWindowPosition(window, &g.x, &g.y);
+        SDL_GetWindowSize(window, &g.width, &g.height);
+    }
+    if (g.width > 0 && g.height > 0) _geometry = g;
+}
+
+void SdlPlatformEvents::ToggleFullscreen(unsigned windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window) return;
+    Track(windowId);  // the windowed size to come back to
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning(std::string("Window: full screen not switched: ") + SDL_GetError());
+        return;
+    }
+    if (_geometry) _geometry->fullscreen = !full;
+    App::Instance().RequestRedraw();
+}
 
 void SdlPlatformEvents::Poll() {
     App& app = App::Instance();
@@ -90,10 +146,16 @@ void SdlPlatformEvents::Poll() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED:
+                        Track(e.window.windowID);
                         app.Resume();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         app.RequestClose();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        Track(e.window.windowID);
+                        app.RequestRedraw();
                         break;
                     default:
                         app.RequestRedraw();
@@ -125,6 +187,13 @@ void SdlPlatformEvents::Poll() {
                                          FingerId(e.tfinger.fingerId));
                 break;
             case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        ToggleFullscreen(e.key.windowID);
+                        break;
+                    }
+                    if (auto press = ToKeyPress(e.key.keysym)) input.QueueKeyPress(*press);
+                }
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
                     case SDLK_AC_BACK:
