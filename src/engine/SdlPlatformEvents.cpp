@@ -96,29 +96,55 @@ int FingerId(SDL_FingerID id) {
 
 }  // namespace
 
-void SdlPlatformEvents::Track(unsigned windowId) {
+namespace {
+
+// The position is the frame's (as a new window is placed), the size the drawing area's.
+WindowGeometry Current(SDL_Window* window) {
+    WindowGeometry g;
+    SDL_GetWindowPosition(window, &g.x, &g.y);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        g.x -= left;
+        g.y -= top;
+    }
+    SDL_GetWindowSize(window, &g.width, &g.height);
+    g.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return g;
+}
+
+}  // namespace
+
+void SdlPlatformEvents::Seen(unsigned windowId) {
+    if (_windowId == windowId) return;
     SDL_Window* window = SDL_GetWindowFromID(windowId);
     if (!window) return;
-    if (!_geometry) SDL_SetWindowMinimumSize(window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
-    WindowGeometry g = _geometry.value_or(WindowGeometry{});
-    g.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (!g.fullscreen && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
-        SDL_GetWindowPosition(window, &g.x, &g.y);
-        SDL_GetWindowSize(window, &g.width, &g.height);
+    _windowId = windowId;
+    SDL_SetWindowMinimumSize(window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+}
+
+std::optional<WindowGeometry> SdlPlatformEvents::Geometry() const {
+    SDL_Window* window = _windowId ? SDL_GetWindowFromID(_windowId) : nullptr;
+    if (!window) return std::nullopt;
+    WindowGeometry g = Current(window);
+    if (g.fullscreen) {
+        if (!_windowed) return std::nullopt;  // opened full screen: keep what the file says
+        g = *_windowed;
+        g.fullscreen = true;
     }
-    if (g.width > 0 && g.height > 0) _geometry = g;
+    if (g.width <= 0 || g.height <= 0) return std::nullopt;
+    return g;
 }
 
 void SdlPlatformEvents::ToggleFullscreen(unsigned windowId) {
     SDL_Window* window = SDL_GetWindowFromID(windowId);
     if (!window) return;
-    Track(windowId);  // the windowed size to come back to
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Seen(windowId);
+    const WindowGeometry now = Current(window);
+    if (SDL_SetWindowFullscreen(window, now.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::Warning(std::string("Window: full screen not switched: ") + SDL_GetError());
         return;
     }
-    if (_geometry) _geometry->fullscreen = !full;
+    if (!now.fullscreen) _windowed = now;  // the size to come back to
     App::Instance().RequestRedraw();
 }
 
@@ -146,16 +172,11 @@ void SdlPlatformEvents::Poll() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                        Track(e.window.windowID);
+                        Seen(e.window.windowID);
                         app.Resume();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         app.RequestClose();
-                        break;
-                    case SDL_WINDOWEVENT_MOVED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        Track(e.window.windowID);
-                        app.RequestRedraw();
                         break;
                     default:
                         app.RequestRedraw();

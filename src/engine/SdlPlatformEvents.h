@@ -18,16 +18,17 @@ public:
     void Poll() override;
     void SetTextInput(bool on) override;
 
-    // The window's place and size the last time it was not full screen, and whether it is full
-    // screen now: what the next run opens with. Nullopt until the window has been seen.
-    const std::optional<WindowGeometry>& Geometry() const { return _geometry; }
+    // The window's place and size (before it went full screen, when it is), and whether it is
+    // full screen: what the next run opens with. Nullopt until the window has been seen.
+    std::optional<WindowGeometry> Geometry() const;
 
 private:
-    void Track(unsigned windowId);
+    void Seen(unsigned windowId);
     void ToggleFullscreen(unsigned windowId);
 
     bool _ownsEvents = false;
-    std::optional<WindowGeometry> _geometry;
+    unsigned _windowId = 0;
+    std::optional<WindowGeometry> _windowed;  // taken as the window went full screen
 };
 
 }  // namespace flasko
