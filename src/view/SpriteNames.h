@@ -41,6 +41,8 @@ inline constexpr std::string_view WaterBand = "img_water";  // white, tinted per
 inline constexpr std::string_view WaterSurface = "img_water_surface";
 inline constexpr std::string_view WaterFall = "img_water_fall";
 inline constexpr std::string_view BottomWater = "img_bottom_water";
+// The colour-blind mode's mark of colour {0} (1..12) on each layer and in the pour's stream.
+inline constexpr std::string_view ColorSymbol = "img_symbol_{0}";
 
 // --- effects ---
 inline constexpr std::string_view Sparkle = "efx_sparkle";
