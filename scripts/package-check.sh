@@ -39,6 +39,10 @@ for f in share/applications/flasko.desktop share/metainfo/app.flasko.Flasko.meta
 done
 
 "$installed" --version
+server="$(dirname "$installed")/flasko-server"
+if [ -e "$OLDPWD/server" ]; then
+  "$server" --help >/dev/null || { echo "package-check: the installed server does not start"; exit 1; }
+fi
 picture() {  # binary, name: the complete screen of level 5 in game time
   "$1" --headless --fast --log off --data-dir "$work/profile-$2" --level 5 \
     --script "$OLDPWD/tests/scripts/complete_screen.txt" >/dev/null
