@@ -62,6 +62,7 @@ std::unique_ptr<RenderDevice> MakeDevice(bool& headless) {
         options.x = g.x;
         options.y = g.y;
         options.fullscreen = g.fullscreen;
+        options.highDensity = true;
     }
     if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     std::unique_ptr<RenderDevice> device = CreateSdlRenderDevice(options);

@@ -180,7 +180,7 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
             return false;
         }
         _videoStarted = true;
-        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.highDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
                              (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         _window = SDL_CreateWindow(options.title.c_str(), options.x.value_or(SDL_WINDOWPOS_CENTERED),
                                    options.y.value_or(SDL_WINDOWPOS_CENTERED), options.width, options.height,
