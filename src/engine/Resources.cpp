@@ -43,10 +43,16 @@ bool IsSafeRelative(std::string_view relative) {
 
 }  // namespace
 
-const fs::path& Resources::Root() { return RootSlot(); }
-void Resources::SetRoot(fs::path root) { RootSlot() = std::move(root); }
+const fs::path& Resources::Root() {
+    return RootSlot();
+}
+void Resources::SetRoot(fs::path root) {
+    RootSlot() = std::move(root);
+}
 
-fs::path Resources::FilePath(std::string_view relative) { return Root() / fs::path(relative); }
+fs::path Resources::FilePath(std::string_view relative) {
+    return Root() / fs::path(relative);
+}
 
 std::optional<std::string> Resources::ReadFile(std::string_view relative) {
     if (!IsSafeRelative(relative)) return std::nullopt;
