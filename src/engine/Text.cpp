@@ -50,8 +50,16 @@ void Text::SetFace(TextFace face) {
 }
 void Text::SetBestFit(float minSize) {
     minSize = std::max(minSize, 0.0f);
-    if (_minFontSize == minSize) return;
+    if (_minFontSize == minSize && _minShare == 0) return;
     _minFontSize = minSize;
+    _minShare = 0;
+    Node::MarkSceneChanged();
+}
+void Text::SetBestFitShare(float share) {
+    share = std::clamp(share, 0.0f, 1.0f);
+    if (_minShare == share && _minFontSize == 0) return;
+    _minShare = share;
+    _minFontSize = 0;
     Node::MarkSceneChanged();
 }
 
@@ -95,12 +103,13 @@ const Text::Fit& Text::CurrentFit() const {
     const Rect local = GetNode() ? GetNode()->LocalRect() : Rect{};
     const Vec2 rect{local.w, local.h};
     Fit& f = _fit;
-    if (f.fontSize == _fontSize && f.minSize == _minFontSize && f.rect == rect && f.wrap == _wrap &&
+    const float minSize = MinFontSize();
+    if (f.fontSize == _fontSize && f.minSize == minSize && f.rect == rect && f.wrap == _wrap &&
         f.bold == _bold && f.face == _face && f.text == _text)
         return f;
     if (f.text != _text) f.text = _text;
     f.fontSize = _fontSize;
-    f.minSize = _minFontSize;
+    f.minSize = minSize;
     f.rect = rect;
     f.wrap = _wrap;
     f.bold = _bold;
@@ -109,10 +118,10 @@ const Text::Fit& Text::CurrentFit() const {
     auto measure = [&](float size) { return TextMeasure::Measure(_text, _face, _bold, size, wrapWidth); };
     f.fitted = _fontSize;
     f.block = _text.empty() ? TextBlock{} : measure(_fontSize);
-    if (_minFontSize <= 0 || _text.empty() || Fits(f.block, _fontSize, rect)) return f;
+    if (minSize <= 0 || _text.empty() || Fits(f.block, _fontSize, rect)) return f;
     // The largest whole size from the smallest up to the font size that fits; the smallest when
     // none does.
-    int lo = static_cast<int>(std::ceil(std::min(_minFontSize, _fontSize)));
+    int lo = static_cast<int>(std::ceil(std::min(minSize, _fontSize)));
     int hi = static_cast<int>(std::ceil(_fontSize)) - 1;
     f.fitted = static_cast<float>(lo);
     f.block = measure(f.fitted);
@@ -132,7 +141,7 @@ const Text::Fit& Text::CurrentFit() const {
 }
 
 float Text::FittedFontSize() const {
-    return _minFontSize > 0 ? CurrentFit().fitted : _fontSize;
+    return BestFit() ? CurrentFit().fitted : _fontSize;
 }
 
 Rect Text::MeasuredRect() const {

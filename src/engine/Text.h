@@ -34,10 +34,12 @@ public:
     TextFace Face() const { return _face; }
     void SetFace(TextFace face);
 
-    // Best fit down to `minSize` (canvas units); 0 turns it off.
-    float MinFontSize() const { return _minFontSize; }
+    // Best fit down to `minSize` (canvas units), or down to a share of whatever font size the
+    // text has; 0 turns it off.
+    float MinFontSize() const { return _minFontSize > 0 ? _minFontSize : _minShare * _fontSize; }
     void SetBestFit(float minSize);
-    bool BestFit() const { return _minFontSize > 0; }
+    void SetBestFitShare(float share);
+    bool BestFit() const { return MinFontSize() > 0; }
     // The size drawn: the font size, or what the best fit chose.
     float FittedFontSize() const;
     // The glyphs at the fitted size where the alignment puts them in the node's rect (node
@@ -56,6 +58,7 @@ private:
     bool _wrap = false;
     TextFace _face = TextFace::Body;
     float _minFontSize = 0;
+    float _minShare = 0;
     // The last fit, remeasured only when the text, its size, font or rect change.
     struct Fit {
         std::string text;

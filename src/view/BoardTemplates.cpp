@@ -18,6 +18,7 @@
 #include "view/TubeGeometry.h"
 #include "view/TubeObj.h"
 #include "view/WaterFallImage.h"
+#include "view/ColorSymbols.h"
 #include "view/WaterItem.h"
 #include "view/WaterObj.h"
 
@@ -164,6 +165,7 @@ void BuildTube(Node& root) {
     auto* text = counter->AddComponent<Text>("");
     text->SetFontSize(44);
     text->SetBold(true);
+    text->SetFace(TextFace::Display);
     text->SetOutlineWidth(3);
     reversal->SetActive(false);
 
@@ -186,6 +188,10 @@ void BuildWaterItem(Node& root) {
     Node* question = Child(root, "ImgQuestion", {72, 72});
     AddImage(*question, std::string(SpriteNames::Question))->SetPreserveAspect(true);
     question->SetActive(false);
+    // The colour-blind mode's mark of the band's colour.
+    Node* symbol = Child(root, "ImgSymbol", {ColorSymbols::Size, ColorSymbols::Size});
+    AddImage(*symbol, "")->SetRaycastTarget(false);
+    symbol->SetActive(false);
 }
 
 void BuildMoveableMark(Node& root) {

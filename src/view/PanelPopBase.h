@@ -86,6 +86,11 @@ protected:
     void OnClose() final;
     // Closes unless the key is ignored.
     void OnBack() override;
+    // Space or Enter: presses the main button, as a tap would.
+    void OnConfirm() override;
+    // The dialog's main button: by default the first shown green button on the card, else the
+    // first yellow one; null when there is none to press.
+    virtual BtnCommon* MainButton() const;
     void PlayCloseAnimation(std::function<void()> done) override;
 
 private:

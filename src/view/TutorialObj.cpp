@@ -96,6 +96,7 @@ void TutorialObj::BuildTemplate(Node& root) {
     text->SetFontSize(kCaptionFontSize);
     text->SetBold(true);
     text->SetWrap(true);
+    text->SetBestFit(kCaptionFontSize * 0.6f);
     text->SetOutlineColor(Color::FromHex(0x1B2540, 0.9f));
     text->SetOutlineWidth(5);
     tutorial->TextTutorialObj = caption;

@@ -6,6 +6,7 @@
 // face) or wholly apart from it. Visible: active, enabled, not transparent, nor under a canvas
 // group at alpha 0.
 #include <algorithm>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,10 +100,13 @@ inline void Collect(const Node& n, float alpha, LayoutReport& r) {
 
 }  // namespace layout_detail
 
-inline LayoutReport CheckLayout(const Node& root) {
+// The texts and pictures under every root together (a screen and the layer above it, say).
+inline LayoutReport CheckLayout(std::initializer_list<const Node*> roots) {
     using namespace layout_detail;
     LayoutReport r;
-    Collect(root, 1.0f, r);
+    for (const Node* root : roots) {
+        if (root) Collect(*root, 1.0f, r);
+    }
     const Vec2 half = Canvas::Instance().Size() * 0.5f;
     const Extent canvas{{-half.x, -half.y}, {half.x, half.y}};
     auto name = [](const LayoutBox& b) { return b.node->Path() + " \"" + b.text + "\""; };
@@ -131,6 +135,10 @@ inline LayoutReport CheckLayout(const Node& root) {
         }
     }
     return r;
+}
+
+inline LayoutReport CheckLayout(const Node& root) {
+    return CheckLayout({&root});
 }
 
 }  // namespace flasko::test
