@@ -75,8 +75,13 @@ inline std::string Show(const Extent& e) {
     return out.str();
 }
 
+// Art that moves across the screen by design (the coins flying into the counter) is not laid out.
+inline bool IsMovingArt(const Node& n) {
+    return n.Name() == "coinitem";
+}
+
 inline void Collect(const Node& n, float alpha, LayoutReport& r) {
-    if (!n.ActiveSelf()) return;
+    if (!n.ActiveSelf() || IsMovingArt(n)) return;
     if (auto* g = n.GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->Alpha();
     if (alpha <= 0.01f) return;
     const Affine world = n.WorldMatrix();
