@@ -70,6 +70,8 @@ void PanelGame::BuildTemplate(Node& root, PanelGame& panel) {
         row->SetSizeDelta({1080, TubeRowLayout::NormalCell.y});
         auto* layout = row->AddComponent<HorizontalLayout>();
         layout->SetChildAlignment(ChildAlignment::MiddleCenter);
+        // The row's width leaves this air beside its outer cells (TubeRowLayout::RowWidth).
+        layout->SetPadding({TubeRowLayout::EdgeAir, TubeRowLayout::EdgeAir, 0, 0});
         (std::string(name) == "TubeLayoutTop" ? panel.TubeLayoutTop : panel.TubeLayoutBottom) = row;
     }
     Node* pull = area->AddChild("ImgTubePullLayout");

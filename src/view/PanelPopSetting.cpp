@@ -26,8 +26,8 @@
 #include "view/PanelPopAbout.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
-#include "view/WaterItem.h"
 #include "view/UIExtension.h"
+#include "view/WaterItem.h"
 
 namespace flasko {
 
@@ -240,8 +240,8 @@ void PanelPopSetting::RefreshSwitch() {
 void PanelPopSetting::Layout() {
     const bool developer = GStaticDefine::DeveloperMode();
     float y = kCellsTop;
-    for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind, CellTransfer,
-                                     CellFeedBack, CellRate, CellShareApp, CellAbout}) {
+    for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind,
+                                     CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout}) {
         if (!cell || !cell->GetNode()->ActiveSelf()) continue;
         PlaceTop(*cell->GetNode(), y);
         y += CellSettingContent::CellSize.y + kCellGap;
@@ -361,7 +361,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         {&panel.CellTheme, "CellTheme", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
-        {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn, false},
+        {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn,
+         false},
         {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellRate, "CellRate", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},

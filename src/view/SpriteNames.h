@@ -113,9 +113,9 @@ inline constexpr std::string_view GameLogo = "img_game_logo";
 inline constexpr std::string_view AppIcon = "img_app_icon";
 
 inline constexpr std::array<std::string_view, 15> Menu{
-    PopBack,   SettingCell,  MenuIconBgOn, MenuIconBgOff, MenuIconBgAbout, IconSound,      IconVibrate,
-    IconAbout, IconContinue, Arrow,        SwitchOn,      SwitchOff,       GameLogo,       AppIcon,
-    IconColorBlind};
+    PopBack,   SettingCell, MenuIconBgOn, MenuIconBgOff, MenuIconBgAbout,
+    IconSound, IconVibrate, IconAbout,    IconContinue,  Arrow,
+    SwitchOn,  SwitchOff,   GameLogo,     AppIcon,       IconColorBlind};
 
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{

@@ -9,8 +9,8 @@
 #include "engine/TextFormat.h"
 #include "engine/Tweens.h"
 #include "view/BoardPool.h"
-#include "view/NodeTweens.h"
 #include "view/ColorSymbols.h"
+#include "view/NodeTweens.h"
 #include "view/WaterFallImage.h"
 #include "view/WaterItem.h"
 

@@ -17,6 +17,7 @@
 #include "support/LayoutCheck.h"
 #include "view/ScreenTemplates.h"
 #include "view/ToastManager.h"
+#include "view/TubeObj.h"
 
 namespace flasko::test {
 namespace {
@@ -52,7 +53,8 @@ protected:
     static Node& Layer(PanelLayer layer) { return PanelManager::Instance().LayerRoot(layer); }
     // The game screen with what lies over it outside the dialogs: the coin counter and the toast.
     static LayoutReport CheckScreen() {
-        return CheckLayout({&Layer(PanelLayer::Base), &Layer(PanelLayer::NavigationBar), &Layer(PanelLayer::Toast)});
+        return CheckLayout(
+            {&Layer(PanelLayer::Base), &Layer(PanelLayer::NavigationBar), &Layer(PanelLayer::Toast)});
     }
     void CloseDialogs() {
         while (PanelManager::Instance().TopPanel() && PanelManager::Instance().TopPanel() != Screen())
@@ -102,6 +104,30 @@ TEST_F(LayoutTest, TheGameScreenFitsInEveryLanguage) {
             EXPECT_TRUE(r.problems.empty()) << code << " level " << level + 1 << r.Describe();
             EXPECT_GE(r.texts.size(), level == 999 ? 4u : 2u) << code << " level " << level + 1;
         }
+    }
+}
+
+// The glass of every tube, on boards of every width up to the widest rows, keeps at least 48
+// units (pixels at the reference size) from the screen's sides.
+TEST_F(LayoutTest, EveryBoardKeepsClearOfTheScreensEdges) {
+    constexpr float kEdge = 48;
+    for (int level : {0, 4, 60, 300, 602, 1200, 1999}) {
+        PlayLevel(level);
+        const float half = Canvas::Instance().Size().x / 2;
+        int tubes = 0;
+        for (const TubeObj* tube : Screen()->LstTube()) {
+            const Node* glass = tube->GetNode()->FindDeep("ImgTubeImg");
+            if (!glass || !glass->ActiveInHierarchy()) continue;
+            ++tubes;
+            // The glass sprite is 200 wide with its rim from 24 to 176.
+            Rect rim = glass->LocalRect();
+            rim.x += rim.w * 24 / 200;
+            rim.w *= 152.0f / 200;
+            const Extent e = TransformedExtent(glass->WorldMatrix(), rim);
+            EXPECT_GE(e.min.x, -half + kEdge) << "level " << level + 1 << " " << glass->Path();
+            EXPECT_LE(e.max.x, half - kEdge) << "level " << level + 1 << " " << glass->Path();
+        }
+        EXPECT_GT(tubes, 1) << "level " << level + 1;
     }
 }
 

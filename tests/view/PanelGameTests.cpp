@@ -26,7 +26,8 @@ namespace {
 class PanelGameTest : public test::GameBootFixture {
 protected:
     HorizontalLayout& Row(bool top) {
-        return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)->GetComponent<HorizontalLayout>();
+        return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)
+                    ->GetComponent<HorizontalLayout>();
     }
     float TubeX(int index) {
         return Canvas::Instance().Root().FindDeep("Tube" + std::to_string(index))->WorldPosition().x;
@@ -132,7 +133,8 @@ TEST_F(PanelGameTest, OneFiveHighTubeWidensTheCellsOfTheWholeLevel) {
 
 TEST_F(PanelGameTest, TheTitleNamesTheLevelCountingFromOne) {
     PlayLevel(6);
-    EXPECT_EQ(Screen()->TextLevelTitle->GetText(), LanguageManager::Instance().FormatText("common_level_number", 7));
+    EXPECT_EQ(Screen()->TextLevelTitle->GetText(),
+              LanguageManager::Instance().FormatText("common_level_number", 7));
 }
 
 TEST_F(PanelGameTest, UndoCoolsDownForHalfASecond) {

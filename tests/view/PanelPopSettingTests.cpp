@@ -94,7 +94,8 @@ TEST_F(PanelPopSettingTest, EachSwitchFlipsItsStoredFlagAndItsLook) {
     for (const Case& c :
          {Case{settings->CellSound, settings->BtnSwitchSound, &StatusManager::SoundOn, true},
           Case{settings->CellVibrate, settings->BtnSwitchVibrate, &StatusManager::VibrateOn, true},
-          Case{settings->CellColorBlind, settings->BtnSwitchColorBlind, &StatusManager::ColorBlindOn, false}}) {
+          Case{settings->CellColorBlind, settings->BtnSwitchColorBlind, &StatusManager::ColorBlindOn,
+               false}}) {
         SCOPED_TRACE(c.cell->GetNode()->Name());
         EXPECT_EQ(c.sw->On(), c.startsOn);
         for (bool expected : {!c.startsOn, c.startsOn}) {

@@ -11,8 +11,8 @@ namespace {
 struct RowCase {
     int top, bottom;
     float cellWidth;
-    float width;       // both rows
-    bool mainBottom;   // which row leads
+    float width;      // both rows
+    bool mainBottom;  // which row leads
     float mainSpacing;
 };
 
@@ -33,7 +33,8 @@ TEST(TubeRowLayout, RowWidthLeadingRowAndItsSpacing) {
         EXPECT_FLOAT_EQ(TubeRowLayout::RowWidth(1080, c.cellWidth, c.top, c.bottom), c.width);
         const bool mainBottom = TubeRowLayout::MainIsBottom(c.top, c.bottom);
         EXPECT_EQ(mainBottom, c.mainBottom);
-        EXPECT_FLOAT_EQ(TubeRowLayout::MainSpacing(c.bottom == 0, mainBottom ? c.bottom : c.top), c.mainSpacing);
+        EXPECT_FLOAT_EQ(TubeRowLayout::MainSpacing(c.bottom == 0, mainBottom ? c.bottom : c.top),
+                        c.mainSpacing);
     }
 }
 
