@@ -103,6 +103,15 @@ TEST_F(LayoutTest, TheGameScreenFitsInEveryLanguage) {
             const LayoutReport r = CheckScreen();
             EXPECT_TRUE(r.problems.empty()) << code << " level " << level + 1 << r.Describe();
             EXPECT_GE(r.texts.size(), level == 999 ? 4u : 2u) << code << " level " << level + 1;
+            if (level == 1) {
+                // A lifted tube shows the marks over the others, under the second level's caption.
+                TapTube(0);
+                StepSeconds(0.5f);
+                const LayoutReport lifted = CheckScreen();
+                EXPECT_TRUE(lifted.problems.empty())
+                    << code << " level 2, a tube lifted" << lifted.Describe();
+                EXPECT_GT(lifted.pictures.size(), r.pictures.size()) << "the marks show";
+            }
         }
     }
 }
