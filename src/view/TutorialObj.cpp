@@ -39,7 +39,7 @@ void TutorialObj::SetState(int state) {
             self->SetAnchoredPosition({0, 700});
             if (TextTutorialObj) {
                 // Clear of the marks that show over the tubes once one is lifted.
-                TextTutorialObj->SetAnchoredPosition({0, -150});
+                TextTutorialObj->SetAnchoredPosition({0, -160});
                 TextTutorialObj->SetSizeDelta({675, 232});
                 // The second level's hint is the longest text, in the narrower box.
                 if (auto* text = TextTutorialObj->GetComponent<Text>()) text->SetFontSize(kHintFontSize);

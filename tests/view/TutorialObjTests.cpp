@@ -57,7 +57,7 @@ TEST_F(TutorialObjTest, EachStatePlacesTheHandAndCaption) {
     }
     // The second level's caption stands a little higher than the design's (0, -200), clear of the
     // marks over the tubes.
-    test::ExpectNear(tutorial->TextTutorialObj->AnchoredPosition(), {0, -150});
+    test::ExpectNear(tutorial->TextTutorialObj->AnchoredPosition(), {0, -160});
     test::ExpectNear(tutorial->TextTutorialObj->SizeDelta(), {675, 232});
 }
 
