@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "core/AutoSolveAI.h"
 #include "engine/AppShell.h"
@@ -190,6 +191,20 @@ TEST_F(PanelGameTest, WithNoUndoLeftTheRewardedButtonTakesItsPlace) {
     EXPECT_FALSE(Screen()->BtnUndoRV->GetNode()->ActiveSelf());
 }
 
+// Counts near the int limit (a profile edited by hand) stop there instead of wrapping negative.
+TEST_F(PanelGameTest, UndoCountsNearTheLimitDoNotWrap) {
+    PlayLevel(5);
+    StatusManager::SetUndoCount(INT_MAX - 1);
+    Screen()->OnBtnUndoRVClick(true);
+    EXPECT_EQ(StatusManager::UndoCount(), INT_MAX);
+    StatusManager::SetUndoUsedCount(INT_MAX);
+    Pour();
+    StepSeconds(2);
+    Screen()->OnBtnUndoClick();
+    EXPECT_EQ(StatusManager::UndoUsedCount(), INT_MAX);
+    EXPECT_EQ(StatusManager::UndoCount(), INT_MAX - 1);
+}
+
 TEST_F(PanelGameTest, ReplayRestartsTheLevelAndFadesTheBoardBackIn) {
     PlayLevel(5);
     const Board start = Game().GetNowLevelList();
@@ -261,7 +276,7 @@ TEST_F(PanelGameTest, TheFirstLevelTutorialLeadsFromTheSecondTubeToTheFirst) {
 // In every tutorial state the caption stands above the row, clear of a lifted tube and of the
 // plugs, inside the board area, and the hand points up at the tube it asks for from below.
 TEST_F(PanelGameTest, TheTutorialCaptionNeverCoversTheTubes) {
-    auto check = [this](int target) {
+    auto check = [](int target) {
         TutorialObj* tutorial = Screen()->Tutorial();
         ASSERT_NE(tutorial, nullptr);
         const Rect caption = tutorial->TextTutorialObj->WorldBounds();
