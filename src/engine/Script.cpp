@@ -65,6 +65,39 @@ std::string_view StripComment(std::string_view line) {
 
 }  // namespace
 
+std::optional<KeyPress> ParseKeyPress(std::string_view spec) {
+    std::string lower;
+    for (char c : spec)
+        lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    std::string_view rest = lower;
+    KeyPress press;
+    while (true) {
+        if (rest.substr(0, 6) == "shift+") {
+            press.shift = true;
+            rest.remove_prefix(6);
+        } else if (rest.substr(0, 5) == "ctrl+") {
+            press.ctrl = true;
+            rest.remove_prefix(5);
+        } else {
+            break;
+        }
+    }
+    if (rest == "space") {
+        press.key = KeyPress::Key::Space;
+    } else if (rest == "enter") {
+        press.key = KeyPress::Key::Enter;
+    } else if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') {
+        press.key = KeyPress::Key::Letter;
+        press.symbol = rest[0];
+    } else if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') {
+        press.key = KeyPress::Key::Digit;
+        press.symbol = rest[0];
+    } else {
+        return std::nullopt;
+    }
+    return press;
+}
+
 ScriptParse ParseScript(std::string_view text) {
     ScriptParse r;
     int lineNo = 0;
@@ -112,6 +145,23 @@ ScriptParse ParseScript(std::string_view text) {
                 error("tap-at needs two numbers");
                 continue;
             }
+        } else if (cmd == "key") {
+            if (!wantArgs(1, "key KEY")) continue;
+            a.kind = ScriptAction::Kind::Key;
+            std::string lower(w[1]);
+            for (char& c : lower)
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            if (lower == "backspace") {
+                a.edit = EditKey::Backspace;
+            } else {
+                a.press = ParseKeyPress(w[1]);
+                if (!a.press) {
+                    error("key needs a letter, a digit, space, enter or backspace (with shift+ or ctrl+), not '" +
+                          std::string(w[1]) + "'");
+                    continue;
+                }
+                if (a.press->key == KeyPress::Key::Enter) a.edit = EditKey::Enter;
+            }
         } else if (cmd == "back" || cmd == "pause" || cmd == "resume" || cmd == "quit") {
             if (!wantArgs(0, std::string(cmd).c_str())) continue;
             a.kind = cmd == "back"     ? ScriptAction::Kind::Back
@@ -125,14 +175,6 @@ ScriptParse ParseScript(std::string_view text) {
                 error("expected 'type TEXT'");
                 continue;
             }
-        } else if (cmd == "key") {
-            if (!wantArgs(1, "key enter|backspace")) continue;
-            a.kind = ScriptAction::Kind::Key;
-            if (w[1] != "enter" && w[1] != "backspace") {
-                error("key takes enter or backspace, not '" + std::string(w[1]) + "'");
-                continue;
-            }
-            a.enter = w[1] == "enter";
         } else if (cmd == "expect") {
             if (args < 1) {
                 error("expected 'expect NODE TEXT'");
@@ -201,9 +243,6 @@ void ScriptRunner::Run(const ScriptAction& a) {
         case ScriptAction::Kind::Type:
             Input::Instance().QueueText(a.text);
             break;
-        case ScriptAction::Kind::Key:
-            Input::Instance().QueueKey(a.enter ? EditKey::Enter : EditKey::Backspace);
-            break;
         case ScriptAction::Kind::Expect: {
             Node* target = nullptr;
             FindTopmost(Canvas::Instance().Root(), a.name, target);
@@ -229,6 +268,11 @@ void ScriptRunner::Run(const ScriptAction& a) {
             break;
         case ScriptAction::Kind::Back:
             Input::Instance().QueueBack();
+            break;
+        case ScriptAction::Kind::Key:
+            // Both, as from a keyboard: a focused field takes the edit, the game's keys the press.
+            if (a.press) Input::Instance().QueueKeyPress(*a.press);
+            if (a.edit) Input::Instance().QueueKey(*a.edit);
             break;
         case ScriptAction::Kind::Pause:
             if (_app) _app->Pause();

@@ -73,6 +73,32 @@ TEST(ScriptParse, ReadsActionsCommentsAndBlankLines) {
     EXPECT_EQ(r.actions[7].kind, ScriptAction::Kind::Quit);
 }
 
+TEST(ScriptParse, KeyPresses) {
+    using K = KeyPress::Key;
+    struct Case {
+        const char* spec;
+        std::optional<KeyPress> press;
+    };
+    const Case cases[] = {
+        {"ctrl+z", KeyPress{K::Letter, 'z', false, true}},
+        {"R", KeyPress{K::Letter, 'r'}},
+        {"shift+3", KeyPress{K::Digit, '3', true}},
+        {"Ctrl+Shift+0", KeyPress{K::Digit, '0', true, true}},
+        {"space", KeyPress{K::Space}},
+        {"enter", KeyPress{K::Enter}},
+        {"f11", std::nullopt},
+        {"ctrl+", std::nullopt},
+        {"zz", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseKeyPress(c.spec), c.press) << c.spec;
+    const auto r = ParseScript("key ctrl+z\nkey\nkey alt+x\n");
+    ASSERT_EQ(r.actions.size(), 1u);
+    EXPECT_EQ(r.actions[0].kind, ScriptAction::Kind::Key);
+    EXPECT_EQ(r.errors.size(), 2u);
+}
+
 TEST(ScriptParse, ReportsEachBadLineWithItsNumber) {
     const auto r = ParseScript("wait\nwait soon\ntap\ntap-at 1\njump\nwait -1\nquit now\n");
     EXPECT_EQ(
@@ -87,18 +113,22 @@ TEST(ScriptParse, TypeKeyAndExpectTakeTheRestOfTheLine) {
     const auto r = ParseScript(
         "type  Hello,  there!  # greeting\nkey enter\nkey backspace\n"
         "expect TextTitle Rate  Us \nexpect InputEmail\n"
-        "type\nkey\nkey space\nexpect\n");
+        "type\nkey\nkey tab\nexpect\n");
     ASSERT_EQ(r.actions.size(), 5u);
     EXPECT_EQ(r.actions[0].kind, ScriptAction::Kind::Type);
     EXPECT_EQ(r.actions[0].text, "Hello,  there!");
-    EXPECT_TRUE(r.actions[1].enter);
-    EXPECT_FALSE(r.actions[2].enter);
+    // Enter reaches a focused field and the game's keys; Backspace only a field.
+    EXPECT_EQ(r.actions[1].edit, EditKey::Enter);
+    EXPECT_EQ(r.actions[1].press, KeyPress{KeyPress::Key::Enter});
+    EXPECT_EQ(r.actions[2].edit, EditKey::Backspace);
+    EXPECT_EQ(r.actions[2].press, std::nullopt);
     EXPECT_EQ(r.actions[3].name, "TextTitle");
     EXPECT_EQ(r.actions[3].text, "Rate  Us");
     EXPECT_EQ(r.actions[4].text, "");  // an empty field
     EXPECT_EQ(r.errors, (std::vector<std::string>{"line 6: expected 'type TEXT'",
-                                                  "line 7: expected 'key enter|backspace'",
-                                                  "line 8: key takes enter or backspace, not 'space'",
+                                                  "line 7: expected 'key KEY'",
+                                                  "line 8: key needs a letter, a digit, space, enter or "
+                                                  "backspace (with shift+ or ctrl+), not 'tab'",
                                                   "line 9: expected 'expect NODE TEXT'"}));
 }
 
