@@ -175,6 +175,8 @@ TEST_F(WinChain, TheRateDialogComesOnceAfterThirtyLevelsAndADayAndTheNextLevelWa
         {"offered before", 40, 2 * kDay, true, false},
         {"all hold", 30, kDay + 1, false, true},
     };
+    // The clock stands still: a second ticking over mid-case would make "a day" more than a day.
+    WallClock::SetOverride(WallClock::UnixMilliseconds());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         StatusManager::SetCompletePanelShowCount(c.completed - 1);  // the complete screen counts itself
