@@ -156,8 +156,10 @@ ScriptParse ParseScript(std::string_view text) {
             } else {
                 a.press = ParseKeyPress(w[1]);
                 if (!a.press) {
-                    error("key needs a letter, a digit, space, enter or backspace (with shift+ or ctrl+), not '" +
-                          std::string(w[1]) + "'");
+                    error(
+                        "key needs a letter, a digit, space, enter or backspace (with shift+ or ctrl+), not "
+                        "'" +
+                        std::string(w[1]) + "'");
                     continue;
                 }
                 if (a.press->key == KeyPress::Key::Enter) a.edit = EditKey::Enter;

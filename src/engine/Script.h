@@ -31,11 +31,11 @@ struct ScriptAction {
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
-    std::string name;                // tap, expect
-    std::string text;                // type, expect
-    Vec2 point;                      // tap-at
-    std::optional<KeyPress> press;   // key: what the game's key bindings see
-    std::optional<EditKey> edit;     // key: what a focused text field sees
+    std::string name;               // tap, expect
+    std::string text;               // type, expect
+    Vec2 point;                     // tap-at
+    std::optional<KeyPress> press;  // key: what the game's key bindings see
+    std::optional<EditKey> edit;    // key: what a focused text field sees
     std::filesystem::path path;
 };
 

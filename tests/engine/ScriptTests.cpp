@@ -125,11 +125,11 @@ TEST(ScriptParse, TypeKeyAndExpectTakeTheRestOfTheLine) {
     EXPECT_EQ(r.actions[3].name, "TextTitle");
     EXPECT_EQ(r.actions[3].text, "Rate  Us");
     EXPECT_EQ(r.actions[4].text, "");  // an empty field
-    EXPECT_EQ(r.errors, (std::vector<std::string>{"line 6: expected 'type TEXT'",
-                                                  "line 7: expected 'key KEY'",
-                                                  "line 8: key needs a letter, a digit, space, enter or "
-                                                  "backspace (with shift+ or ctrl+), not 'tab'",
-                                                  "line 9: expected 'expect NODE TEXT'"}));
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{"line 6: expected 'type TEXT'", "line 7: expected 'key KEY'",
+                                        "line 8: key needs a letter, a digit, space, enter or "
+                                        "backspace (with shift+ or ctrl+), not 'tab'",
+                                        "line 9: expected 'expect NODE TEXT'"}));
 }
 
 class ScriptRun : public test::EngineTest {
