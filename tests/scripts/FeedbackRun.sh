@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A player rates four stars, fills in the feedback form and sends it to a real flasko-server: the
 # server then holds exactly that feedback. The same run with the server stopped shows the failure
-# toast and keeps the form filled in (the scripts check what the screen shows).
+# toast and keeps the form filled in (the scripts check what the screen shows). With the server
+# frozen (it takes connections and never answers) the game quits while its requests travel.
 #   bash FeedbackRun.sh FLASKO FLASKO_SERVER SCRIPTS_FOLDER OUT_FOLDER
 set -euo pipefail
 flasko=$1
@@ -58,6 +59,19 @@ for part in '"option":[{"title":"1","answer":["Levels are too hard","Bugs or cra
     fi
 done
 
+# Frozen, the server still takes connections (the kernel queues them) but never answers: the
+# feedback and the remote-config fetch are in flight at quit. The feedback's own timeout is 20 s;
+# a run that waited for it would take that long.
+kill -STOP "$pid"
+start=$(date +%s%N)
+game hung feedback_hung.txt
+took_ms=$((($(date +%s%N) - start) / 1000000))
+kill -CONT "$pid"
+if [ "$took_ms" -ge 10000 ]; then
+    echo "the run with requests in flight at quit took $took_ms ms: the exit waited for them" >&2
+    exit 1
+fi
+
 stop_server
 game unsent feedback_unsent.txt
-echo "feedback stored once; without the server the form stayed filled in"
+echo "feedback stored once; without the server the form stayed filled in; quit with requests in flight took $took_ms ms"
