@@ -102,14 +102,16 @@ TEST_F(InfoDialogPictures, TheFeedbackFormEmptyFilledAndRefused) {
         Type(*form->InputContent,
              "The level 12 pour does not start when I tap quickly. It worked in the last version.\n"
              "Otherwise a lovely game, thank you!");
+        Type(*form->InputEmail, "player.one@example.org");
+        Shot("feedback_filled" + suffix);
+
+        // The refusal would outlive a corrected address (only a topic change hides it), so the
+        // filled-in picture comes first.
+        Tap(*form->BtnClear->GetNode());
         Type(*form->InputEmail, "player.one@example");
         Tap(*form->BtnSubmit->GetNode());
         StepSeconds(1.2f);  // the shake has ended
         Shot("feedback_bad_email" + suffix);
-
-        Tap(*form->BtnClear->GetNode());
-        Type(*form->InputEmail, "player.one@example.org");
-        Shot("feedback_filled" + suffix);
         CloseDialogs();
     }
 }
