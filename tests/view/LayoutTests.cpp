@@ -9,13 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/InputField.h"
 #include "engine/ResourceLoader.h"
+#include "engine/Toggle.h"
 #include "profile/CoinManager.h"
 #include "profile/GLanguageKey.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
 #include "support/LayoutCheck.h"
+#include "view/CellFeedback.h"
+#include "view/PanelPopFeedback.h"
 #include "view/ScreenTemplates.h"
+#include "view/TextBase.h"
 #include "view/ToastManager.h"
 #include "view/TubeObj.h"
 
@@ -137,6 +142,37 @@ TEST_F(LayoutTest, EveryBoardKeepsClearOfTheScreensEdges) {
             EXPECT_LE(e.max.x, half - kEdge) << "level " << level + 1 << " " << glass->Path();
         }
         EXPECT_GT(tubes, 1) << "level " << level + 1;
+    }
+}
+
+// The feedback form's two refusals in red (the registered-dialog check sees only its yellow
+// subtitle), with a long text typed and an address in its field.
+TEST_F(LayoutTest, TheFeedbackFormsRefusalsFitInEveryLanguage) {
+    PlayLevel(5);
+    for (const auto& [language, code] : kLanguages) {
+        UseLanguage(language);
+        auto* form = PanelManager::Instance().Open<PanelPopFeedback>(PanelLayer::PopUp);
+        ASSERT_NE(form, nullptr);
+        StepSeconds(0.6f);
+        form->OnSubmitClick();
+        StepSeconds(1.2f);  // the shake has ended
+        const LayoutReport noTopic = CheckLayout(*form->GetNode());
+        EXPECT_TRUE(noTopic.problems.empty()) << code << " no topic" << noTopic.Describe();
+
+        form->CellFeedbackList[3]->ToggleCheck->SetIsOn(true);
+        form->InputContent->SetText(
+            "The level 12 pour does not start when I tap quickly. It worked in the last version. "
+            "Otherwise a lovely game, thank you! Could the next update bring a darker theme?");
+        form->InputEmail->SetText("player.one@example");
+        form->OnSubmitClick();
+        StepSeconds(1.2f);
+        ASSERT_FALSE(form->IsSending()) << code;
+        ASSERT_EQ(form->TextMessage->GetText(),
+                  LanguageManager::Instance().GetText(GLanguageKey::feedback_message_email))
+            << code;
+        const LayoutReport badEmail = CheckLayout(*form->GetNode());
+        EXPECT_TRUE(badEmail.problems.empty()) << code << " bad address" << badEmail.Describe();
+        CloseDialogs();
     }
 }
 
