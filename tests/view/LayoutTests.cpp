@@ -14,11 +14,14 @@
 #include "engine/Toggle.h"
 #include "profile/CoinManager.h"
 #include "profile/GLanguageKey.h"
+#include "profile/GameConfig.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
 #include "support/LayoutCheck.h"
 #include "view/CellFeedback.h"
+#include "view/CellSettingContent.h"
 #include "view/PanelPopFeedback.h"
+#include "view/PanelPopSetting.h"
 #include "view/ScreenTemplates.h"
 #include "view/TextBase.h"
 #include "view/ToastManager.h"
@@ -172,6 +175,29 @@ TEST_F(LayoutTest, TheFeedbackFormsRefusalsFitInEveryLanguage) {
             << code;
         const LayoutReport badEmail = CheckLayout(*form->GetNode());
         EXPECT_TRUE(badEmail.problems.empty()) << code << " bad address" << badEmail.Describe();
+        CloseDialogs();
+    }
+}
+
+// The settings with every entry shown, as the desktop game has them (the registered-dialog check
+// opens them with the network and theme rows hidden).
+TEST_F(LayoutTest, TheSettingsWithEveryEntryFitInEveryLanguage) {
+    struct Restore {
+        GameConfigSettings before = GameConfig::Settings();
+        ~Restore() { GameConfig::ApplySettings(before); }
+    } restore;
+    GameConfigSettings all = restore.before;
+    all.ShowAllEntries = true;
+    GameConfig::ApplySettings(all);
+    PlayLevel(5);
+    for (const auto& [language, code] : kLanguages) {
+        UseLanguage(language);
+        auto* settings = PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp);
+        ASSERT_NE(settings, nullptr);
+        StepSeconds(0.6f);
+        ASSERT_TRUE(settings->CellRate->GetNode()->ActiveInHierarchy()) << code;
+        const LayoutReport r = CheckLayout(*settings->GetNode());
+        EXPECT_TRUE(r.problems.empty()) << code << r.Describe();
         CloseDialogs();
     }
 }
