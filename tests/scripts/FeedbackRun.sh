@@ -60,18 +60,25 @@ for part in '"option":[{"title":"1","answer":["Levels are too hard","Bugs or cra
 done
 
 # Frozen, the server still takes connections (the kernel queues them) but never answers: the
-# feedback and the remote-config fetch are in flight at quit. The feedback's own timeout is 20 s;
-# a run that waited for it would take that long.
+# feedback and the remote-config fetch are in flight at quit. The same run against the stopped
+# server (its requests fail at once) sets the pace of this machine; the feedback's own timeout is
+# 20 s, so a quit that waited for it would take that much longer.
+timed() {
+    local start
+    start=$(date +%s%N)
+    game "$@" >&2
+    echo $((($(date +%s%N) - start) / 1000000))
+}
 kill -STOP "$pid"
-start=$(date +%s%N)
-game hung feedback_hung.txt
-took_ms=$((($(date +%s%N) - start) / 1000000))
+hung_ms=$(timed hung feedback_hung.txt)
 kill -CONT "$pid"
-if [ "$took_ms" -ge 10000 ]; then
-    echo "the run with requests in flight at quit took $took_ms ms: the exit waited for them" >&2
-    exit 1
-fi
 
 stop_server
 game unsent feedback_unsent.txt
-echo "feedback stored once; without the server the form stayed filled in; quit with requests in flight took $took_ms ms"
+refused_ms=$(timed refused feedback_hung.txt)
+if [ $((hung_ms - refused_ms)) -ge 5000 ]; then
+    echo "quitting with requests in flight took $hung_ms ms against $refused_ms ms with none: the exit waited" >&2
+    exit 1
+fi
+echo "feedback stored once; without the server the form stayed filled in;" \
+    "a quit with requests in flight took $hung_ms ms, $refused_ms ms with none"
