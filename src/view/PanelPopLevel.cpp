@@ -39,7 +39,7 @@ constexpr Vec2 kTabSize{380, 96};
 constexpr float kGridTop = 300;
 constexpr Vec2 kGridSize{800, 4 * PanelPopLevel::RowHeight};  // four rows: 20 cells a page
 constexpr float kCellPitch = 162;
-constexpr float kArrowY = 1190;  // from the card's top
+constexpr float kArrowY = 1108;  // the arrows' top, from the card's top
 constexpr float kArrowX = 250;
 constexpr float kArrowSize = 110;
 

@@ -24,6 +24,7 @@
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
 #include "view/BtnCommon.h"
+#include "view/BtnSegment.h"
 #include "view/CellTheme.h"
 #include "view/LayoutSegment.h"
 #include "view/NodeTweens.h"
@@ -39,7 +40,7 @@ namespace {
 
 constexpr Vec2 kCardSize{900, 1320};
 constexpr float kTabsTop = 168;
-constexpr Vec2 kTabSize{260, 96};
+constexpr Vec2 kTabSize{266, 96};
 constexpr float kTotalTop = 282;
 constexpr float kGridTop = 352;
 constexpr Vec2 kGridSize{810, 740};
@@ -117,7 +118,16 @@ void PanelPopTheme::OnPopOpen() {
     *_selections = {StatusManager::CurrentTubeIndex(), StatusManager::CurrentBgIndex(),
                     StatusManager::CurrentPlugIndex()};
     _random->seed(Seed() ? *Seed() : std::random_device{}());
-    if (LayoutSegment) LayoutSegment->InitData(0, [this](int index) { OnTabClick(index); });
+    if (LayoutSegment) {
+        const std::string_view titles[] = {GLanguageKey::common_tube, GLanguageKey::common_background,
+                                           GLanguageKey::common_plug};
+        const auto& tabs = LayoutSegment->GetNode();
+        for (size_t i = 0; i < std::size(titles) && i < tabs->ChildCount(); ++i) {
+            if (auto* tab = tabs->Child(i)->GetComponent<BtnSegment>(); tab && tab->TextTitle())
+                UIExtension::LocalizationText(*tab->TextTitle(), titles[i]);
+        }
+        LayoutSegment->InitData(0, [this](int index) { OnTabClick(index); });
+    }
     if (BtnBuy) BtnBuy->AddClickListener([this] { OnBuyClick(); });
     _timers->Start(Routine().Repeat([this] {
         CoolDownTick();
@@ -369,6 +379,10 @@ void PanelPopTheme::BuildTemplate(Node& root, PanelPopTheme& panel) {
 
     panel.LayoutSegment = flasko::LayoutSegment::Build(card, "LayoutSegment", {"", "", ""}, kTabSize);
     PlaceTop(*panel.LayoutSegment->GetNode(), kTabsTop);
+    for (size_t i = 0; i < panel.LayoutSegment->GetNode()->ChildCount(); ++i) {
+        // Three tabs share the card: a smaller title than the two-tab bar's.
+        panel.LayoutSegment->GetNode()->Child(i)->GetComponent<BtnSegment>()->TextTitle()->SetFontSize(32);
+    }
 
     Node* total = PlaceTop(*card.AddChild("TextTotal"), kTotalTop);
     total->SetSizeDelta({800, 56});
@@ -401,11 +415,14 @@ void PanelPopTheme::BuildTemplate(Node& root, PanelPopTheme& panel) {
     panel.BtnBuy->GetNode()->SetAnchoredPosition({-200, -kBottomY});
     panel.BtnBuy->SetShowTitleIcon(true);
 
+    // Built with its icon's place, shown only while the video is offered.
     BtnCommon::Style video = buy;
     video.color = BtnCommon::Color::Green;
+    video.type = BtnCommon::Type::Both;
     video.titleIcon.clear();
     video.icon = std::string(SpriteNames::IconVideo);
     panel.BtnVideo = BtnCommon::Build(card, "BtnVideo", video);
+    panel.BtnVideo->SetBtnType(BtnCommon::Type::Text);
     panel.BtnVideo->GetNode()->SetAnchors({0.5f, 1}, {0.5f, 1});
     panel.BtnVideo->GetNode()->SetAnchoredPosition({200, -kBottomY});
     panel.BtnVideo->Interactable(false);

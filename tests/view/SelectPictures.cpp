@@ -1,0 +1,92 @@
+// Picture test: the theme screen and the level select over the running game, rendered offscreen
+// into "select_pictures/" in the working folder for a person to look at: each theme tab, a
+// purchase's reward dialog, the level select on its first and a later page, and its special tab.
+// With every entry shown, as the desktop build runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Button.h"
+#include "engine/RenderDevice.h"
+#include "profile/PanelPopRewardCommon.h"
+#include "support/GameBootFixture.h"
+#include "support/ShowAllEntries.h"
+#include "view/BtnCommon.h"
+#include "view/LayoutSegment.h"
+#include "view/PanelPopLevel.h"
+#include "view/PanelPopTheme.h"
+#include "view/SpriteNames.h"
+
+using namespace flasko;
+
+namespace {
+
+class SelectPictures : public test::GameBootFixture {
+protected:
+    void Boot(int highest, int coins) {
+        StatusManager::SetCoin(coins);
+        PlayLevel(highest);
+        RenderDeviceOptions options;
+        options.headless = true;
+        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
+        std::filesystem::create_directories("select_pictures");
+        PanelPopTheme::RegisterTemplates();
+        PanelPopLevel::RegisterTemplates();
+        PanelPopTheme::SetRandomSeed(3);
+    }
+    void TearDown() override {
+        PanelPopTheme::SetRandomSeed(std::nullopt);
+        GameBootFixture::TearDown();
+    }
+    void Shot(const std::string& name) {
+        bool ok = false;
+        App::Instance().RequestScreenshot("select_pictures/" + name + ".png", [&](bool done) { ok = done; });
+        App::Instance().RequestRedraw();
+        Step();
+        EXPECT_TRUE(ok) << name;
+    }
+    test::ScopedShowAllEntries entries{true};
+};
+
+TEST_F(SelectPictures, TheThemeScreenAndAPurchase) {
+    Boot(130, 1650);
+    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    for (std::string_view name : SpriteNames::SelectArt)
+        EXPECT_TRUE(App::Instance().Device()->SpriteSize(std::string(name))) << name << " is not packaged";
+    StatusManager::SetUnlockTubeList({true, true, false, true, false, false, true});
+    ThemeManager::Instance().Init();
+    PanelPopTheme* theme = PanelManager::Instance().Open<PanelPopTheme>(PanelLayer::PopUp);
+    StepSeconds(0.6f);
+    Shot("theme_tubes");
+    theme->LayoutSegment->OnBtnSegmentClick(1);
+    StepSeconds(0.2f);
+    Shot("theme_backgrounds");
+    theme->LayoutSegment->OnBtnSegmentClick(2);
+    StepSeconds(0.2f);
+    Shot("theme_plugs");
+    theme->LayoutSegment->OnBtnSegmentClick(1);
+    theme->OnBuyClick();
+    StepSeconds(PanelPopRewardCommon::FinishDelay + 0.3f);
+    Shot("theme_purchase");
+    if (auto* reward = PanelManager::Instance().Find<PanelPopRewardCommon>()) reward->BtnClaim->Click();
+    StepSeconds(1.5f);
+    Shot("theme_purchase_selected");
+}
+
+TEST_F(SelectPictures, TheLevelSelect) {
+    Boot(47, 300);
+    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    StatusManager::SetHighestSpecialLevelIndex(11);
+    PanelPopLevel* level = PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
+    StepSeconds(0.6f);
+    Shot("level_select_later_page");  // it opens on the page of level 48
+    for (int i = 0; i < 2; ++i)
+        level->BtnLeft->Click();
+    StepSeconds(0.1f);
+    Shot("level_select_first_page");
+    level->LayoutSegment->OnBtnSegmentClick(1);
+    StepSeconds(0.1f);
+    Shot("level_select_special");
+}
+
+}  // namespace
