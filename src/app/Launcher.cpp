@@ -15,8 +15,8 @@
 #include "app/EngineDemo.h"
 #include "control/AutoPlayer.h"
 #include "control/BoardDump.h"
-#include "control/GameScene.h"
 #include "control/EnterManager.h"
+#include "control/GameScene.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
@@ -29,6 +29,7 @@
 #include "engine/SystemLanguage.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "profile/GameConfig.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
 #include "view/ScreenTemplates.h"
@@ -71,7 +72,8 @@ GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
             s.useTestConfig = true;
             s.language = *locale;
         } else {
-            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env + "' is not a language; ignored");
+            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env +
+                         "' is not a language; ignored");
         }
     }
     return s;
@@ -105,6 +107,10 @@ int RunFlasko(int argc, char** argv) {
     }
     if (o.autoplay > 0 && o.script) return Fail("--autoplay and --script cannot be used together");
     CommandLine::SetOptions(o);
+    // The desktop build shows every entry point: the level select, the skins and the hint.
+    GameConfigSettings entries = GameConfig::Settings();
+    entries.ShowAllEntries = true;
+    GameConfig::ApplySettings(entries);
     if (o.dataDir) ProfileFolder::SetOverride(*o.dataDir);
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);
 
@@ -233,7 +239,7 @@ int RunFlasko(int argc, char** argv) {
         SoundManager::SetAudio(nullptr);
         return Fail(std::string("stopped: ") + e.what(), 1);
     }
-    if (o.dumpBoard) std::printf("%s\n", BoardDump::Line().c_str());
+    if (o.dumpBoard) std::printf("%s\n%s\n", BoardDump::Line().c_str(), BoardDump::LookLine().c_str());
     if (script && script->ErrorCount() > 0 && code == 0) code = 1;
     if (bot && bot->Failed() && code == 0) code = 1;
     if (failures > 0 && code == 0) code = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
@@ -199,6 +200,7 @@ void PanelPopLevel::InitClassic() {
     Node& content = *ScrollLevel->Content();
     while (static_cast<int>(_cellLevelList->size()) < _cellCountPerPage) {
         Node* n = ResourceLoader::Instance().Instantiate(CellLevel::TemplateName, content);
+        n->SetName("LevelCell" + std::to_string(_cellLevelList->size()));  // by place on the page
         PlaceCell(*n, static_cast<int>(_cellLevelList->size()));
         _cellLevelList->push_back(n->GetComponent<CellLevel>());
     }
@@ -285,6 +287,7 @@ void PanelPopLevel::InitSpecial() {
     Node& content = *SpecialScrollLevel->Content();
     while (static_cast<int>(_cellSpecialLevelList->size()) < _cellCountPerPage) {
         Node* n = ResourceLoader::Instance().Instantiate(SpecialCellLevel::TemplateName, content);
+        n->SetName("SpecialLevelCell" + std::to_string(_cellSpecialLevelList->size()));
         PlaceCell(*n, static_cast<int>(_cellSpecialLevelList->size()));
         _cellSpecialLevelList->push_back(n->GetComponent<SpecialCellLevel>());
     }

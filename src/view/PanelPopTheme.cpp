@@ -172,6 +172,7 @@ void PanelPopTheme::BuildCells(Type kind) {
     const int selection = Selection(kind);
     for (size_t i = 0; i < list.size(); ++i) {
         Node* n = ResourceLoader::Instance().Instantiate("celltheme", content);
+        n->SetName("ThemeCell" + std::to_string(i));
         const int col = static_cast<int>(i) % Columns, row = static_cast<int>(i) / Columns;
         n->SetAnchors({0.5f, 1}, {0.5f, 1});
         n->SetPivot({0.5f, 0.5f});
