@@ -543,6 +543,26 @@ def theme_grid_bg():
     ])
 
 
+def menu_glyph(shapes):
+    # A white glyph with a soft shadow, as the other menu icons (tinted per state).
+    return svg(96, 96, [], [f'<g transform="translate(0 4)" opacity="0.3" fill="#1B2440">{shapes}</g>',
+                            f'<g fill="#ffffff">{shapes}</g>'])
+
+
+def menu_level():
+    # A page of level cells.
+    cells = "".join(f'<rect x="{18 + c * 22}" y="{20 + r * 22}" width="16" height="16" rx="4"/>'
+                    for r in range(3) for c in range(3))
+    return menu_glyph(cells)
+
+
+def menu_theme():
+    # A tube with its plug and a brush stroke of colour.
+    return menu_glyph('<rect x="34" y="10" width="28" height="12" rx="5"/>'
+                      '<path d="M37 24 H59 V66 A11 11 0 0 1 37 66 Z"/>'
+                      '<path d="M62 78 C70 70 80 72 84 62 C86 74 78 86 64 84 Z"/>')
+
+
 def write(name, text):
     path = os.path.join(OUT, name + ".svg")
     with open(path, "w", encoding="utf-8") as f:
@@ -568,6 +588,8 @@ def main():
     write("ic_extra_tube_used", extra_tube_mark())
     write("ic_theme_lock", theme_lock())
     write("img_grid_bg", theme_grid_bg())
+    write("ic_menu_level", menu_level())
+    write("ic_menu_theme", menu_theme())
 
 
 if __name__ == "__main__":
