@@ -139,11 +139,13 @@ inline constexpr std::string_view ArrowLeft = "ic_left";
 inline constexpr std::string_view ArrowRight = "ic_right";
 inline constexpr std::string_view ArrowLeftGrey = "ic_left_grey";
 inline constexpr std::string_view ArrowRightGrey = "ic_right_grey";
-inline constexpr std::string_view ThemeLock = "ic_theme_lock";  // over a locked skin
-inline constexpr std::string_view GridBg = "img_grid_bg";       // under the cells of both screens
+inline constexpr std::string_view ThemeLock = "ic_theme_lock";      // over a locked skin
+inline constexpr std::string_view GridBg = "img_grid_bg";           // under the cells of both screens
+inline constexpr std::string_view MenuIconLevel = "ic_menu_level";  // the settings' rows, white glyphs
+inline constexpr std::string_view MenuIconTheme = "ic_menu_theme";
 
-inline constexpr std::array<std::string_view, 10> SelectArt{
-    LevelCell,  SpecialCell,   LevelGift,      ExtraTubeUsed, ArrowLeft,
-    ArrowRight, ArrowLeftGrey, ArrowRightGrey, ThemeLock,     GridBg};
+inline constexpr std::array<std::string_view, 12> SelectArt{
+    LevelCell,     SpecialCell,    LevelGift, ExtraTubeUsed, ArrowLeft,     ArrowRight,
+    ArrowLeftGrey, ArrowRightGrey, ThemeLock, GridBg,        MenuIconLevel, MenuIconTheme};
 
 }  // namespace flasko::SpriteNames
