@@ -279,7 +279,7 @@ TEST_P(AccountEndpointTest, SecretsAreKeptOnlyAsDigestsAndNeverLogged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AccountEndpointTest, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& tested) { return tested.param; });
 
 }  // namespace
 }  // namespace flasko

@@ -184,7 +184,7 @@ TEST_P(StoreTest, ConcurrentWritersFromTwoStoresLoseNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& tested) { return tested.param; });
 
 TEST(OpenStoreTest, RefusesAnAddressThatIsNotPostgresAndHidesPasswords) {
     StoreLocation where;

@@ -8,6 +8,7 @@
 #include "engine/RenderDevice.h"
 #include "profile/ExtraTubeManager.h"
 #include "support/GameBootFixture.h"
+#include "support/HeadlessDevice.h"
 #include "view/BtnCommon.h"
 #include "view/ImgTubeHolder.h"
 #include "view/PanelPopFirstSpecialTips.h"
@@ -39,29 +40,15 @@ protected:
         GameBootFixture::TearDown();
     }
     void PlayLevel(int levelIndex) {
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(levelIndex);
-        StatusManager::SetNowLevelIndex(levelIndex);
-        Launch();
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
         std::filesystem::create_directories("hint_pictures");
-        ASSERT_TRUE(StepUntilBoard());
+        GameBootFixture::PlayLevel(levelIndex, true);
     }
-    bool Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("hint_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Step();
-        EXPECT_TRUE(ok) << name;
-        return ok;
-    }
+    bool Shot(const std::string& name) { return test::Screenshot("hint_pictures/" + name + ".png", kFrame); }
 };
 
 TEST_F(HintPictures, TheDialogsOverTheGame) {
     PlayLevel(20);
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (std::string_view name : SpriteNames::HintArt)
         EXPECT_TRUE(App::Instance().Device()->SpriteSize(std::string(name))) << name << " is not packaged";
 
@@ -99,7 +86,7 @@ TEST_F(HintPictures, TheDialogsOverTheGame) {
 
 TEST_F(HintPictures, ASolutionReplayInProgress) {
     PlayLevel(32);
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     GEvent_Game_View_Step view;
     view.viewAll = true;
     EventBus::Send(view);

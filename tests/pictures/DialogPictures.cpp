@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/PanelManager.h"
 #include "engine/RenderDevice.h"
+#include "support/HeadlessDevice.h"
 #include "view/PanelPopBase.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
@@ -38,9 +39,7 @@ class DialogPictures : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
+        test::InitHeadlessApp();
         std::filesystem::create_directories("dialog_pictures");
         Node* bg = CanvasRoot().AddChild("Background");
         bg->SetStretch();
@@ -53,17 +52,13 @@ protected:
         WidgetTest::TearDown();
     }
     std::optional<FrameImage> Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("dialog_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        App::Instance().Step(kFrame);
-        EXPECT_TRUE(ok) << name;
+        test::Screenshot("dialog_pictures/" + name + ".png", kFrame);
         return App::Instance().Device()->CaptureFrame();
     }
 };
 
 TEST_F(DialogPictures, TheFrameOverTheGame) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     PanelManager::Instance().Open<FrameDialog>(PanelLayer::PopUp);
     Run(PanelPopBase::PopInTime + 0.1f);
     const auto frame = Shot("frame");

@@ -10,6 +10,7 @@
 #include "engine/RenderDevice.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
+#include "support/HeadlessDevice.h"
 #include "view/PanelPopAbout.h"
 #include "view/PanelPopPersonalize.h"
 #include "view/PanelPopSetting.h"
@@ -22,15 +23,8 @@ class MenuPictures : public test::GameBootFixture {
 protected:
     void SetUp() override {
         GameBootFixture::SetUp();
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(11);
-        StatusManager::SetNowLevelIndex(11);
-        Launch();
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
         std::filesystem::create_directories("menu_pictures");
-        ASSERT_TRUE(StepUntilBoard());
+        PlayLevel(11, true);
     }
     void TearDown() override {
         LanguageManager::Instance().SetTestConfig(false, SystemLanguage::English);
@@ -44,17 +38,13 @@ protected:
         Step();
     }
     std::optional<FrameImage> Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("menu_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Step();
-        EXPECT_TRUE(ok) << name;
+        test::Screenshot("menu_pictures/" + name + ".png", kFrame);
         return App::Instance().Device()->CaptureFrame();
     }
 };
 
 TEST_F(MenuPictures, TheAdPreferencesOverTheGame) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (bool fromGdpr : {false, true}) {
         SCOPED_TRACE(fromGdpr);
         PanelPopPersonalizeData data;
@@ -74,7 +64,7 @@ TEST_F(MenuPictures, TheAdPreferencesOverTheGame) {
 // The menu, the about page and the ad preferences in every language the game ships, to see
 // that the longer translations stay inside their rows.
 TEST_F(MenuPictures, TheMenuDialogsInEveryLanguage) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     const std::pair<SystemLanguage, const char*> languages[] = {
         {SystemLanguage::English, "en"},    {SystemLanguage::ChineseSimplified, "cn"},
         {SystemLanguage::Portuguese, "pt"}, {SystemLanguage::French, "fr"},

@@ -5,9 +5,10 @@
 
 #include <vector>
 
-#include "RenderTestSupport.h"
 #include "engine/Geometry.h"
 #include "engine/RenderDevice.h"
+#include "engine/RenderTestSupport.h"
+#include "support/HeadlessDevice.h"
 
 using namespace flasko;
 using namespace flasko::test;
@@ -88,11 +89,7 @@ void DrawText(RenderDevice& device, const TextRequest& r, Vec2 topLeft, Color ti
 
 TEST(RenderVisualCheck, SceneToPng) {
     RenderDataRoot data;
-    RenderDeviceOptions options;
-    options.headless = true;
-    options.width = 540;
-    options.height = 1060;
-    auto device = CreateSdlRenderDevice(options);
+    auto device = test::HeadlessDevice(540, 1060);
     ASSERT_TRUE(device);
 
     device->BeginFrame(Color::FromHex(0x1B2A49));

@@ -17,6 +17,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "profile/TemplateManager.h"
+#include "support/HeadlessDevice.h"
 #include "view/GameColors.h"
 #include "view/PourGeometry.h"
 #include "view/SpriteNames.h"
@@ -78,11 +79,7 @@ class BoardMockup : public ::testing::Test {
 protected:
     void SetUp() override {
         SceneManager::Instance().Reset();
-        RenderDeviceOptions o;
-        o.headless = true;
-        o.width = 1080;
-        o.height = 1920;
-        auto device = CreateSdlRenderDevice(o);
+        auto device = test::HeadlessDevice();
         ASSERT_NE(device, nullptr);
         App::Instance().Init(std::move(device), nullptr);
         App::Instance().SetClearColor(Color::Black());
@@ -319,7 +316,7 @@ TEST_F(BoardMockup, RendersTheBoard) {
     }
     auto frame = App::Instance().Device()->CaptureFrame();
     ASSERT_TRUE(frame);
-    App::Instance().Device()->SavePng("board_mockup.png");
+    EXPECT_TRUE(App::Instance().Device()->SavePng("board_mockup.png"));
 
     // The tilted tube's liquid stays inside its glass: past the wall on the level of the liquid
     // the background shows, inside the wall the liquid does.

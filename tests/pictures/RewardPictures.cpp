@@ -10,6 +10,7 @@
 #include "engine/TextFormat.h"
 #include "profile/PanelPopRewardCommon.h"
 #include "support/GameBootFixture.h"
+#include "support/HeadlessDevice.h"
 #include "view/BtnCommon.h"
 #include "view/RewardedVideoAds.h"
 #include "view/SpriteNames.h"
@@ -30,16 +31,9 @@ protected:
     void SetUp() override {
         GameBootFixture::SetUp();
         RewardedVideoAds::Instance().SetSource(std::make_unique<WatchedVideo>());
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(14);
-        StatusManager::SetNowLevelIndex(14);
         StatusManager::SetCoin(1250);
-        Launch();
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
         std::filesystem::create_directories("reward_pictures");
-        ASSERT_TRUE(StepUntilBoard());
+        PlayLevel(14, true);
     }
     void TearDown() override {
         RewardedVideoAds::Instance().SetSource(nullptr);
@@ -52,17 +46,11 @@ protected:
         data.rewardIndex = index;
         return PanelManager::Instance().Open<PanelPopRewardCommon>(PanelLayer::PopUp, data);
     }
-    void Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("reward_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Step();
-        EXPECT_TRUE(ok) << name;
-    }
+    void Shot(const std::string& name) { test::Screenshot("reward_pictures/" + name + ".png", kFrame); }
 };
 
 TEST_F(RewardPictures, TheDailyGiftAndANewLook) {
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (std::string_view name : SpriteNames::DialogArt)
         EXPECT_TRUE(App::Instance().Device()->SpriteSize(std::string(name))) << name << " is not packaged";
     for (int bg = 0; bg <= 2; ++bg) {  // the previews a new background is shown with

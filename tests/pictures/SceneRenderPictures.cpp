@@ -3,13 +3,14 @@
 // kept as "scene_render_check.png" in the working folder for a person to look at.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
-#include "RenderTestSupport.h"
 #include "engine/CanvasGroup.h"
+#include "engine/EngineFixture.h"
 #include "engine/Image.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/RectMask.h"
+#include "engine/RenderTestSupport.h"
 #include "engine/Text.h"
+#include "support/HeadlessDevice.h"
 
 using namespace flasko;
 
@@ -20,11 +21,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         data = std::make_unique<test::RenderDataRoot>();
-        RenderDeviceOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        auto device = CreateSdlRenderDevice(o);
+        auto device = test::HeadlessDevice(540, 960);
         ASSERT_NE(device, nullptr);
         App::Instance().Init(std::move(device), nullptr);
         App::Instance().SetClearColor(Color::Black());
@@ -94,7 +91,7 @@ TEST_F(SceneOnDevice, DrawsTheSceneWhereItsTransformsSay) {
     App::Instance().Step(1.0f / 60);
     auto frame = App::Instance().Device()->CaptureFrame();
     ASSERT_TRUE(frame.has_value());
-    App::Instance().Device()->SavePng("scene_render_check.png");
+    EXPECT_TRUE(App::Instance().Device()->SavePng("scene_render_check.png"));
 
     test::ExpectColorNear(At(*frame, {-300, 550}), red, 0.05f, "arm above its pivot");
     test::ExpectColorNear(At(*frame, {-150, 400}), Color::Black(), 0.05f, "where the arm was before turning");

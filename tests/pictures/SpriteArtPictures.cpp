@@ -10,6 +10,7 @@
 
 #include "engine/RenderDevice.h"
 #include "engine/RenderTestSupport.h"
+#include "support/HeadlessDevice.h"
 
 using namespace flasko;
 
@@ -58,11 +59,7 @@ std::vector<Placed> DrawSheet(RenderDevice& device, Color backdrop) {
 }
 
 TEST(WidgetArt, EverySpriteIsARoundedOpaqueShapeAtItsOwnSize) {
-    RenderDeviceOptions options;
-    options.headless = true;
-    options.width = 1000;
-    options.height = 900;
-    std::unique_ptr<RenderDevice> device = CreateSdlRenderDevice(options);
+    auto device = test::HeadlessDevice(1000, 900);
     ASSERT_TRUE(device);
     for (const Art& art : kArt) {
         const auto own = device->SpriteSize(art.name);
