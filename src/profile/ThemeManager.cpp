@@ -29,6 +29,10 @@ ThemeManager::ThemeManager()
           if (RenderDevice* device = App::Instance().Device()) device->ReleaseUnused();
       }) {}
 
+ThemeManager::~ThemeManager() {
+    if (Scheduler::HasInstance()) Scheduler::Instance().StopOwner(this);
+}
+
 void ThemeManager::Init() {
     StatusManager::SetUnlockTubeList(ResizeUnlockList(
         StatusManager::UnlockTubeList(), GameConfig::TubeThemeCount, GameConfig::TubeInitialUnlockIndex));
@@ -65,8 +69,11 @@ void ThemeManager::RefreshSprite() {
         if (previous) previous->Recycle();
         previous.reset();
     }
-    _pendingRelease.Stop();  // one release after the last change is enough
-    _pendingRelease = Scheduler::Instance().Delay(
+    // One release after the last change is enough. Stopped by owner rather than by a kept handle,
+    // which would outlive a scheduler that is replaced (tests start the engine afresh).
+    Scheduler& scheduler = Scheduler::Instance();
+    scheduler.StopOwner(this);
+    scheduler.Delay(
         ReleaseDelay,
         [this] {
             if (_release) _release();

@@ -58,6 +58,7 @@ public:
     // it has not drawn since its previous release. Tests and other backends replace it.
     static constexpr float ReleaseDelay = 3;
     void SetReleaseHook(std::function<void()> hook) { _release = std::move(hook); }
+    ~ThemeManager();  // a release still waiting never runs
 
     // The loader pair: the slot of the current loader (-1 before the first refresh), of the one
     // before it, and a slot's loader (null while empty).
@@ -83,7 +84,6 @@ private:
     int _curLoaderIndex = -1;
     int _preLoaderIndex = -1;
     std::function<void()> _release;
-    ScheduleHandle _pendingRelease;
 };
 
 }  // namespace flasko

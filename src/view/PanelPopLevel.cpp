@@ -152,7 +152,7 @@ void PanelPopLevel::OnPopClose() {
 
 void PanelPopLevel::OnLayoutsegmentClick(int index) {
     _curType = index == 0 ? PanelType::Classic : PanelType::SpecialMode;
-    Click();
+    // The tab's tap has played the button sound (LayoutSegment); the first call comes from opening.
     BindArrows();
     ShowTab();
 }
@@ -384,13 +384,6 @@ std::string PanelPopLevel::RightSprite() const {
 
 // ---------------------------------------------------------------------------------------------
 // Template
-
-void PanelPopLevel::RegisterTemplates() {
-    PanelManager::Instance().Register<PanelPopLevel>(&PanelPopLevel::BuildTemplate);
-    ResourceLoader& loader = ResourceLoader::Instance();
-    loader.Register(std::string(CellLevel::TemplateName), &CellLevel::BuildTemplate);
-    loader.Register(std::string(SpecialCellLevel::TemplateName), &SpecialCellLevel::BuildTemplate);
-}
 
 void PanelPopLevel::BuildTemplate(Node& root, PanelPopLevel& panel) {
     BuildFrame(root, panel, {.size = kCardSize});

@@ -71,8 +71,6 @@ public:
     std::string RightSprite() const;
 
     static void BuildTemplate(Node& root, PanelPopLevel& panel);
-    // The dialog and its two cells ("celllevel", "specialcelllevel").
-    static void RegisterTemplates();
 
 protected:
     void OnPopOpen() override;

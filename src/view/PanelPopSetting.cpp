@@ -23,6 +23,8 @@
 #include "view/BtnSwitch.h"
 #include "view/CellSettingContent.h"
 #include "view/PanelPopAbout.h"
+#include "view/PanelPopLevel.h"
+#include "view/PanelPopTheme.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
 #include "view/UIExtension.h"
@@ -98,7 +100,7 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     return button;
 }
 
-constexpr int kCheatButtonCount = 8;
+constexpr int kCheatButtonCount = 10;
 constexpr float kCheatGroupHeight = kCheatTitleHeight +
                                     (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
                                     kCheatResultHeight;
@@ -117,9 +119,16 @@ void PanelPopSetting::OnPopOpen() {
     if (CellSound) CellSound->Btn->AddClickListener([this] { OnCellSoundClick(); });
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
 
+    // The level select and the skins where every entry is offered.
+    const bool allEntries = GameConfig::Settings().ShowAllEntries;
+    Show(CellLevel, allEntries);
+    Show(CellTheme, allEntries);
+    if (allEntries) {
+        if (CellLevel) CellLevel->Btn->AddClickListener([this] { OnCellLevelClick(); });
+        if (CellTheme) CellTheme->Btn->AddClickListener([this] { OnCellThemeClick(); });
+    }
     // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell :
-         {CellLevel, CellFeedBack, CellRate, CellTransfer, CellTheme, CellShareApp})
+    for (CellSettingContent* cell : {CellFeedBack, CellRate, CellTransfer, CellShareApp})
         Show(cell, false);
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
@@ -132,6 +141,8 @@ void PanelPopSetting::OnPopOpen() {
         {BtnCheatCheckLevel, [this] { CheatCheckLevel(); }},
         {BtnCheatLastLevel, [this] { CheatJumpLevel(-1); }},
         {BtnCheatNextLevel, [this] { CheatJumpLevel(+1); }},
+        {BtnCheatLevelSelect, [this] { OnCellLevelClick(); }},
+        {BtnCheatTheme, [this] { OnCellThemeClick(); }},
     };
     for (const auto& [button, action] : cheats) {
         if (button) button->AddClickListener(action);
@@ -140,6 +151,8 @@ void PanelPopSetting::OnPopOpen() {
 
     SetTitleKey(GLanguageKey::common_menu);
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
+    if (CellLevel) SetText(CellLevel->TextTitle, GLanguageKey::common_level);
+    if (CellTheme) SetText(CellTheme->TextTitle, GLanguageKey::common_theme);
     if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
     if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
     if (BtnContinue) SetText(BtnContinue->TextTitle(), GLanguageKey::common_continue);
@@ -203,6 +216,16 @@ void PanelPopSetting::OnCellAboutClick() {
     about->AddCloseCallback([this, self] {
         if (self && IsOpen() && !IsClosing()) Layout();
     });
+}
+
+void PanelPopSetting::OnCellLevelClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellThemeClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopTheme>(PanelLayer::PopUp);
 }
 
 void PanelPopSetting::RefreshSwitch() {
@@ -342,8 +365,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         std::string_view bg;
         bool arrow;
     } cells[] = {
-        {&panel.CellLevel, "CellLevel", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellTheme, "CellTheme", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellLevel, "CellLevel", SpriteNames::MenuIconLevel, SpriteNames::MenuIconBgOn, true},
+        {&panel.CellTheme, "CellTheme", SpriteNames::MenuIconTheme, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
         {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
@@ -404,6 +427,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatCheckLevel = CheatButton(*dev, "BtnCheatCheckLevel", "Check Levels", 5);
     panel.BtnCheatLastLevel = CheatButton(*dev, "BtnCheatLastLevel", "Level \u2212 1", 6);
     panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
+    panel.BtnCheatLevelSelect = CheatButton(*dev, "BtnCheatLevelSelect", "Level Select", 8);
+    panel.BtnCheatTheme = CheatButton(*dev, "BtnCheatTheme", "Themes", 9);
     TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});

@@ -1,8 +1,10 @@
 #pragma once
 // The settings dialog of the game screen: sound and vibration switches, the about page, continue,
 // the version, and (once the developer code has been entered on the about page) the developer
-// tools. It closes itself when a level starts. The rows of features this build does not offer
-// (level select, themes, transfer, feedback, rating, sharing, removing ads) exist but stay hidden.
+// tools. It closes itself when a level starts. The level select and the theme screen have rows
+// shown only with every entry offered (GameConfigSettings::ShowAllEntries); the rows of features
+// this build does not offer (transfer, feedback, rating, sharing, removing ads) exist but stay
+// hidden.
 #include <string>
 
 #include "control/GameEvents.h"
@@ -51,12 +53,17 @@ public:
     Part<BtnCommon> BtnCheatCheckLevel{this};
     Part<BtnCommon> BtnCheatLastLevel{this};
     Part<BtnCommon> BtnCheatNextLevel{this};
+    Part<BtnCommon> BtnCheatLevelSelect{this};
+    Part<BtnCommon> BtnCheatTheme{this};
     Part<TextBase> TextCheatResult{this};
 
     // --- rows ---
     void OnCellSoundClick();
     void OnCellVibrateClick();
     void OnCellAboutClick();
+    // The level select and the theme screen, over this dialog.
+    void OnCellLevelClick();
+    void OnCellThemeClick();
     // Close button, continue, logo and the back key: the close button stops taking taps first,
     // so a double tap cannot close twice. False when the dialog was already closing.
     bool CloseDialog(bool playSound = true);

@@ -159,7 +159,7 @@ void PanelPopTheme::OnPopClose() {
 // Tabs and cells
 
 void PanelPopTheme::OnTabClick(int index) {
-    Click();
+    // The tab's tap has played the button sound (LayoutSegment); the first call comes from opening.
     ShowTab(index == 1 ? Type::Bg : index == 2 ? Type::Plug : Type::Tube);
 }
 
@@ -184,9 +184,8 @@ void PanelPopTheme::BuildCells(Type kind) {
         const CellTheme::Type state = !list[i]                 ? CellTheme::Type::Lock
                                       : dataIndex == selection ? CellTheme::Type::Select
                                                                : CellTheme::Type::Unlock;
-        cell->InitData(dataIndex, kind, state);
-        if (auto* button = n->GetComponent<Button>())
-            button->AddClickListener([this, kind, dataIndex] { OnCellClick(kind, dataIndex); });
+        cell->InitData(*_loader, dataIndex, dataIndex, kind, state, true);
+        cell->SetClickCallback([this, kind](int, int data) { OnCellClick(kind, data); });
         cells.push_back(cell);
     }
     const int rows = (static_cast<int>(list.size()) + Columns - 1) / Columns;
@@ -364,11 +363,6 @@ void PanelPopTheme::DisarmVideo() {
 
 // ---------------------------------------------------------------------------------------------
 // Template
-
-void PanelPopTheme::RegisterTemplates() {
-    PanelManager::Instance().Register<PanelPopTheme>(&PanelPopTheme::BuildTemplate);
-    ResourceLoader::Instance().Register("celltheme", &CellTheme::BuildTemplate);
-}
 
 void PanelPopTheme::BuildTemplate(Node& root, PanelPopTheme& panel) {
     BuildFrame(root, panel, {.size = kCardSize});

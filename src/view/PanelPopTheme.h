@@ -69,8 +69,6 @@ public:
     static void SetRandomSeed(std::optional<uint32_t> seed);
 
     static void BuildTemplate(Node& root, PanelPopTheme& panel);
-    // The screen and its cell ("celltheme").
-    static void RegisterTemplates();
 
 protected:
     void OnPopOpen() override;

@@ -46,7 +46,6 @@ protected:
     PanelPopLevel& Open(int highest, const std::function<void()>& beforeOpen = {}) {
         PlayLevel(highest);
         if (beforeOpen) beforeOpen();  // the boot has read the profile by now
-        PanelPopLevel::RegisterTemplates();
         PanelPopLevel* panel = PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
         EXPECT_NE(panel, nullptr);
         StepSeconds(0.5f);  // the page is measured at the end of the first frame; the pop-in ends
@@ -117,7 +116,9 @@ TEST_F(LevelSelect, CellsAroundTheHighestLevelAreDoneToPlayLockedOrAGift) {
         EXPECT_EQ(cell.ImgExtraTubeUsed->ActiveSelf(), level == 20) << level;
         EXPECT_EQ(cell.ImgGift->ActiveSelf(), expected == T::PlugReward) << level;
         EXPECT_EQ(cell.TextTitle->GetNode()->ActiveSelf(), expected != T::PlugReward) << level;
-        if (expected != T::PlugReward) EXPECT_EQ(cell.TextTitle->GetText(), std::to_string(level + 1));
+        if (expected != T::PlugReward) {
+            EXPECT_EQ(cell.TextTitle->GetText(), std::to_string(level + 1));
+        }
     }
     struct Look {
         int level;
@@ -199,7 +200,9 @@ TEST_F(LevelSelect, AReplayStartsFromACellWithAnInterstitialOnceThePlayerIsPastL
         EXPECT_EQ(StatusManager::NowLevelIndex(), 0);
         EXPECT_EQ(StatusManager::HighestLevelIndex(), c.highest);
         EXPECT_EQ(interstitials->shown.size(), c.shown ? 1u : 0u);
-        if (c.shown) EXPECT_EQ(interstitials->shown[0], InterstitialType::GameRePlay);
+        if (c.shown) {
+            EXPECT_EQ(interstitials->shown[0], InterstitialType::GameRePlay);
+        }
         StepSeconds(0.6f);
         EXPECT_EQ(Dialog(), nullptr);
         PanelManager::Instance().CloseAll();

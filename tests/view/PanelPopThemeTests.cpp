@@ -36,7 +36,7 @@ protected:
         ThemeManager::DestroyInstance();
         ThemeManager::Instance().SetReleaseHook([] {});
         ThemeManager::Instance().Init();
-        PanelPopTheme::RegisterTemplates();
+        ScreenTemplates::Register();  // the theme screen and its cells
         PanelPopTheme::SetRandomSeed(kSeed);
         EventBus::Register<GEvent_Game_Theme_Changed>(
             this, 0, [this](const GEvent_Game_Theme_Changed&) { ++lookChanges; });
@@ -214,8 +214,9 @@ TEST_F(ThemeScreenTest, ABackgroundCostsEightHundredCoinsAndComesUpInTheRewardDi
     EXPECT_EQ(p.Cells(Kind::Bg)[static_cast<size_t>(index)]->State(), State::Select);
     EXPECT_EQ(p.Cells(Kind::Bg)[0]->State(), State::Unlock);
     EXPECT_EQ(p.TextTotal->GetText(), "Total:3/24");
-    if (index >= 6)
+    if (index >= 6) {
         EXPECT_GT(p.Scrolls[1]->Content()->AnchoredPosition().y, 0) << "scrolled down to row " << index / 3;
+    }
 }
 
 TEST_F(ThemeScreenTest, WithEveryBackgroundUnlockedNothingIsForSale) {

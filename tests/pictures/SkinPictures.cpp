@@ -25,6 +25,7 @@
 #include "view/GameColors.h"
 #include "view/SpriteNames.h"
 #include "view/TubeGeometry.h"
+#include "support/HeadlessDevice.h"
 
 using namespace flasko;
 
@@ -87,13 +88,8 @@ class SkinPictures : public ::testing::Test {
 protected:
     void SetUp() override {
         SceneManager::Instance().Reset();
-        RenderDeviceOptions o;
-        o.headless = true;
-        o.width = 1080;
-        o.height = 1920;
-        auto device = CreateSdlRenderDevice(o);
-        if (!device) GTEST_SKIP() << "no offscreen renderer";
-        App::Instance().Init(std::move(device), nullptr);
+        test::InitHeadlessApp();
+        if (HasFatalFailure()) return;
         App::Instance().SetClearColor(Color::Black());
         Canvas::Instance().SetScreenSize(1080, 1920);
         std::filesystem::create_directories("skin_pictures");

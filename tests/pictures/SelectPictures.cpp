@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "engine/Button.h"
-#include "engine/RenderDevice.h"
 #include "profile/PanelPopRewardCommon.h"
 #include "support/GameBootFixture.h"
+#include "support/HeadlessDevice.h"
 #include "support/ShowAllEntries.h"
 #include "view/BtnCommon.h"
 #include "view/LayoutSegment.h"
@@ -25,32 +25,21 @@ class SelectPictures : public test::GameBootFixture {
 protected:
     void Boot(int highest, int coins) {
         StatusManager::SetCoin(coins);
-        PlayLevel(highest);
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
         std::filesystem::create_directories("select_pictures");
-        PanelPopTheme::RegisterTemplates();
-        PanelPopLevel::RegisterTemplates();
         PanelPopTheme::SetRandomSeed(3);
+        PlayLevel(highest, true);
     }
     void TearDown() override {
         PanelPopTheme::SetRandomSeed(std::nullopt);
         GameBootFixture::TearDown();
     }
-    void Shot(const std::string& name) {
-        bool ok = false;
-        App::Instance().RequestScreenshot("select_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Step();
-        EXPECT_TRUE(ok) << name;
-    }
+    void Shot(const std::string& name) { test::Screenshot("select_pictures/" + name + ".png", kFrame); }
     test::ScopedShowAllEntries entries{true};
 };
 
 TEST_F(SelectPictures, TheThemeScreenAndAPurchase) {
     Boot(130, 1650);
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (std::string_view name : SpriteNames::SelectArt)
         EXPECT_TRUE(App::Instance().Device()->SpriteSize(std::string(name))) << name << " is not packaged";
     StatusManager::SetUnlockTubeList({true, true, false, true, false, false, true});
@@ -75,7 +64,7 @@ TEST_F(SelectPictures, TheThemeScreenAndAPurchase) {
 
 TEST_F(SelectPictures, TheLevelSelect) {
     Boot(47, 300);
-    if (!App::Instance().Device()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     StatusManager::SetHighestSpecialLevelIndex(11);
     PanelPopLevel* level = PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
     StepSeconds(0.6f);
