@@ -6,6 +6,7 @@
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/EventBus.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -42,8 +43,8 @@ constexpr float kVersionHeight = 40;
 constexpr float kCardFoot = 48;  // the card's rim below its paper
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
-constexpr Vec2 kCheatButtonSize{380, 72};
-constexpr float kCheatGap = 8;
+constexpr Vec2 kCheatButtonSize{380, 60};
+constexpr float kCheatGap = 6;
 // The tall developer card sits a little low so the logo clears the level title.
 constexpr float kDeveloperDrop = 40;
 constexpr int kCheatColumns = 2;
@@ -272,8 +273,10 @@ void PanelPopSetting::Layout() {
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
         // The card and the logo above it sit in the middle of the screen together.
-        PopRoot->SetAnchoredPosition(
-            {0, -(kLogoSize.y - kLogoOverlap) / 2 - (developer ? kDeveloperDrop : 0)});
+        // ... as far as the screen leaves room for (every row and the tools take it all).
+        const float spare = (Canvas::kReferenceSize.y - size.y - (kLogoSize.y - kLogoOverlap)) / 2;
+        const float drop = developer ? std::clamp(spare, 0.0f, kDeveloperDrop) : 0;
+        PopRoot->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2 - drop});
     }
     if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }
