@@ -36,13 +36,15 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
             if (const std::string* v = value("a number of levels")) {
                 const bool digits = v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
                 if (digits) o.autoplay = std::stoi(*v);
-                if (!digits || o.autoplay < 1) r.error = "--autoplay: '" + *v + "' is not a number of levels (1 or more)";
+                if (!digits || o.autoplay < 1)
+                    r.error = "--autoplay: '" + *v + "' is not a number of levels (1 or more)";
             }
         } else if (a == "--level") {
             if (const std::string* v = value("a level number")) {
                 const bool digits = v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
                 if (digits) o.level = std::stoi(*v);
-                if (!digits || o.level < 1) r.error = "--level: '" + *v + "' is not a level number (1 or more)";
+                if (!digits || o.level < 1)
+                    r.error = "--level: '" + *v + "' is not a level number (1 or more)";
             }
         } else if (a == "--dump-board") {
             o.dumpBoard = true;

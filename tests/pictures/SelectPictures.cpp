@@ -1,7 +1,8 @@
 // Picture test: the theme screen and the level select over the running game, rendered offscreen
 // into "select_pictures/" in the working folder for a person to look at: each theme tab, a
-// purchase's reward dialog, the level select on its first and a later page, and its special tab.
-// With every entry shown, as the desktop build runs.
+// purchase's reward dialog, the level select on its first and a later page, and its special tab;
+// and a board in three skins (board_skin_*.png), one tube closed with its plug. With every entry
+// shown, as the desktop build runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +77,31 @@ TEST_F(SelectPictures, TheLevelSelect) {
     level->LayoutSegment->OnBtnSegmentClick(1);
     StepSeconds(0.1f);
     Shot("level_select_special");
+}
+
+TEST_F(SelectPictures, ABoardInThreeSkins) {
+    StatusManager::SetUnlockTubeList(std::vector<bool>(15, true));
+    StatusManager::SetUnlockBgList(std::vector<bool>(24, true));
+    Boot(11, 0);  // level 12: three pours close a tube
+    ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
+    for (auto [from, to] : {std::pair{0, 4}, std::pair{1, 4}, std::pair{3, 4}}) {
+        TapTube(from);
+        TapTube(to);
+        StepSeconds(1.6f);
+    }
+    struct Skin {
+        const char* name;
+        int tube, background, plug;
+    };
+    for (const Skin s : {Skin{"board_skin_frost_waves", 5, 7, 3}, Skin{"board_skin_royal_confetti", 9, 14, 9},
+                         Skin{"board_skin_bamboo_hills", 13, 11, 5}}) {
+        StatusManager::SetCurrentTubeIndex(s.tube);
+        StatusManager::SetCurrentBgIndex(s.background);
+        StatusManager::SetCurrentPlugIndex(s.plug);
+        ThemeManager::Instance().RefreshSprite();
+        StepSeconds(0.2f);
+        Shot(s.name);
+    }
 }
 
 }  // namespace

@@ -22,10 +22,10 @@
 #include "engine/TextFormat.h"
 #include "profile/GameConfig.h"
 #include "profile/TemplateManager.h"
+#include "support/HeadlessDevice.h"
 #include "view/GameColors.h"
 #include "view/SpriteNames.h"
 #include "view/TubeGeometry.h"
-#include "support/HeadlessDevice.h"
 
 using namespace flasko;
 
