@@ -159,6 +159,28 @@ TEST_F(ThemeScreenTest, ASelectionIsKeptExceptTheTubeWhichIsStoredOnlyWithEveryE
     }
 }
 
+TEST_F(ThemeScreenTest, ATapOnALockedSkinSaysHowItIsUnlockedAndSelectsNothing) {
+    PanelPopTheme& p = Open();
+    struct Case {
+        int tab;
+        Kind kind;
+        int index;
+        const char* toast;
+    };
+    for (const Case c : {Case{0, Kind::Tube, 4, "Keep playing to collect new tubes."},
+                         Case{1, Kind::Bg, 4, "Unlock new backgrounds with coins."},
+                         Case{2, Kind::Plug, 5, "Keep completing levels to unlock new plugs!"}}) {
+        p.OnTabClick(c.tab);
+        const int before = p.Selection(c.kind);
+        const size_t clicks = Clicks();
+        Tap(*p.Cells(c.kind)[static_cast<size_t>(c.index)]->GetNode());
+        EXPECT_EQ(ToastManager::Instance().View()->GetComponentInChildren<Text>(true)->GetText(), c.toast);
+        EXPECT_EQ(Clicks(), clicks + 1);
+        EXPECT_EQ(p.Selection(c.kind), before);
+        EXPECT_EQ(p.Cells(c.kind)[static_cast<size_t>(c.index)]->State(), State::Lock);
+    }
+}
+
 TEST_F(ThemeScreenTest, ClosingLetsTheBoardRedrawAndTheBackKeyAlsoClosesTheSettings) {
     PanelManager::Instance().Register<PanelPopSetting>(&PanelPopSetting::BuildTemplate);
     PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp);
