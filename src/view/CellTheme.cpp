@@ -167,6 +167,7 @@ void CellTheme::BuildTemplate(Node& root) {
     amount->SetAnchoredPosition({0, -120});
     cell->TextCoin = amount->AddComponent<TextBase>("", TextBase::TextColor::White);
     cell->TextCoin->SetFontSize(72);
+    cell->TextCoin->SetFace(TextFace::Display);
     cell->TextCoin->SetBold(true);
     cell->TextCoin->SetOutlineColor(Color::FromHex(0x7A3A06));
     cell->TextCoin->SetOutlineWidth(5);
@@ -189,6 +190,7 @@ void CellTheme::BuildTemplate(Node& root) {
     level->SetAnchoredPosition({0, -120});
     cell->TextLevel = level->AddComponent<TextBase>("", TextBase::TextColor::White);
     cell->TextLevel->SetFontSize(48);
+    cell->TextLevel->SetFace(TextFace::Display);
     cell->TextLevel->SetBold(true);
     cell->TextLevel->SetOutlineColor(Color::FromHex(0x1B2440));
     cell->TextLevel->SetOutlineWidth(4);
