@@ -122,10 +122,8 @@ void PanelPopSetting::OnPopOpen() {
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
     if (CellColorBlind) CellColorBlind->Btn->AddClickListener([this] { OnCellColorBlindClick(); });
 
-    // The level select and the skins where every entry is offered.
+    // The level select and the skins where every entry is offered (shown by Layout).
     const bool allEntries = GameConfig::Settings().ShowAllEntries;
-    Show(CellLevel, allEntries);
-    Show(CellTheme, allEntries);
     if (allEntries) {
         if (CellLevel) CellLevel->Btn->AddClickListener([this] { OnCellLevelClick(); });
         if (CellTheme) CellTheme->Btn->AddClickListener([this] { OnCellThemeClick(); });
@@ -262,6 +260,11 @@ void PanelPopSetting::RefreshSwitch() {
 // Stacks the shown rows under the header; the card grows with the developer tools.
 void PanelPopSetting::Layout() {
     const bool developer = GStaticDefine::DeveloperMode();
+    // With the developer tools their own two buttons stand in for these rows, so the tall card
+    // still fits the screen.
+    const bool entryRows = GameConfig::Settings().ShowAllEntries && !developer;
+    Show(CellLevel, entryRows);
+    Show(CellTheme, entryRows);
     float y = kCellsTop;
     for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind,
                                      CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout}) {

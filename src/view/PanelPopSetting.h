@@ -2,7 +2,8 @@
 // The settings dialog of the game screen: sound and vibration switches, the about page, continue,
 // the version, and (once the developer code has been entered on the about page) the developer
 // tools. It closes itself when a level starts. The level select and the theme screen have rows
-// shown only with every entry offered (GameConfigSettings::ShowAllEntries); the rows of features
+// shown only with every entry offered (GameConfigSettings::ShowAllEntries), and buttons among the
+// developer tools, which take the rows' place in developer mode; the rows of features
 // this build does not offer (transfer, feedback, rating, sharing, removing ads) exist but stay
 // hidden.
 #include <string>

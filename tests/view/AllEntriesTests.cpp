@@ -136,6 +136,9 @@ TEST_F(AllEntriesTest, TheDeveloperToolsOpenBothScreensEitherWay) {
         EXPECT_GE(card.y, -960) << "the card fits the screen";
         EXPECT_LE(logo.y + logo.h, 960) << "and the logo above it";
         EXPECT_GT(settings->BtnCheatTheme->GetNode()->WorldBounds().y, card.y);
+        // The tools' buttons stand in for the rows.
+        EXPECT_FALSE(Shown(settings->CellLevel->GetNode()));
+        EXPECT_FALSE(Shown(settings->CellTheme->GetNode()));
         Tap(settings->BtnCheatLevelSelect.Get());
         Settle();
         EXPECT_TRUE(PanelManager::Instance().IsOpen<PanelPopLevel>());
