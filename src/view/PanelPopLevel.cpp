@@ -36,7 +36,7 @@ namespace {
 
 constexpr Vec2 kCardSize{900, 1320};
 constexpr float kTabsTop = 168;
-constexpr Vec2 kTabSize{380, 96};
+constexpr Vec2 kTabSize{396, 96};  // the two tabs as wide as the grid
 constexpr float kGridTop = 300;
 constexpr Vec2 kGridSize{800, 4 * PanelPopLevel::RowHeight};  // four rows: 20 cells a page
 constexpr float kCellPitch = 162;
@@ -398,6 +398,9 @@ void PanelPopLevel::BuildTemplate(Node& root, PanelPopLevel& panel) {
     Node* tabs = panel.LayoutSegment->GetNode();
     panel.ClassicBtnSegment = tabs->Child(0)->GetComponent<BtnSegment>();
     panel.SpecialBtnSegment = tabs->Child(1)->GetComponent<BtnSegment>();
+    // Two words to a tab: a size below the bar's default keeps air beside them.
+    for (BtnSegment* tab : {panel.ClassicBtnSegment.Get(), panel.SpecialBtnSegment.Get()})
+        tab->TextTitle()->SetFontSize(40);
 
     panel.ScrollLevel = BuildPage(card, "ScrollLevel");
     panel.SpecialScrollLevel = BuildPage(card, "SpecialScrollLevel");
