@@ -198,7 +198,8 @@ TEST_F(SkinPictures, EveryPlugOnItsTube) {
         // The plug sits on the rim; one drawn outside goes in front of the glass.
         Image* plug = AddImage(*tube, "ImgCover", row.name, {150, 90}, {0, g.lipY + 10});
         if (!row.isOutside) plug->GetNode()->SetSiblingIndex(0);
-        AddLabel(sheet, row.name + (row.isOutside ? " (out)" : ""), at + Vec2{0, -230}, 26);
+        // Order and kind, short enough for the 210-wide column.
+        AddLabel(sheet, Format("plug {0}{1}", row.order, row.isOutside ? " out" : ""), at + Vec2{0, -230});
         ++i;
     }
     Save("plugs.png");

@@ -221,18 +221,32 @@ TEST_F(LevelSelect, TheDialogWaitsHalfASecondForALoadedInterstitial) {
 }
 
 TEST_F(LevelSelect, TheSpecialTabShowsTheSpecialLevelsReachedOnly) {
-    // A new player: nothing on the special tab.
-    PanelPopLevel& fresh = Open(0);
-    Tap(*fresh.SpecialBtnSegment->GetNode());
-    EXPECT_EQ(fresh.CurType(), PanelPopLevel::PanelType::SpecialMode);
-    EXPECT_FALSE(fresh.ScrollLevel->GetNode()->ActiveSelf());
-    EXPECT_TRUE(fresh.SpecialScrollLevel->GetNode()->ActiveSelf());
-    ASSERT_EQ(fresh.CellSpecialLevelList().size(), 20u);
-    for (SpecialCellLevel* cell : fresh.CellSpecialLevelList()) {
-        EXPECT_FALSE(cell->ImageBg->Enabled());
-        EXPECT_FALSE(cell->GetNode()->Child(0)->ActiveSelf());
+    // Below three levels in all, nothing on the special tab: a new player (no special level),
+    // and one who has reached special level 3 but only classic level 1. A hidden cell takes no
+    // finger, so no special level starts behind the empty page.
+    struct Case {
+        int highest, highestSpecial;
+    };
+    for (const Case c : {Case{0, -1}, Case{0, 2}}) {
+        SCOPED_TRACE(c.highestSpecial);
+        StatusManager::SetHighestSpecialLevelIndex(c.highestSpecial);
+        PanelPopLevel& fresh = Open(c.highest);
+        Tap(*fresh.SpecialBtnSegment->GetNode());
+        EXPECT_EQ(fresh.CurType(), PanelPopLevel::PanelType::SpecialMode);
+        EXPECT_FALSE(fresh.ScrollLevel->GetNode()->ActiveSelf());
+        EXPECT_TRUE(fresh.SpecialScrollLevel->GetNode()->ActiveSelf());
+        ASSERT_EQ(fresh.CellSpecialLevelList().size(), 20u);
+        for (SpecialCellLevel* cell : fresh.CellSpecialLevelList()) {
+            EXPECT_FALSE(cell->ImageBg->Enabled());
+            EXPECT_FALSE(cell->GetNode()->Child(0)->ActiveSelf());
+        }
+        const int special = StatusManager::NowSpecialLevelIndex();
+        Tap(*fresh.CellSpecialLevelList().front()->GetNode());
+        EXPECT_EQ(Dialog(), &fresh);
+        EXPECT_EQ(StatusManager::NowSpecialLevelIndex(), special);
+        EXPECT_TRUE(interstitials->shown.empty());
+        PanelManager::Instance().CloseAll();
     }
-    PanelManager::Instance().CloseAll();
 
     // Special levels up to index 22 reached: the page of 22 (20 to 39) shows 20, 21 and 22.
     StatusManager::SetHighestSpecialLevelIndex(22);
