@@ -149,8 +149,8 @@ private:
     void CheckFirstTimeDialogs();
     void OpenHowToPlay(HowToPlayType tutorialType, std::function<void()> next);
     void SetFixedTexts();
-    // The coin counter takes the header's left while a coin dialog is up: the level title steps
-    // back meanwhile, so the two never overlap.
+    // The coin counter takes the header's left while a coin dialog is up: the level title and
+    // the theme button step back meanwhile, so they never overlap.
     void KeepTitleClearOfCoins();
 
     Fresh<std::vector<TubeObj*>> _lstTube;

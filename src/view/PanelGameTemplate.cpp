@@ -99,6 +99,7 @@ void PanelGame::BuildTemplate(Node& root, PanelGame& panel) {
     Node* theme = BtnCommon::Build(*header, "BtnTheme", themeStyle)->GetNode();
     theme->SetAnchoredPosition({-440, -20});
     panel.BtnTheme = theme;
+    theme->AddComponent<CanvasGroup>();  // steps back while the coin counter covers it
     Node* toast = theme->AddChild("ImgThemeToastBg");
     toast->SetSizeDelta({300, 90});
     toast->SetAnchoredPosition({140, -100});

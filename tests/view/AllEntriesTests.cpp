@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsFixture.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "profile/ThemeManager.h"
 #include "support/ShowAllEntries.h"
@@ -76,8 +77,15 @@ TEST_F(AllEntriesTest, OnTheEntriesShowAndOpenTheirScreens) {
     Settle();
     EXPECT_TRUE(PanelManager::Instance().IsOpen<PanelPopTheme>());
     EXPECT_EQ(Clicks(), 1u);
-    CloseDialogs();
-    Step();
+    // The coin counter stands over the theme button meanwhile: the button steps back.
+    const CanvasGroup* themeGroup = screen.BtnTheme->GetComponent<CanvasGroup>();
+    ASSERT_NE(themeGroup, nullptr);
+    EXPECT_EQ(themeGroup->Alpha(), 0.0f);
+    EXPECT_FALSE(CanvasGroup::AllowsInteraction(screen.BtnTheme));
+    PanelManager::Instance().Find<PanelPopTheme>()->Close();
+    Settle();
+    EXPECT_EQ(themeGroup->Alpha(), 1.0f);
+    EXPECT_TRUE(CanvasGroup::AllowsInteraction(screen.BtnTheme));
 
     Tap(screen.BtnViewStep.Get());
     Settle();
