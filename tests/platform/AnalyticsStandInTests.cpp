@@ -52,6 +52,8 @@ TEST_F(StandIns, AFirstClearIsRecordedWithTypedValuesForFirebaseAndTextForAdjust
     StatusManager::SetUndoUsedCount(1);
     StatusManager::SetCurrentPlugIndex(3);
     AnalyticManager::Instance().InitSDK();
+    // Firebase answers its start on a thread of its own; events before it are dropped.
+    ASSERT_TRUE(test::DrainUntil([] { return FirebaseHelper::Instance().IsInit(); }));
     AnalyticManager::Instance().AnalyticWhenComplete();
     AnalyticManager::Instance().LogEvent(GAnalyticKey::view8step_click, "lv", "20");
     AnalyticManager::Instance().LogEvent(GAnalyticKey::prop_get,
