@@ -3,6 +3,9 @@
 //   any method /test/reply?status=N&body=TEXT   -> that status and body, as text/plain
 //   any method /test/echo                       -> the request's method, headers of interest, body
 //   GET        /test/slow?ms=N                  -> answers after N ms (at most 30 s)
+//   any method /test/fixed/STATUS/MS/BODY/...   -> that status and percent-decoded body after MS
+//                                                  ms, whatever the rest of the path: a client
+//                                                  that appends its own paths to a root gets it
 #include <chrono>
 #include <thread>
 
@@ -30,6 +33,17 @@ void Echo(const httplib::Request& req, httplib::Response& res) {
     Reply(res, 200, "ok", {{"method", req.method}, {"headers", headers}, {"body", req.body}});
 }
 
+// /test/fixed/<status>/<delay ms>/<body>[/<anything>]
+void FixedUnderRoot(const httplib::Request& req, httplib::Response& res) {
+    const std::string status = req.matches[1], delay = req.matches[2];
+    const int code = std::stoi(status);
+    if (code < 200 || code > 599) return Reply(res, 400, "status must lie in 200..599");
+    if (delay.size() > 5) return Reply(res, 400, "the delay is too long");
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(std::stoi(delay), 30000)));
+    res.status = code;
+    res.set_content(httplib::detail::decode_url(req.matches[3], false), "text/plain");
+}
+
 }  // namespace
 
 void AddTestRoutes(httplib::Server& server, RouteContext&) {
@@ -39,6 +53,10 @@ void AddTestRoutes(httplib::Server& server, RouteContext&) {
     server.Get("/test/echo", Echo);
     server.Post("/test/echo", Echo);
     server.Delete("/test/echo", Echo);
+    const char* fixed = R"(/test/fixed/(\d{3})/(\d{1,5})/([^/]*)(/.*)?)";
+    server.Get(fixed, FixedUnderRoot);
+    server.Post(fixed, FixedUnderRoot);
+    server.Delete(fixed, FixedUnderRoot);
     server.Get("/test/slow", [](const httplib::Request& req, httplib::Response& res) {
         const std::string text = req.get_param_value("ms");
         int ms = 1000;

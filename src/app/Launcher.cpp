@@ -30,6 +30,8 @@
 #include "engine/SystemLanguage.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "platform/signin/SignInStandIns.h"
+#include "profile/GameConfig.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
 #include "view/ScreenTemplates.h"
@@ -106,6 +108,11 @@ int RunFlasko(int argc, char** argv) {
     }
     if (o.autoplay > 0 && o.script) return Fail("--autoplay and --script cannot be used together");
     CommandLine::SetOptions(o);
+    // The desktop build shows every entry point: the level select, the skins and the hint.
+    GameConfigSettings entries = GameConfig::Settings();
+    entries.ShowAllEntries = true;
+    entries.ShowAppleSignIn = true;
+    GameConfig::ApplySettings(entries);
     if (o.dataDir) ProfileFolder::SetOverride(*o.dataDir);
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);
 
@@ -159,6 +166,7 @@ int RunFlasko(int argc, char** argv) {
     // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
+    SignInStandIns::Install(ProfileFolder::Path());
     if (o.demo) {
         // The engine and widget demonstration: the managers, then the demo screen instead of the game.
         try {

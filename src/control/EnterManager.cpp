@@ -4,6 +4,7 @@
 #include <locale>
 #include <string>
 
+#include "account/SyncDataManager.h"
 #include "ads/AdManager.h"
 #include "analytics/AnalyticManager.h"
 #include "control/GameManager.h"
@@ -74,6 +75,8 @@ void EnterManager::InitManager() {
     InitLine("AnalyticManager");
     SqliteManager::Instance().Init();
     InitLine("SqliteManager");
+    // A cloud copy whose download was cut short is finished before anything reads the profile.
+    SyncDataManager::FinishInterruptedDownload();
     ParticleManager::Instance().Init();
     InitLine("ParticleManager");
     LevelManager::Instance().Init();

@@ -92,6 +92,31 @@ ScriptParse ParseScript(std::string_view text) {
                 error("tap-at needs two numbers");
                 continue;
             }
+        } else if (cmd == "type") {
+            if (args == 0) {
+                error("expected 'type TEXT'");
+                continue;
+            }
+            a.kind = ScriptAction::Kind::Type;
+            std::string_view rest = StripComment(line);
+            rest.remove_prefix(rest.find("type") + 4);
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+                rest.remove_prefix(1);
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+                rest.remove_suffix(1);
+            a.name = std::string(rest);
+        } else if (cmd == "wait-for") {
+            if (args != 1 && args != 2) {
+                error("expected 'wait-for NODE [SECONDS]'");
+                continue;
+            }
+            a.kind = ScriptAction::Kind::WaitFor;
+            a.name = std::string(w[1]);
+            a.seconds = 10;
+            if (args == 2 && (!ReadNumber(w[2], a.seconds) || a.seconds < 0)) {
+                error("wait-for needs a number of seconds, not '" + std::string(w[2]) + "'");
+                continue;
+            }
         } else if (cmd == "back" || cmd == "pause" || cmd == "resume" || cmd == "quit") {
             if (!wantArgs(0, std::string(cmd).c_str())) continue;
             a.kind = cmd == "back"     ? ScriptAction::Kind::Back
@@ -161,6 +186,13 @@ void ScriptRunner::Run(const ScriptAction& a) {
         case ScriptAction::Kind::Back:
             Input::Instance().QueueBack();
             break;
+        case ScriptAction::Kind::Type:
+            Input::Instance().QueueText(a.name);
+            break;
+        case ScriptAction::Kind::WaitFor:
+            _waitingFor = &a;
+            _waitLeft = a.seconds;
+            break;
         case ScriptAction::Kind::Pause:
             if (_app) _app->Pause();
             break;
@@ -193,6 +225,15 @@ void ScriptRunner::Run(const ScriptAction& a) {
 }
 
 void ScriptRunner::Tick(float seconds) {
+    if (_waitingFor) {
+        Node* shown = nullptr;
+        FindTopmost(Canvas::Instance().Root(), _waitingFor->name, shown);
+        _waitLeft -= seconds;
+        if (!shown && _waitLeft > 0) return;
+        if (!shown) Fail(*_waitingFor, "wait-for " + _waitingFor->name + ": it did not show");
+        _waitingFor = nullptr;
+        _waitLeft = 0;
+    }
     if (_waitLeft > 0) {
         _waitLeft -= seconds;
         if (_waitLeft > 0) return;

@@ -4,6 +4,8 @@
 //   tap Tube3         tap the centre of the topmost active node named "Tube3"
 //   tap-at 540 960    tap at canvas coordinates (origin at the centre, y up)
 //   back              the device back key
+//   type me@x.org     text typed into the focused field (the rest of the line)
+//   wait-for Node 10  wait until an active node named "Node" shows, failing after 10 s
 //   pause / resume    the app goes to the background / comes back
 //   screenshot a.png  write a PNG after the next frame
 //   quit              end the run
@@ -20,11 +22,11 @@
 namespace flasko {
 
 struct ScriptAction {
-    enum class Kind { Wait, Tap, TapAt, Back, Pause, Resume, Screenshot, Quit };
+    enum class Kind { Wait, Tap, TapAt, Back, Type, WaitFor, Pause, Resume, Screenshot, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
-    std::string name;  // tap
+    std::string name;  // tap, wait-for; the text of type
     Vec2 point;        // tap-at
     std::filesystem::path path;
 };
@@ -49,7 +51,7 @@ public:
     // Advances by one frame of `seconds` (the attached hook calls it).
     void Tick(float seconds);
 
-    bool Finished() const { return _next >= _actions.size() && _waitLeft <= 0; }
+    bool Finished() const { return _next >= _actions.size() && _waitLeft <= 0 && !_waitingFor; }
     int ErrorCount() const { return _errors; }
     // Runs once when the last action is done, or at quit.
     void SetOnFinished(std::function<void()> fn) { _onFinished = std::move(fn); }
@@ -61,6 +63,7 @@ private:
     std::vector<ScriptAction> _actions;
     size_t _next = 0;
     float _waitLeft = 0;
+    const ScriptAction* _waitingFor = nullptr;
     int _errors = 0;
     bool _finishedCalled = false;
     App* _app = nullptr;

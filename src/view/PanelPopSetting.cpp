@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <exception>
 
+#include "account/AccountSprites.h"
+#include "account/PanelPopMigration.h"
+#include "account/SyncDataManager.h"
+#include "account/SyncProcessManager.h"
+#include "analytics/AnalyticManager.h"
+#include "analytics/GAnalyticKey.h"
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/Button.h"
@@ -118,9 +124,15 @@ void PanelPopSetting::OnPopOpen() {
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
 
     // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell :
-         {CellLevel, CellFeedBack, CellRate, CellTransfer, CellTheme, CellShareApp})
+    for (CellSettingContent* cell : {CellLevel, CellFeedBack, CellRate, CellTheme, CellShareApp})
         Show(cell, false);
+    // Cloud save, where the configuration shows every entry.
+    const bool transfer = GameConfig::Settings().ShowAllEntries;
+    Show(CellTransfer, transfer);
+    if (CellTransfer && transfer) {
+        CellTransfer->Btn->AddClickListener([this] { OnCellTransferClick(); });
+        SetText(CellTransfer->TextTitle, GLanguageKey::sync_data_migration);
+    }
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
     const std::pair<BtnCommon*, std::function<void()>> cheats[] = {
@@ -203,6 +215,16 @@ void PanelPopSetting::OnCellAboutClick() {
     about->AddCloseCallback([this, self] {
         if (self && IsOpen() && !IsClosing()) Layout();
     });
+}
+
+void PanelPopSetting::OnCellTransferClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    AnalyticManager::Instance().LogEvent(GAnalyticKey::data_transfer_click);
+    if (SyncDataManager::GetCurLoginedAccountType() == SyncDataManager::AccountType::None) {
+        PanelManager::Instance().Open<PanelPopMigration>(PanelLayer::PopUp);
+    } else {
+        SyncProcessManager::Instance().ShowDataSyncDialog();
+    }
 }
 
 void PanelPopSetting::RefreshSwitch() {
@@ -346,7 +368,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         {&panel.CellTheme, "CellTheme", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
-        {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellTransfer, "CellTransfer", AccountSprites::MenuIconCloud, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellRate, "CellRate", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellShareApp, "CellShareApp", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},

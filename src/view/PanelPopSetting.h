@@ -2,7 +2,8 @@
 // The settings dialog of the game screen: sound and vibration switches, the about page, continue,
 // the version, and (once the developer code has been entered on the about page) the developer
 // tools. It closes itself when a level starts. The rows of features this build does not offer
-// (level select, themes, transfer, feedback, rating, sharing, removing ads) exist but stay hidden.
+// (level select, themes, feedback, rating, sharing, removing ads) exist but stay hidden; cloud
+// save shows where the configuration shows every entry.
 #include <string>
 
 #include "control/GameEvents.h"
@@ -57,6 +58,8 @@ public:
     void OnCellSoundClick();
     void OnCellVibrateClick();
     void OnCellAboutClick();
+    // Cloud save: the sign-in choice, or the fetch when signed in already.
+    void OnCellTransferClick();
     // Close button, continue, logo and the back key: the close button stops taking taps first,
     // so a double tap cannot close twice. False when the dialog was already closing.
     bool CloseDialog(bool playSound = true);

@@ -1,5 +1,6 @@
 #include "view/ScreenTemplates.h"
 
+#include "account/AccountTemplates.h"
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
 #include "profile/CoinItem.h"
@@ -58,6 +59,7 @@ void ScreenTemplates::Register() {
     PanelGame::OpenSettingDialog = [] { PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp); };
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
+    AccountTemplates::Register();
     RegisterToast();
 }
 
