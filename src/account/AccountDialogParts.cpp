@@ -15,9 +15,11 @@ namespace {
 
 constexpr float kHeaderHeight = 100;
 constexpr float kRowHeight = 96;
-constexpr float kLabelX = -250;
-constexpr float kCloudX = 20;
-constexpr float kLocalX = 270;
+constexpr float kLabelLeft = -300;  // the labels start here; the coin's icon sits before
+constexpr float kLabelWidth = 270;
+constexpr float kCloudX = -10;
+constexpr float kLocalX = 255;
+constexpr float kColumnWidth = 220;
 constexpr Color kValueColor = Color::FromHex(0x2B3550);
 constexpr Color kHeaderColor = Color::FromHex(0x3F6BDD);
 constexpr Color kStripe = Color::FromHex(0xE2EAF6);
@@ -77,10 +79,13 @@ MigrationCompare* MigrationCompare::Build(Node& parent, Vec2 position) {
         return t;
     };
     const float top = Size.y / 2;
-    compare->TextCloud = text(*root, "TextCloud", {230, 70}, {kCloudX, top - kHeaderHeight / 2}, 44, kHeaderColor, true);
-    compare->TextLocal = text(*root, "TextLocal", {230, 70}, {kLocalX, top - kHeaderHeight / 2}, 44, kHeaderColor, true);
+    const Vec2 header{kColumnWidth, kHeaderHeight - 10};
+    compare->TextCloud = text(*root, "TextCloud", header, {kCloudX, top - kHeaderHeight / 2}, 36, kHeaderColor, true);
+    compare->TextLocal = text(*root, "TextLocal", header, {kLocalX, top - kHeaderHeight / 2}, 36, kHeaderColor, true);
+    compare->TextCloud->SetWrap(true);
+    compare->TextLocal->SetWrap(true);
     Node* arrow = root->AddChild("ImgArrow");
-    arrow->SetSizeDelta({84, 56});
+    arrow->SetSizeDelta({54, 36});
     arrow->SetAnchoredPosition({(kCloudX + kLocalX) / 2, top - kHeaderHeight / 2});
     compare->ImgArrow = arrow->AddComponent<Image>(std::string(AccountSprites::CompareArrow));
 
@@ -91,14 +96,18 @@ MigrationCompare* MigrationCompare::Build(Node& parent, Vec2 position) {
         row->SetSizeDelta({Size.x - 40, kRowHeight - 8});
         row->SetAnchoredPosition({0, y});
         if (i % 2 == 0) row->AddComponent<Image>()->SetColor(kStripe);
-        compare->TextRowLabels.push_back(
-            text(*row, "TextLabel", {240, kRowHeight}, {kLabelX + 20, 0}, 40, Color::FromHex(0x6A7692), false));
-        compare->TextCloudValues.push_back(text(*row, "TextCloudValue", {230, kRowHeight}, {kCloudX, 0}, 46, kValueColor, true));
-        compare->TextLocalValues.push_back(text(*row, "TextLocalValue", {230, kRowHeight}, {kLocalX, 0}, 46, kValueColor, true));
+        TextBase* label = text(*row, "TextLabel", {kLabelWidth, kRowHeight},
+                               {kLabelLeft + kLabelWidth / 2, 0}, 38, Color::FromHex(0x6A7692), false);
+        label->SetAlignment(TextAlign::MiddleLeft);
+        compare->TextRowLabels.push_back(label);
+        compare->TextCloudValues.push_back(
+            text(*row, "TextCloudValue", {kColumnWidth, kRowHeight}, {kCloudX, 0}, 46, kValueColor, true));
+        compare->TextLocalValues.push_back(
+            text(*row, "TextLocalValue", {kColumnWidth, kRowHeight}, {kLocalX, 0}, 46, kValueColor, true));
         if (i == 0) {
             Node* coin = row->AddChild("ImgCoin");
-            coin->SetSizeDelta({56, 56});
-            coin->SetAnchoredPosition({kLabelX - 90, 0});
+            coin->SetSizeDelta({48, 48});
+            coin->SetAnchoredPosition({kLabelLeft - 36, 0});
             coin->AddComponent<Image>(std::string(SpriteNames::Coin));
         }
     }

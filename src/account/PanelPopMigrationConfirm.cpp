@@ -59,9 +59,9 @@ void PanelPopMigrationConfirm::BuildTemplate(Node& root, PanelPopMigrationConfir
     BuildFrame(root, panel, {.size = {900, 1180}});
     Node& content = *panel.Content;
     panel.TextDes = AccountDialogParts::AddText(content, "TextDes", {760, 200}, {0, 330}, 42);
-    panel.Compare = MigrationCompare::Build(content, {0, -20});
+    panel.Compare = MigrationCompare::Build(content, {0, -55});
     panel.BtnConfirm =
-        AccountDialogParts::AddButton(content, "BtnConfirm", BtnCommon::Color::Green, {440, 140}, {0, -400});
+        AccountDialogParts::AddButton(content, "BtnConfirm", BtnCommon::Color::Green, {440, 140}, {0, -420});
 }
 
 }  // namespace flasko

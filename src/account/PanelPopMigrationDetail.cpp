@@ -88,9 +88,9 @@ void PanelPopMigrationDetail::BuildTemplate(Node& root, PanelPopMigrationDetail&
         AccountDialogParts::AddButton(content, "BtnLogOut", BtnCommon::Color::White, {370, 110}, {-195, -470});
     panel.BtnDeleteData =
         AccountDialogParts::AddButton(content, "BtnDeleteData", BtnCommon::Color::White, {370, 110}, {195, -470});
-    if (TextBase* t = panel.BtnDeleteData->TextTitle()) {
-        t->SetColorType(TextBase::TextColor::Red);
-    }
+    for (BtnCommon* quiet : {panel.BtnLogOut.Get(), panel.BtnDeleteData.Get()})
+        if (TextBase* t = quiet->TextTitle()) t->SetFontSize(40);
+    if (TextBase* t = panel.BtnDeleteData->TextTitle()) t->SetColorType(TextBase::TextColor::Red);
 }
 
 }  // namespace flasko

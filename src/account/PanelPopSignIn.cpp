@@ -125,6 +125,9 @@ void PanelPopSignIn::Finish() {
 
 void PanelPopSignIn::BuildTemplate(Node& root, PanelPopSignIn& panel) {
     BuildFrame(root, panel, {.size = {900, 1000}});
+    // "Sign in with ..." is longer than the other dialogs' titles.
+    panel.TextTitle->SetFontSize(50);
+    panel.TextTitle->SetWrap(true);
     Node& content = *panel.Content;
     panel.InputEmail = Field(content, "InputEmail", 250, 254);
     panel.InputEmail->SetTextComponent(FieldText(*panel.InputEmail->GetNode(), "Text", kFieldText));

@@ -10,6 +10,8 @@
 #include "engine/EventBus.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/Tweens.h"
+#include "view/NodeTweens.h"
 #include "profile/GLanguageKey.h"
 
 namespace flasko {
@@ -61,6 +63,22 @@ void PanelPopSyncState::OnPopOpen() {
         BtnAction->AddClickListener([this] { OnBtnActionClick(); });
     }
 
+    // Without a button (an upload being waited for) the card is shorter.
+    const Vec2 size{900, actionShown ? 900.0f : 720.0f};
+    if (PopRoot) PopRoot->SetSizeDelta(size);
+    if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
+    if (ImgIcon) ImgIcon->GetNode()->SetAnchoredPosition({0, actionShown ? 150.0f : 80.0f});
+    if (TextDes) TextDes->GetNode()->SetAnchoredPosition({0, actionShown ? -90.0f : -170.0f});
+    if (ImgIcon) {
+        Node& icon = *ImgIcon->GetNode();
+        icon.SetLocalScale(1);
+        // The cloud breathes while the flow works.
+        if (data.state == SyncState::Syicing)
+            _iconTween = NodeTweens::LocalScale(icon, Vec3(1.08f, 1.08f, 1), 0.6f)
+                             .SetEase(Ease::InOutQuad)
+                             .SetLoops(-1, LoopType::Yoyo);
+    }
+
     if (data.state == SyncState::Syicing && data.showCallback) {
         std::function<void()> callback = data.showCallback;
         _pending = _timers->Delay(ShowCallbackDelay, [callback] { callback(); });
@@ -69,6 +87,7 @@ void PanelPopSyncState::OnPopOpen() {
 
 void PanelPopSyncState::OnPopClose() {
     _timers->StopAll();
+    _iconTween->Kill();
 }
 
 bool PanelPopSyncState::CloseShown() const {

@@ -8,6 +8,7 @@
 
 #include "engine/Panel.h"
 #include "engine/Scheduler.h"
+#include "engine/Tween.h"
 #include "view/PanelPopBase.h"
 
 namespace flasko {
@@ -56,6 +57,7 @@ private:
 
     Fresh<ScheduleHandle> _pending;
     Fresh<TimerScope> _timers;
+    Fresh<Tween> _iconTween;
     Fresh<bool> _done{false};
 };
 
