@@ -120,7 +120,8 @@ void PanelPopSignIn::ShowError(std::string_view key) {
 
 void PanelPopSignIn::Finish() {
     _finished = true;
-    Close();
+    // At once: what the sign-in opens next pops in over the game, not under a card on its way out.
+    Close(true);
 }
 
 void PanelPopSignIn::BuildTemplate(Node& root, PanelPopSignIn& panel) {
