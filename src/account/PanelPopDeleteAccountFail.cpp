@@ -19,6 +19,9 @@ void PanelPopDeleteAccountFail::OnPopOpen() {
 
 void PanelPopDeleteAccountFail::BuildTemplate(Node& root, PanelPopDeleteAccountFail& panel) {
     BuildFrame(root, panel, {.size = {900, 900}});
+    // The longest of the account dialogs' titles.
+    panel.TextTitle->SetFontSize(44);
+    panel.TextTitle->SetWrap(true);
     Node& content = *panel.Content;
     Node* icon = content.AddChild("ImgIcon");
     icon->SetSizeDelta({240, 240});
