@@ -27,7 +27,9 @@ protected:
         const Identity me = MakeIdentity("transfer" + std::to_string(++_accounts) + "@example.com", "facebook");
         token = RegisterToken();
         ASSERT_TRUE(BindFacebook(token, me));
-        if (copy) ASSERT_TRUE(UploadCopy(token, *copy));
+        if (copy) {
+            ASSERT_TRUE(UploadCopy(token, *copy));
+        }
         SignedInWithFacebook(token, me);
     }
     // From the settings to the comparison (the player is signed in already).
