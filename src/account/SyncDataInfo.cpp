@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/LevelManager.h"
+#include "engine/JsonInput.h"
 #include "profile/GameConfig.h"
 
 namespace flasko {
@@ -10,12 +11,6 @@ namespace flasko {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Text that comes from the server goes through this one parse, so a limit on what outside input
-// may look like applies to all of it.
-nlohmann::json ParseOutsideText(std::string_view text) {
-    return nlohmann::json::parse(text, nullptr, false);
-}
 
 // Reads the keys of one object into typed fields, remembering the first problem.
 class Reader {
@@ -134,7 +129,7 @@ SyncDataInfo::ReadResult SyncDataInfo::FromJson(std::string_view text, SyncDataI
         if (problem) *problem = why;
         return r;
     };
-    const nlohmann::json root = ParseOutsideText(text);
+    const nlohmann::json root = ParseJsonInput(text);
     if (root.is_discarded() || !root.is_object()) {
         why = "the cloud copy is not a JSON object";
         return result(ReadResult::Unusable);

@@ -11,10 +11,12 @@
 #include "control/GameEvents.h"
 #include "engine/BrioLog.h"
 #include "engine/EventBus.h"
+#include "engine/JsonInput.h"
 #include "engine/PreferenceStore.h"
 #include "profile/CoinManager.h"
 #include "profile/ExtraTubeManager.h"
 #include "profile/GameConfig.h"
+#include "profile/ProfileStores.h"
 #include "profile/SqliteManager.h"
 #include "profile/StatusManager.h"
 
@@ -61,7 +63,7 @@ std::string JournalText(const PendingDownload& pending) {
 }
 
 std::optional<PendingDownload> ReadJournal(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json j = ParseJsonInput(text);
     if (!j.is_object()) return std::nullopt;
     auto rows = j.find("highestRows");
     auto remote = j.find("remote");
@@ -114,6 +116,9 @@ void SyncDataManager::SetLoaclData(const SyncDataInfo& remote) {
     ApplyLocalData(pending.remote, pending.highestRows);
     Prefs().DeleteKey(PendingDownloadKey);
     Prefs().Flush();
+    // The stores' last good copies follow the new profile, so a later recovery cannot bring back
+    // one store of the old profile beside the others of the new.
+    ProfileStores::Backup();
 }
 
 bool SyncDataManager::FinishInterruptedDownload() {
@@ -133,6 +138,7 @@ bool SyncDataManager::FinishInterruptedDownload() {
     }
     Prefs().DeleteKey(PendingDownloadKey);
     Prefs().Flush();
+    if (pending) ProfileStores::Backup();
     return true;
 }
 

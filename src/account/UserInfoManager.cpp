@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/JsonInput.h"
 #include "profile/StatusManager.h"
 
 namespace flasko {
@@ -40,7 +41,7 @@ std::string UserInfoData::ToJson() const {
 
 UserInfoData UserInfoData::FromJson(const std::string& text) {
     UserInfoData data;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json j = ParseJsonInput(text);
     if (!j.is_object()) return data;
     for (const auto& [name, member] : kFields) {
         auto it = j.find(name);

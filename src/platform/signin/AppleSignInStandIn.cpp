@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
 #include "platform/StandInFiles.h"
 #include "platform/signin/SignInCard.h"
@@ -15,9 +16,10 @@ namespace {
 
 // The state the profile's file asks for, if it names one.
 std::optional<AppleCredentialState> StateFromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json j = ParseJsonInput(text);
     auto it = j.is_object() ? j.find("credential_state") : j.end();
     if (!j.is_object() || it == j.end() || !it->is_string()) {
         Log::Warning(file.string() + " is not {\"credential_state\": ...}; ignored");
