@@ -53,7 +53,8 @@ Recorded& Recording() {
 }
 
 void Record(const httplib::Request& req, httplib::Response& res) {
-    Json entry = {{"method", req.method}, {"path", req.path}, {"headers", HeadersOfInterest(req)}, {"body", req.body}};
+    Json entry = {
+        {"method", req.method}, {"path", req.path}, {"headers", HeadersOfInterest(req)}, {"body", req.body}};
     {
         std::lock_guard lock(Recording().mutex);
         if (Recording().requests.size() < 1000) Recording().requests.push_back(std::move(entry));

@@ -80,8 +80,10 @@ MigrationCompare* MigrationCompare::Build(Node& parent, Vec2 position) {
     };
     const float top = Size.y / 2;
     const Vec2 header{kColumnWidth, kHeaderHeight - 10};
-    compare->TextCloud = text(*root, "TextCloud", header, {kCloudX, top - kHeaderHeight / 2}, 36, kHeaderColor, true);
-    compare->TextLocal = text(*root, "TextLocal", header, {kLocalX, top - kHeaderHeight / 2}, 36, kHeaderColor, true);
+    compare->TextCloud =
+        text(*root, "TextCloud", header, {kCloudX, top - kHeaderHeight / 2}, 36, kHeaderColor, true);
+    compare->TextLocal =
+        text(*root, "TextLocal", header, {kLocalX, top - kHeaderHeight / 2}, 36, kHeaderColor, true);
     compare->TextCloud->SetWrap(true);
     compare->TextLocal->SetWrap(true);
     Node* arrow = root->AddChild("ImgArrow");
@@ -119,8 +121,10 @@ void MigrationCompare::Show(const MigratItemData& cloud, const MigratItemData& l
     AccountDialogParts::SetKey(TextLocal, GLanguageKey::sync_local);
     const std::string_view labels[RowCount] = {GLanguageKey::common_coin, GLanguageKey::common_level,
                                                GLanguageKey::common_background, GLanguageKey::common_tube};
-    const std::array<int, RowCount> cloudValues{cloud.CoinCnt, cloud.HighestLevel + 1, cloud.BGCnt, cloud.TubeCnt};
-    const std::array<int, RowCount> localValues{local.CoinCnt, local.HighestLevel + 1, local.BGCnt, local.TubeCnt};
+    const std::array<int, RowCount> cloudValues{cloud.CoinCnt, cloud.HighestLevel + 1, cloud.BGCnt,
+                                                cloud.TubeCnt};
+    const std::array<int, RowCount> localValues{local.CoinCnt, local.HighestLevel + 1, local.BGCnt,
+                                                local.TubeCnt};
     for (size_t i = 0; i < TextRowLabels.size() && i < RowCount; ++i) {
         AccountDialogParts::SetKey(TextRowLabels[i], labels[i]);
         if (TextCloudValues[i]) TextCloudValues[i]->SetText(std::to_string(cloudValues[i]));

@@ -53,17 +53,22 @@ void PanelPopDeleteAccountConfirm::OnDeleteAnswer(bool deleted) {
     } else {
         Input::Instance().SetPointerInputEnabled(true);
     }
+    // The dialogs answer only while the dialog that asked is there; the account is cleaned up
+    // whatever the screen shows.
     if (!deleted) {
+        if (!self) return;
         panels.Open<PanelPopDeleteAccountFail>(PanelLayer::PopUp);
-        if (self) self->Close();
+        self->Close();
         return;
     }
-    if (GameManager* game = GameManager::Instance()) {
-        game->SetLevelType(StatusManager::LastLevelType());
-        game->StartGame(StatusManager::LastLevel(), false, false, false);
+    if (self) {
+        if (GameManager* game = GameManager::Instance()) {
+            game->SetLevelType(StatusManager::LastLevelType());
+            game->StartGame(StatusManager::LastLevel(), false, false, false);
+        }
+        panels.Close<PanelPopMigrationDetail>();
+        self->Close();
     }
-    panels.Close<PanelPopMigrationDetail>();
-    if (self) self->Close();
     switch (SyncDataManager::GetCurLoginedAccountType()) {
         case SyncDataManager::AccountType::Apple:
             AppleLoginManager::LogOut();
@@ -99,8 +104,8 @@ void PanelPopDeleteAccountConfirm::BuildTemplate(Node& root, PanelPopDeleteAccou
         AccountDialogParts::AddText(content, "TextWarn", {760, 80}, {0, 250}, 52, TextBase::TextColor::Red);
     panel.TextWarn->SetBold(true);
     panel.TextDetail = AccountDialogParts::AddText(content, "TextDetail", {760, 260}, {0, 60}, 44);
-    panel.BtnConfirm =
-        AccountDialogParts::AddButton(content, "BtnConfirm", BtnCommon::Color::White, {360, 140}, {-195, -280});
+    panel.BtnConfirm = AccountDialogParts::AddButton(content, "BtnConfirm", BtnCommon::Color::White,
+                                                     {360, 140}, {-195, -280});
     if (TextBase* t = panel.BtnConfirm->TextTitle()) t->SetColorType(TextBase::TextColor::Red);
     panel.BtnCancel =
         AccountDialogParts::AddButton(content, "BtnCancel", BtnCommon::Color::Green, {360, 140}, {195, -280});

@@ -40,5 +40,4 @@ private:
     Fresh<bool> _deleting{false};
 };
 
-
 }  // namespace flasko

@@ -28,7 +28,8 @@ void PanelPopDeleteAccountFail::BuildTemplate(Node& root, PanelPopDeleteAccountF
     icon->SetAnchoredPosition({0, 150});
     panel.ImgIcon = icon->AddComponent<Image>(std::string(AccountSprites::Failed));
     panel.TextDes = AccountDialogParts::AddText(content, "TextDes", {760, 200}, {0, -90}, 46);
-    panel.BtnOk = AccountDialogParts::AddButton(content, "BtnOk", BtnCommon::Color::Green, {440, 140}, {0, -310});
+    panel.BtnOk =
+        AccountDialogParts::AddButton(content, "BtnOk", BtnCommon::Color::Green, {440, 140}, {0, -310});
 }
 
 }  // namespace flasko

@@ -38,9 +38,10 @@ void PanelPopLogOut::BuildTemplate(Node& root, PanelPopLogOut& panel) {
     BuildFrame(root, panel, {.size = {900, 760}});
     Node& content = *panel.Content;
     panel.TextDes = AccountDialogParts::AddText(content, "TextDes", {760, 300}, {0, 60}, 44);
-    panel.BtnCancel =
-        AccountDialogParts::AddButton(content, "BtnCancel", BtnCommon::Color::Green, {360, 140}, {-195, -230});
-    panel.BtnOk = AccountDialogParts::AddButton(content, "BtnOk", BtnCommon::Color::White, {360, 140}, {195, -230});
+    panel.BtnCancel = AccountDialogParts::AddButton(content, "BtnCancel", BtnCommon::Color::Green, {360, 140},
+                                                    {-195, -230});
+    panel.BtnOk =
+        AccountDialogParts::AddButton(content, "BtnOk", BtnCommon::Color::White, {360, 140}, {195, -230});
 }
 
 }  // namespace flasko

@@ -26,7 +26,9 @@ bool PanelPopMigration::ShowsApple() {
 
 void PanelPopMigration::OnPopOpen() {
     SetTitleKey(GLanguageKey::sync_data_migration);
-    if (TextDes) TextDes->SetText(LanguageManager::Instance().FormatText(GLanguageKey::sync_migration_des, "Facebook"));
+    if (TextDes)
+        TextDes->SetText(
+            LanguageManager::Instance().FormatText(GLanguageKey::sync_migration_des, "Facebook"));
     AccountDialogParts::SetButtonKey(BtnFacebook, GLanguageKey::sync_btn_signin_facebook);
     AccountDialogParts::SetButtonKey(BtnApple, GLanguageKey::sync_btn_signin_apple);
     if (BtnFacebook) BtnFacebook->AddClickListener([this] { OnBtnFacebookClick(); });

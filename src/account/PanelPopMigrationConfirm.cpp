@@ -18,7 +18,8 @@ void PanelPopMigrationConfirm::OnPopOpen() {
     _confirmed = false;
     const bool upload = Data().isUpload;
     SetTitleKey(upload ? GLanguageKey::sync_upload : GLanguageKey::sync_download);
-    AccountDialogParts::SetKey(TextDes, upload ? GLanguageKey::sync_upload_des : GLanguageKey::sync_download_des);
+    AccountDialogParts::SetKey(TextDes,
+                               upload ? GLanguageKey::sync_upload_des : GLanguageKey::sync_download_des);
     MigratItemData local;
     if (SyncDataManager* sync = SyncDataManager::Instance()) local = sync->GetLocalMigratItemData();
     if (Compare) {

@@ -18,7 +18,9 @@ namespace flasko {
 
 void PanelPopMigrationDetail::OnPopOpen() {
     SetTitleKey(GLanguageKey::sync_data_migration);
-    if (TextDes) TextDes->SetText(LanguageManager::Instance().FormatText(GLanguageKey::sync_migration_des, "Facebook"));
+    if (TextDes)
+        TextDes->SetText(
+            LanguageManager::Instance().FormatText(GLanguageKey::sync_migration_des, "Facebook"));
     const MigratItemData& cloud = Data().itemData;
     MigratItemData local;
     if (SyncDataManager* sync = SyncDataManager::Instance()) {
@@ -27,7 +29,8 @@ void PanelPopMigrationDetail::OnPopOpen() {
         local = SyncDataManager::SyncDataInfoToMigratItemData(SyncDataManager::GetLocalSyncData());
     }
     if (Compare) Compare->Show(cloud, local);
-    BrioLog::Log(*this, "Migration", "cloud: coins {0}, level {1}, backgrounds {2}, tubes {3}; "
+    BrioLog::Log(*this, "Migration",
+                 "cloud: coins {0}, level {1}, backgrounds {2}, tubes {3}; "
                  "local: coins {4}, level {5}, backgrounds {6}, tubes {7}",
                  cloud.CoinCnt, cloud.HighestLevel + 1, cloud.BGCnt, cloud.TubeCnt, local.CoinCnt,
                  local.HighestLevel + 1, local.BGCnt, local.TubeCnt);
@@ -82,12 +85,12 @@ void PanelPopMigrationDetail::BuildTemplate(Node& root, PanelPopMigrationDetail&
     panel.Compare = MigrationCompare::Build(content, {0, 50});
     panel.BtnUpload =
         AccountDialogParts::AddButton(content, "BtnUpload", BtnCommon::Color::Blue, {370, 140}, {-195, -300});
-    panel.BtnDownload =
-        AccountDialogParts::AddButton(content, "BtnDownload", BtnCommon::Color::Green, {370, 140}, {195, -300});
-    panel.BtnLogOut =
-        AccountDialogParts::AddButton(content, "BtnLogOut", BtnCommon::Color::White, {370, 110}, {-195, -470});
-    panel.BtnDeleteData =
-        AccountDialogParts::AddButton(content, "BtnDeleteData", BtnCommon::Color::White, {370, 110}, {195, -470});
+    panel.BtnDownload = AccountDialogParts::AddButton(content, "BtnDownload", BtnCommon::Color::Green,
+                                                      {370, 140}, {195, -300});
+    panel.BtnLogOut = AccountDialogParts::AddButton(content, "BtnLogOut", BtnCommon::Color::White, {370, 110},
+                                                    {-195, -470});
+    panel.BtnDeleteData = AccountDialogParts::AddButton(content, "BtnDeleteData", BtnCommon::Color::White,
+                                                        {370, 110}, {195, -470});
     for (BtnCommon* quiet : {panel.BtnLogOut.Get(), panel.BtnDeleteData.Get()})
         if (TextBase* t = quiet->TextTitle()) t->SetFontSize(40);
     if (TextBase* t = panel.BtnDeleteData->TextTitle()) t->SetColorType(TextBase::TextColor::Red);

@@ -135,8 +135,8 @@ void PanelPopSignIn::BuildTemplate(Node& root, PanelPopSignIn& panel) {
     panel.InputPassword = Field(content, "InputPassword", 90, 256);
     // The password itself is never drawn: dots of its length are.
     panel.TextPasswordDots = FieldText(*panel.InputPassword->GetNode(), "TextDots", kFieldText);
-    panel.TextError = AccountDialogParts::AddText(content, "TextError", {760, 110}, {0, -40}, 38,
-                                                  TextBase::TextColor::Red);
+    panel.TextError =
+        AccountDialogParts::AddText(content, "TextError", {760, 110}, {0, -40}, 38, TextBase::TextColor::Red);
     panel.BtnSignIn =
         AccountDialogParts::AddButton(content, "BtnSignIn", BtnCommon::Color::Green, {560, 140}, {0, -190});
     panel.BtnCreate =

@@ -11,8 +11,8 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Tweens.h"
-#include "view/NodeTweens.h"
 #include "profile/GLanguageKey.h"
+#include "view/NodeTweens.h"
 
 namespace flasko {
 
@@ -25,11 +25,11 @@ struct StateLook {
 StateLook LookOf(SyncState state) {
     switch (state) {
         case SyncState::Syicing:
-            return {GLanguageKey::sync_state_syncing, AccountSprites::Syncing, GLanguageKey::sync_state_syncing,
-                    GLanguageKey::sync_state_cancel};
+            return {GLanguageKey::sync_state_syncing, AccountSprites::Syncing,
+                    GLanguageKey::sync_state_syncing, GLanguageKey::sync_state_cancel};
         case SyncState::Failed:
-            return {GLanguageKey::sync_state_failed, AccountSprites::Failed, GLanguageKey::sync_state_failed_des,
-                    GLanguageKey::common_ok};
+            return {GLanguageKey::sync_state_failed, AccountSprites::Failed,
+                    GLanguageKey::sync_state_failed_des, GLanguageKey::common_ok};
         case SyncState::Successed:
             return {GLanguageKey::sync_state_successed, AccountSprites::Succeeded,
                     GLanguageKey::sync_state_successed_des, GLanguageKey::common_ok};
@@ -48,7 +48,8 @@ void PanelPopSyncState::OnPopOpen() {
     const StateLook look = LookOf(data.state);
     SetTitleKey(look.title);
     if (ImgIcon) ImgIcon->SetSprite(std::string(look.icon));
-    AccountDialogParts::SetKey(TextDes, data.desKey.empty() ? look.description : std::string_view(data.desKey));
+    AccountDialogParts::SetKey(TextDes,
+                               data.desKey.empty() ? look.description : std::string_view(data.desKey));
     AccountDialogParts::SetButtonKey(BtnAction, look.button);
 
     bool closeShown = true, actionShown = true;
@@ -145,8 +146,8 @@ void PanelPopSyncState::BuildTemplate(Node& root, PanelPopSyncState& panel) {
     icon->SetAnchoredPosition({0, 150});
     panel.ImgIcon = icon->AddComponent<Image>(std::string(AccountSprites::Syncing));
     panel.TextDes = AccountDialogParts::AddText(content, "TextDes", {760, 200}, {0, -90}, 46);
-    panel.BtnAction = AccountDialogParts::AddButton(content, "BtnAction", BtnCommon::Color::Green, {440, 140},
-                                                    {0, -310});
+    panel.BtnAction =
+        AccountDialogParts::AddButton(content, "BtnAction", BtnCommon::Color::Green, {440, 140}, {0, -310});
 }
 
 }  // namespace flasko

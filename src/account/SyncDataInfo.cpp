@@ -68,7 +68,8 @@ public:
             return Fail(std::string("\"") + key + "\" is not a list of at most " + std::to_string(maxSize));
         std::vector<bool> list;
         for (const auto& v : *it) {
-            if (!v.is_boolean()) return Fail(std::string("\"") + key + "\" holds something other than true and false");
+            if (!v.is_boolean())
+                return Fail(std::string("\"") + key + "\" holds something other than true and false");
             list.push_back(v.get<bool>());
         }
         into = std::move(list);
@@ -100,19 +101,16 @@ nlohmann::ordered_json SyncDataInfo::ToJsonObject() const {
                                   {"NowLevel", level.NowLevel},
                                   {"AddTubeHistory", level.AddTubeHistory}};
     j["SyncDataItemData"] = Json{{"CoinCnt", SyncDataItemData.CoinCnt}};
-    j["SyncDataTheme"] =
-        Json{{"SyncDataTube",
-              Json{{"CurUseTube", theme.SyncDataTube.CurUseTube},
-                   {"GotTubeHistory", theme.SyncDataTube.GotTubeHistory}}},
-             {"SyncDataBgTheme",
-              Json{{"CurUseBgTheme", theme.SyncDataBgTheme.CurUseBgTheme},
-                   {"GotBgTheme", theme.SyncDataBgTheme.GotBgTheme}}},
-             {"SyncDataPlug",
-              Json{{"CurUsePlug", theme.SyncDataPlug.CurUsePlug},
-                   {"GotPlugHistory", theme.SyncDataPlug.GotPlugHistory}}}};
-    j["SyncLastLevelData"] = Json{{"LastSpecialLevelRewardIndex", SyncLastLevelData.LastSpecialLevelRewardIndex},
-                                  {"LastLevel", SyncLastLevelData.LastLevel},
-                                  {"LastLevelType", SyncLastLevelData.LastLevelType}};
+    j["SyncDataTheme"] = Json{{"SyncDataTube", Json{{"CurUseTube", theme.SyncDataTube.CurUseTube},
+                                                    {"GotTubeHistory", theme.SyncDataTube.GotTubeHistory}}},
+                              {"SyncDataBgTheme", Json{{"CurUseBgTheme", theme.SyncDataBgTheme.CurUseBgTheme},
+                                                       {"GotBgTheme", theme.SyncDataBgTheme.GotBgTheme}}},
+                              {"SyncDataPlug", Json{{"CurUsePlug", theme.SyncDataPlug.CurUsePlug},
+                                                    {"GotPlugHistory", theme.SyncDataPlug.GotPlugHistory}}}};
+    j["SyncLastLevelData"] =
+        Json{{"LastSpecialLevelRewardIndex", SyncLastLevelData.LastSpecialLevelRewardIndex},
+             {"LastLevel", SyncLastLevelData.LastLevel},
+             {"LastLevelType", SyncLastLevelData.LastLevelType}};
     j["SyncSpecialDataLevel"] = Json{{"SpecialHighestLevel", special.SpecialHighestLevel},
                                      {"SpecialNowLevel", special.SpecialNowLevel},
                                      {"SpecialAddTubeHistory", special.SpecialAddTubeHistory}};
@@ -123,7 +121,8 @@ std::string SyncDataInfo::ToJson() const {
     return ToJsonObject().dump();
 }
 
-SyncDataInfo::ReadResult SyncDataInfo::FromJson(std::string_view text, SyncDataInfo& into, std::string* problem) {
+SyncDataInfo::ReadResult SyncDataInfo::FromJson(std::string_view text, SyncDataInfo& into,
+                                                std::string* problem) {
     std::string why;
     auto result = [&](ReadResult r) {
         if (problem) *problem = why;

@@ -90,44 +90,44 @@ void SyncDataManager::DeleteUser(std::function<void(bool)> onComplete) {
 // --- the cloud copy ---
 
 void SyncDataManager::RequestRemoteData(std::function<void(std::optional<MigratItemData>)> onComplete) {
-    SyncDataNetWorkTool::RequestRemoteData(
-        [onComplete = std::move(onComplete)](bool success, const std::string& data, int status) {
-            SyncDataManager* self = Instance();
-            if (success) {
-                SyncDataInfo remote = GetSyncDataInfoDefault();
-                bool newer = false;
-                if (!data.empty() && data != "{}") {
-                    std::string problem;
-                    SyncDataInfo parsed;
-                    switch (SyncDataInfo::FromJson(data, parsed, &problem)) {
-                        case SyncDataInfo::ReadResult::Ok:
-                            if (parsed.VersionCode >= GameConfig::SyncDataVersion) remote = std::move(parsed);
-                            break;
-                        case SyncDataInfo::ReadResult::NewerVersion:
-                            newer = true;
-                            BrioLog::StaticLog("SyncDataManager", "{0}", problem);
-                            break;
-                        case SyncDataInfo::ReadResult::Unusable:
-                            BrioLog::StaticLog("SyncDataManager", "the cloud copy cannot be used: {0}", problem);
-                            break;
-                    }
+    SyncDataNetWorkTool::RequestRemoteData([onComplete = std::move(onComplete)](
+                                               bool success, const std::string& data, int status) {
+        SyncDataManager* self = Instance();
+        if (success) {
+            SyncDataInfo remote = GetSyncDataInfoDefault();
+            bool newer = false;
+            if (!data.empty() && data != "{}") {
+                std::string problem;
+                SyncDataInfo parsed;
+                switch (SyncDataInfo::FromJson(data, parsed, &problem)) {
+                    case SyncDataInfo::ReadResult::Ok:
+                        if (parsed.VersionCode >= GameConfig::SyncDataVersion) remote = std::move(parsed);
+                        break;
+                    case SyncDataInfo::ReadResult::NewerVersion:
+                        newer = true;
+                        BrioLog::StaticLog("SyncDataManager", "{0}", problem);
+                        break;
+                    case SyncDataInfo::ReadResult::Unusable:
+                        BrioLog::StaticLog("SyncDataManager", "the cloud copy cannot be used: {0}", problem);
+                        break;
                 }
-                if (self) {
-                    self->SyncDataInfoRemote = remote;
-                    self->_remoteNewer = newer;
-                }
-                // A copy of a later game is not shown as if it were the default one.
-                if (!onComplete) return;
-                if (newer) return onComplete(std::nullopt);
-                return onComplete(SyncDataInfoToMigratItemData(remote));
             }
-            if (self) self->_remoteNewer = false;
-            if (status == 403) {
-                BrioLog::StaticLog("SyncDataManager", "用户数据被删除，清空本地数据");
-                CleanSyncUserData();
+            if (self) {
+                self->SyncDataInfoRemote = remote;
+                self->_remoteNewer = newer;
             }
-            if (onComplete) onComplete(std::nullopt);
-        });
+            // A copy of a later game is not shown as if it were the default one.
+            if (!onComplete) return;
+            if (newer) return onComplete(std::nullopt);
+            return onComplete(SyncDataInfoToMigratItemData(remote));
+        }
+        if (self) self->_remoteNewer = false;
+        if (status == 403) {
+            BrioLog::StaticLog("SyncDataManager", "用户数据被删除，清空本地数据");
+            CleanSyncUserData();
+        }
+        if (onComplete) onComplete(std::nullopt);
+    });
 }
 
 MigratItemData SyncDataManager::GetLocalMigratItemData() {

@@ -109,7 +109,8 @@ SyncDataInfo SyncDataManager::GetLocalSyncData() {
 
 void SyncDataManager::SetLoaclData(const SyncDataInfo& remote) {
     // 1. Rows for every level up to the higher of the two profiles.
-    PendingDownload pending{remote, std::max(remote.SyncDataLevelData.HighestLevel, StatusManager::HighestLevelIndex())};
+    PendingDownload pending{
+        remote, std::max(remote.SyncDataLevelData.HighestLevel, StatusManager::HighestLevelIndex())};
     // Nothing is changed before the journal is on disk; from then on the next start finishes it.
     Prefs().SetString(PendingDownloadKey, JournalText(pending));
     Prefs().Flush();
@@ -161,10 +162,11 @@ void SyncDataManager::ApplyLocalData(const SyncDataInfo& remote, int highestRows
     // 4, 5. Special levels and their rows.
     StatusManager::SetHighestSpecialLevelIndex(special.SpecialHighestLevel);
     StatusManager::SetNowSpecialLevelIndex(special.SpecialNowLevel);
-    const auto specialRows = HistoryRows<SpecialLevelDataInfo>(special.SpecialAddTubeHistory,
-                                                               std::max(special.SpecialHighestLevel, 0), flags);
+    const auto specialRows = HistoryRows<SpecialLevelDataInfo>(
+        special.SpecialAddTubeHistory, std::max(special.SpecialHighestLevel, 0), flags);
     extra.SetSpecialLevelExtraTubeHistory(flags);
-    if (!db.ReplaceDataAll(specialRows)) BrioLog::StaticLog(kTag, "the special level rows could not be rebuilt");
+    if (!db.ReplaceDataAll(specialRows))
+        BrioLog::StaticLog(kTag, "the special level rows could not be rebuilt");
 
     // 6. Coins, shown at once.
     StatusManager::SetCoin(remote.SyncDataItemData.CoinCnt);

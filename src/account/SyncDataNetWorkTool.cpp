@@ -109,8 +109,7 @@ void SyncDataNetWorkTool::UnbindAccount(std::function<void(bool)> callback) {
 
 void SyncDataNetWorkTool::RequestRemoteData(std::function<void(bool, std::string, int)> callback) {
     NetworkTool::SendGetRequest<RemoteResponseData>(
-        GetDataUrl(),
-        OnMainThread<RemoteResponseData>([callback = std::move(callback)](const auto& record) {
+        GetDataUrl(), OnMainThread<RemoteResponseData>([callback = std::move(callback)](const auto& record) {
             if (!callback) return;
             if (!record) return callback(false, "", 0);
             if (!record->result) return callback(false, "", record->code);

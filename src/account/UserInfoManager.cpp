@@ -70,21 +70,47 @@ void UserInfoManager::Set(int UserInfoData::*field, int value) {
     SaveData();
 }
 
-void UserInfoManager::SetIs_ad_remove(int value) { Set(&UserInfoData::is_ad_remove, value); }
-void UserInfoManager::SetMax_lv(int value) { Set(&UserInfoData::max_lv, value); }
-void UserInfoManager::SetMax_sepcial_lv(int value) { Set(&UserInfoData::max_sepcial_lv, value); }
-void UserInfoManager::SetLt_lv_count(int value) { Set(&UserInfoData::lt_lv_count, value); }
-void UserInfoManager::SetCurrency_count(int value) { Set(&UserInfoData::currency_count, value); }
-void UserInfoManager::SetLt_currency_use(int value) { Set(&UserInfoData::lt_currency_use, value); }
-void UserInfoManager::SetLast_open_time(int value) { Set(&UserInfoData::last_open_time, value); }
-void UserInfoManager::SetContinuous_login_days(int value) { Set(&UserInfoData::continuous_login_days, value); }
+void UserInfoManager::SetIs_ad_remove(int value) {
+    Set(&UserInfoData::is_ad_remove, value);
+}
+void UserInfoManager::SetMax_lv(int value) {
+    Set(&UserInfoData::max_lv, value);
+}
+void UserInfoManager::SetMax_sepcial_lv(int value) {
+    Set(&UserInfoData::max_sepcial_lv, value);
+}
+void UserInfoManager::SetLt_lv_count(int value) {
+    Set(&UserInfoData::lt_lv_count, value);
+}
+void UserInfoManager::SetCurrency_count(int value) {
+    Set(&UserInfoData::currency_count, value);
+}
+void UserInfoManager::SetLt_currency_use(int value) {
+    Set(&UserInfoData::lt_currency_use, value);
+}
+void UserInfoManager::SetLast_open_time(int value) {
+    Set(&UserInfoData::last_open_time, value);
+}
+void UserInfoManager::SetContinuous_login_days(int value) {
+    Set(&UserInfoData::continuous_login_days, value);
+}
 void UserInfoManager::SetMax_continuous_login_days(int value) {
     Set(&UserInfoData::max_continuous_login_days, value);
 }
-void UserInfoManager::SetLt_login_days(int value) { Set(&UserInfoData::lt_login_days, value); }
-void UserInfoManager::SetAddtube_use(int value) { Set(&UserInfoData::addtube_use, value); }
-void UserInfoManager::SetUndo_use(int value) { Set(&UserInfoData::undo_use, value); }
-void UserInfoManager::SetView8step_used(int value) { Set(&UserInfoData::view8step_used, value); }
-void UserInfoManager::SetViewallstep_used(int value) { Set(&UserInfoData::viewallstep_used, value); }
+void UserInfoManager::SetLt_login_days(int value) {
+    Set(&UserInfoData::lt_login_days, value);
+}
+void UserInfoManager::SetAddtube_use(int value) {
+    Set(&UserInfoData::addtube_use, value);
+}
+void UserInfoManager::SetUndo_use(int value) {
+    Set(&UserInfoData::undo_use, value);
+}
+void UserInfoManager::SetView8step_used(int value) {
+    Set(&UserInfoData::view8step_used, value);
+}
+void UserInfoManager::SetViewallstep_used(int value) {
+    Set(&UserInfoData::viewallstep_used, value);
+}
 
 }  // namespace flasko

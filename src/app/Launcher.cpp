@@ -16,8 +16,8 @@
 #include "app/EngineDemo.h"
 #include "control/AutoPlayer.h"
 #include "control/BoardDump.h"
-#include "control/GameScene.h"
 #include "control/EnterManager.h"
+#include "control/GameScene.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
@@ -74,7 +74,8 @@ GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
             s.useTestConfig = true;
             s.language = *locale;
         } else {
-            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env + "' is not a language; ignored");
+            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env +
+                         "' is not a language; ignored");
         }
     }
     return s;

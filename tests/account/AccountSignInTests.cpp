@@ -4,10 +4,10 @@
 // and a player who cancels while the binding is on its way.
 #include <fstream>
 
+#include "account/AccountDialogParts.h"
 #include "account/PanelPopMigration.h"
 #include "account/PanelPopMigrationDetail.h"
 #include "account/PanelPopSyncState.h"
-#include "account/AccountDialogParts.h"
 #include "profile/GLanguageKey.h"
 #include "profile/LanguageManager.h"
 #include "support/AccountFixture.h"
@@ -50,13 +50,15 @@ TEST_F(AccountSignInTest, AFacebookSignInOnTheCardShowsTheCloudCopyBesideThisDev
     EXPECT_EQ(Column(detail->Compare->TextCloudValues), (std::vector<std::string>{"0", "1", "2", "1"}))
         << "coins, level, backgrounds, tubes of \"{}\"";
     EXPECT_EQ(Column(detail->Compare->TextLocalValues), (std::vector<std::string>{"250", "5", "2", "1"}));
-    EXPECT_EQ(detail->TextDes->GetText(), LanguageManager::Instance().FormatText(GLanguageKey::sync_migration_des, "Facebook"));
+    EXPECT_EQ(detail->TextDes->GetText(),
+              LanguageManager::Instance().FormatText(GLanguageKey::sync_migration_des, "Facebook"));
     EXPECT_EQ(Open<PanelPopMigration>(), nullptr);
     EXPECT_EQ(Open<PanelPopSyncState>(), nullptr);
     EXPECT_EQ(SyncDataManager::GetAccountUserId(SyncDataManager::AccountType::Facebook), me.userId);
     EXPECT_TRUE(StatusManager::IsBindThird());
     int status = 0;
-    EXPECT_EQ(CloudCopy(StatusManager::AccountToken().Reveal(), &status), "{}") << "bound to the same account";
+    EXPECT_EQ(CloudCopy(StatusManager::AccountToken().Reveal(), &status), "{}")
+        << "bound to the same account";
     for (const char* event : {"data_transfer_click", "data_transfer_signin", "data_transfer_signin_success",
                               "data_download_success"})
         EXPECT_TRUE(Sent(event)) << event;

@@ -4,11 +4,11 @@
 // refused with a word to update.
 #include <nlohmann/json.hpp>
 
+#include "account/AccountDialogParts.h"
 #include "account/PanelPopMigration.h"
 #include "account/PanelPopMigrationConfirm.h"
 #include "account/PanelPopMigrationDetail.h"
 #include "account/PanelPopSyncState.h"
-#include "account/AccountDialogParts.h"
 #include "engine/Image.h"
 #include "engine/PreferenceStore.h"
 #include "profile/ExtraTubeManager.h"
@@ -24,7 +24,8 @@ class AccountTransferTest : public test::AccountFixture {
 protected:
     // A signed-in player whose account holds `copy` (none: never uploaded); the token in `token`.
     void AccountWithCopy(const std::optional<std::string>& copy) {
-        const Identity me = MakeIdentity("transfer" + std::to_string(++_accounts) + "@example.com", "facebook");
+        const Identity me =
+            MakeIdentity("transfer" + std::to_string(++_accounts) + "@example.com", "facebook");
         token = RegisterToken();
         ASSERT_TRUE(BindFacebook(token, me));
         if (copy) {
@@ -73,8 +74,8 @@ TEST_F(AccountTransferTest, AnUploadReplacesTheCloudCopyWithThisDevicesProfile) 
     PlayLevel(7);
     StatusManager::SetCoin(640);
     StatusManager::SetCurrentBgIndex(1);
-    ASSERT_TRUE(SqliteManager::Instance().InsertDataAll(
-        std::vector<LevelDataInfo>{{0, false}, {1, true}, {2, false}, {3, false}, {4, false}, {5, false}, {6, true}}));
+    ASSERT_TRUE(SqliteManager::Instance().InsertDataAll(std::vector<LevelDataInfo>{
+        {0, false}, {1, true}, {2, false}, {3, false}, {4, false}, {5, false}, {6, true}}));
     ExtraTubeManager::Instance().Init();
     OpenDetail();
     Confirm(true);
@@ -173,8 +174,15 @@ TEST_F(AccountTransferTest, ADownloadReplacesTheProfileInItsOrderAndRebuildsTheL
     EXPECT_EQ(StatusManager::HighestLevelIndex(), 5);
     EXPECT_EQ(StatusManager::NowLevelIndex(), 4);
     // Rows 0..8 for the higher of the two profiles: the history's three, then extra tube used.
-    EXPECT_EQ(Rows(), (std::vector<std::pair<int, bool>>{
-                          {0, true}, {1, false}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}, {7, true}, {8, true}}));
+    EXPECT_EQ(Rows(), (std::vector<std::pair<int, bool>>{{0, true},
+                                                         {1, false},
+                                                         {2, true},
+                                                         {3, true},
+                                                         {4, true},
+                                                         {5, true},
+                                                         {6, true},
+                                                         {7, true},
+                                                         {8, true}}));
     EXPECT_EQ(ExtraTubeManager::Instance().AddTubeLevel(),
               (std::vector<bool>{true, false, true, true, true, true, true, true, true}));
     EXPECT_EQ(StatusManager::HighestSpecialLevelIndex(), 1);
@@ -217,7 +225,8 @@ TEST_F(AccountTransferTest, CloudCopiesTheGameCannotUseShowAsAFreshProfile) {
         OpenDetail();
         EXPECT_EQ(Column(Open<PanelPopMigrationDetail>()->Compare->TextCloudValues),
                   (std::vector<std::string>{"0", "1", "2", "1"}));
-        EXPECT_EQ(*SyncDataManager::Instance()->SyncDataInfoRemote, SyncDataManager::GetSyncDataInfoDefault());
+        EXPECT_EQ(*SyncDataManager::Instance()->SyncDataInfoRemote,
+                  SyncDataManager::GetSyncDataInfoDefault());
     }
 }
 
@@ -232,7 +241,8 @@ TEST_F(AccountTransferTest, ACopyFromALaterGameIsRefusedWithAWordToUpdate) {
     Settle();
     auto* state = Open<PanelPopSyncState>();
     EXPECT_EQ(state->Data().state, SyncState::Failed);
-    EXPECT_EQ(state->TextDes->GetText(), LanguageManager::Instance().GetText(GLanguageKey::sync_update_game_des));
+    EXPECT_EQ(state->TextDes->GetText(),
+              LanguageManager::Instance().GetText(GLanguageKey::sync_update_game_des));
     EXPECT_EQ(Open<PanelPopMigrationDetail>(), nullptr) << "nothing to download or overwrite";
     EXPECT_TRUE(SyncDataManager::Instance()->RemoteIsFromNewerVersion());
     EXPECT_EQ(SyncDataManager::Instance()->SyncDataInfoRemote->SyncDataItemData.CoinCnt, 0);

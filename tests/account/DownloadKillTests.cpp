@@ -93,7 +93,8 @@ Profile Read() {
                 StatusManager::LastLevel(),
                 static_cast<int>(StatusManager::LastLevelType()),
                 StatusManager::CompletePanelShowCount()};
-    p.lists = {StatusManager::UnlockTubeList(), StatusManager::UnlockBgList(), StatusManager::UnlockPlugList()};
+    p.lists = {StatusManager::UnlockTubeList(), StatusManager::UnlockBgList(),
+               StatusManager::UnlockPlugList()};
     for (const auto& r : SqliteManager::Instance().GetAllLevelDataInfo())
         p.rows.emplace_back(r.Id, r.ExtraTubeUsed);
     for (const auto& r : SqliteManager::Instance().GetAllSepcialLevelDataInfo())
@@ -242,8 +243,8 @@ TEST_F(DownloadKillTest, AKilledDownloadLeavesTheProfileAsItWasOrFullyReplaced) 
         EXPECT_FALSE(PreferenceStore::Default().HasKey(SyncDataManager::PendingDownloadKey));
         CloseProfile();
     }
-    std::printf("%d kills: %d as it was, %d replaced (%d finished at the next start), download %ld us\n", kKills,
-                asItWas, replaced, finishedAtStart,
+    std::printf("%d kills: %d as it was, %d replaced (%d finished at the next start), download %ld us\n",
+                kKills, asItWas, replaced, finishedAtStart,
                 static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
     EXPECT_GT(finishedAtStart, 0) << "no kill landed inside a download";
 }

@@ -16,14 +16,18 @@ TEST(SyncDataInfo, WritesEveryKeyInItsOrderAndReadsItBack) {
     info.SyncSpecialDataLevel = {2, 1, {0, 1}};
     info.SyncLastLevelData = {7, 12, 0};
     const std::string json = info.ToJson();
-    EXPECT_EQ(json.substr(0, json.find("\"GotTubeHistory\"")),
-              R"({"VersionCode":0,"SyncDataLevelData":{"HighestLevel":12,"NowLevel":11,"AddTubeHistory":[1,0,1]},)"
-              R"("SyncDataItemData":{"CoinCnt":345},"SyncDataTheme":{"SyncDataTube":{"CurUseTube":1,)");
-    EXPECT_NE(json.find(R"("SyncDataPlug":{"CurUsePlug":1,"GotPlugHistory":[true,true,false,)"), std::string::npos);
-    EXPECT_NE(json.find(R"(},"SyncLastLevelData":{"LastSpecialLevelRewardIndex":7,"LastLevel":12,"LastLevelType":0},)"
-                        R"("SyncSpecialDataLevel":{"SpecialHighestLevel":2,"SpecialNowLevel":1,)"
-                        R"("SpecialAddTubeHistory":[0,1]}})"),
+    EXPECT_EQ(
+        json.substr(0, json.find("\"GotTubeHistory\"")),
+        R"({"VersionCode":0,"SyncDataLevelData":{"HighestLevel":12,"NowLevel":11,"AddTubeHistory":[1,0,1]},)"
+        R"("SyncDataItemData":{"CoinCnt":345},"SyncDataTheme":{"SyncDataTube":{"CurUseTube":1,)");
+    EXPECT_NE(json.find(R"("SyncDataPlug":{"CurUsePlug":1,"GotPlugHistory":[true,true,false,)"),
               std::string::npos);
+    EXPECT_NE(
+        json.find(
+            R"(},"SyncLastLevelData":{"LastSpecialLevelRewardIndex":7,"LastLevel":12,"LastLevelType":0},)"
+            R"("SyncSpecialDataLevel":{"SpecialHighestLevel":2,"SpecialNowLevel":1,)"
+            R"("SpecialAddTubeHistory":[0,1]}})"),
+        std::string::npos);
 
     SyncDataInfo back;
     ASSERT_EQ(SyncDataInfo::FromJson(json, back), SyncDataInfo::ReadResult::Ok);
@@ -71,15 +75,18 @@ TEST_P(SyncDataInfoRead, TakesOnlyWhatTheGameCanUse) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, SyncDataInfoRead,
     ::testing::Values(
-        CloudText{"fields", R"({"SyncDataItemData":{"CoinCnt":5},"Unknown":[1]})", SyncDataInfo::ReadResult::Ok},
+        CloudText{"fields", R"({"SyncDataItemData":{"CoinCnt":5},"Unknown":[1]})",
+                  SyncDataInfo::ReadResult::Ok},
         CloudText{"null fields", R"({"SyncDataLevelData":null,"SyncDataItemData":{"CoinCnt":null}})",
                   SyncDataInfo::ReadResult::Ok},
         CloudText{"not JSON", "{\"Coin", SyncDataInfo::ReadResult::Unusable},
         CloudText{"a list", "[1,2]", SyncDataInfo::ReadResult::Unusable},
         CloudText{"a text for a number", R"({"SyncDataItemData":{"CoinCnt":"lots"}})",
                   SyncDataInfo::ReadResult::Unusable},
-        CloudText{"a fraction", R"({"SyncDataItemData":{"CoinCnt":1.5}})", SyncDataInfo::ReadResult::Unusable},
-        CloudText{"negative coins", R"({"SyncDataItemData":{"CoinCnt":-1}})", SyncDataInfo::ReadResult::Unusable},
+        CloudText{"a fraction", R"({"SyncDataItemData":{"CoinCnt":1.5}})",
+                  SyncDataInfo::ReadResult::Unusable},
+        CloudText{"negative coins", R"({"SyncDataItemData":{"CoinCnt":-1}})",
+                  SyncDataInfo::ReadResult::Unusable},
         CloudText{"coins past int", R"({"SyncDataItemData":{"CoinCnt":4294967296}})",
                   SyncDataInfo::ReadResult::Unusable},
         CloudText{"a level past any level file", R"({"SyncDataLevelData":{"HighestLevel":100001}})",
@@ -88,12 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
                   SyncDataInfo::ReadResult::Unusable},
         CloudText{"an unlock list of numbers", R"({"SyncDataTheme":{"SyncDataTube":{"GotTubeHistory":[1]}}})",
                   SyncDataInfo::ReadResult::Unusable},
-        CloudText{"a background that does not exist", R"({"SyncDataTheme":{"SyncDataBgTheme":{"CurUseBgTheme":24}}})",
+        CloudText{"a background that does not exist",
+                  R"({"SyncDataTheme":{"SyncDataBgTheme":{"CurUseBgTheme":24}}})",
                   SyncDataInfo::ReadResult::Unusable},
         CloudText{"a level type that does not exist", R"({"SyncLastLevelData":{"LastLevelType":2}})",
                   SyncDataInfo::ReadResult::Unusable},
-        CloudText{"an object where a record belongs", R"({"SyncDataTheme":[]})", SyncDataInfo::ReadResult::Unusable},
-        CloudText{"a later version, whatever else it holds", R"({"VersionCode":1,"SyncDataItemData":"anything"})",
+        CloudText{"an object where a record belongs", R"({"SyncDataTheme":[]})",
+                  SyncDataInfo::ReadResult::Unusable},
+        CloudText{"a later version, whatever else it holds",
+                  R"({"VersionCode":1,"SyncDataItemData":"anything"})",
                   SyncDataInfo::ReadResult::NewerVersion}),
     [](const ::testing::TestParamInfo<CloudText>& tested) {
         std::string name;

@@ -73,11 +73,18 @@ TEST_F(SyncDataNetWorkToolTest, EachOperationSendsItsVerbAddressHeadersAndFields
         {"POST",
          "api/user/bindApple",
          true,
-         {{"uid", "apple-user"}, {"name", "test"}, {"identityToken", "apple-id-token"}, {"authorizationCode", "apple-code"}}},
+         {{"uid", "apple-user"},
+          {"name", "test"},
+          {"identityToken", "apple-id-token"},
+          {"authorizationCode", "apple-code"}}},
         {"POST",
          "api/user/bindFacebook",
          true,
-         {{"uid", "fb-user"}, {"name", "test"}, {"avatar", "test"}, {"accessToken", "tok"}, {"identityToken", "fb-id-token"}}},
+         {{"uid", "fb-user"},
+          {"name", "test"},
+          {"avatar", "test"},
+          {"accessToken", "tok"},
+          {"identityToken", "fb-id-token"}}},
         {"GET", "api/user/unbind", true, {}},
         {"GET", "api/accountData", true, {}},
         {"POST", "api/accountData/force", true, {{"data", "%7B%22VersionCode%22%3A0%7D"}}},
@@ -95,7 +102,8 @@ TEST_F(SyncDataNetWorkToolTest, EachOperationSendsItsVerbAddressHeadersAndFields
             EXPECT_EQ(r["headers"]["X-SNB-SESSION-TOKEN"], "tok");
         }
         if (e.method == std::string("POST")) {
-            EXPECT_EQ(r["headers"].value("Content-Type", ""), "application/x-www-form-urlencoded; charset=utf-8");
+            EXPECT_EQ(r["headers"].value("Content-Type", ""),
+                      "application/x-www-form-urlencoded; charset=utf-8");
             EXPECT_EQ(Fields(r["body"]), e.fields);
         }
     }
@@ -112,7 +120,8 @@ TEST_F(SyncDataNetWorkToolTest, RepliesBecomePlainResults) {
         int third;
     };
     const Case cases[] = {
-        {"a token", 200, R"({"token":"abc","data":"{\"VersionCode\":0}"})", "abc", true, R"({"VersionCode":0})", 20},
+        {"a token", 200, R"({"token":"abc","data":"{\"VersionCode\":0}"})", "abc", true,
+         R"({"VersionCode":0})", 20},
         {"an empty token and data", 200, R"({"token":"","data":""})", "", true, "", 20},
         {"plain DONE", 200, "DONE", "", true, "", 20},
         {"a server error", 500, "", std::nullopt, false, "", 500},

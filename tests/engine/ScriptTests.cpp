@@ -8,8 +8,8 @@
 #include "engine/CommandLine.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
-#include "engine/Text.h"
 #include "engine/Script.h"
+#include "engine/Text.h"
 
 using namespace flasko;
 
@@ -169,8 +169,9 @@ TEST_F(ScriptRun, TypesIntoTheFocusedFieldAndWaitsForNodesToShow) {
     Node* later = CanvasRoot().AddChild("Later");
     later->SetActive(false);
 
-    const auto parsed = ParseScript("tap InputEmail\nwait 0.1\ntype  me@example.com two words  \n"
-                                    "wait-for Later 5\nwait-for Never 0.3\nquit\n");
+    const auto parsed = ParseScript(
+        "tap InputEmail\nwait 0.1\ntype  me@example.com two words  \n"
+        "wait-for Later 5\nwait-for Never 0.3\nquit\n");
     ASSERT_TRUE(parsed.Ok()) << parsed.errors.front();
     EXPECT_EQ(parsed.actions[2].name, "me@example.com two words");
     ScriptRunner runner(parsed.actions);
@@ -183,7 +184,8 @@ TEST_F(ScriptRun, TypesIntoTheFocusedFieldAndWaitsForNodesToShow) {
     EXPECT_TRUE(app.QuitRequested());
     EXPECT_EQ(runner.ErrorCount(), 1) << "Never did not show";
     EXPECT_EQ(ParseScript("type\nwait-for\nwait-for A soon\n").errors,
-              (std::vector<std::string>{"line 1: expected 'type TEXT'", "line 2: expected 'wait-for NODE [SECONDS]'",
+              (std::vector<std::string>{"line 1: expected 'type TEXT'",
+                                        "line 2: expected 'wait-for NODE [SECONDS]'",
                                         "line 3: wait-for needs a number of seconds, not 'soon'"}));
 }
 

@@ -21,11 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SyncDataInfo cloud;
     if (SyncDataInfo::FromJson(text, cloud) == SyncDataInfo::ReadResult::Ok) {
         SyncDataInfo again;
-        fuzz::Require(SyncDataInfo::FromJson(cloud.ToJson(), again) == SyncDataInfo::ReadResult::Ok && again == cloud,
-                      "a cloud copy that was taken writes and reads back the same");
+        fuzz::Require(
+            SyncDataInfo::FromJson(cloud.ToJson(), again) == SyncDataInfo::ReadResult::Ok && again == cloud,
+            "a cloud copy that was taken writes and reads back the same");
     }
-    fuzz::Require(UserInfoData::FromJson(UserInfoData::FromJson(text).ToJson()) == UserInfoData::FromJson(text),
-                  "the player's properties write and read back the same");
+    fuzz::Require(
+        UserInfoData::FromJson(UserInfoData::FromJson(text).ToJson()) == UserInfoData::FromJson(text),
+        "the player's properties write and read back the same");
     FirebaseStandIn::ParseRemoteConfig(text);
     AdjustStandIn::ParseAttribution(text);
     try {

@@ -123,7 +123,8 @@ protected:
             nlohmann::json requests;
             void Read(const nlohmann::json& b) override { NetworkTool::Field(b, "requests", requests); }
         };
-        Reply r = Call<Reply>([](auto cb) { NetworkTool::SendGetRequest<Reply>(Root() + "test/recorded", cb); });
+        Reply r =
+            Call<Reply>([](auto cb) { NetworkTool::SendGetRequest<Reply>(Root() + "test/recorded", cb); });
         return {r.requests.begin(), r.requests.end()};
     }
 
@@ -141,8 +142,9 @@ protected:
     }
     // Frames until nothing is in flight any more and what it posted has run.
     bool StepUntilQuiet(double seconds = 15) {
-        return StepUntil([] { return HttpClient::InFlight() == 0 && MainThreadQueue::Instance().Pending() == 0; },
-                         seconds);
+        return StepUntil(
+            [] { return HttpClient::InFlight() == 0 && MainThreadQueue::Instance().Pending() == 0; },
+            seconds);
     }
 
     template <class T>
@@ -236,12 +238,14 @@ protected:
     }
     static bool BindFacebook(const std::string& token, const Identity& who) {
         FormBody form;
-        form.fields = {{"uid", who.userId},      {"name", "test"},
-                       {"avatar", "test"},       {"accessToken", token},
+        form.fields = {{"uid", who.userId},
+                       {"name", "test"},
+                       {"avatar", "test"},
+                       {"accessToken", token},
                        {"identityToken", who.identityToken}};
         return Call<NetworkTool::ResponseData>([&](auto cb) {
-                   NetworkTool::SendPostRequest<NetworkTool::ResponseData>(Root() + "api/user/bindFacebook", form,
-                                                                           cb, Headers(token));
+                   NetworkTool::SendPostRequest<NetworkTool::ResponseData>(Root() + "api/user/bindFacebook",
+                                                                           form, cb, Headers(token));
                })
             .result;
     }
@@ -249,8 +253,8 @@ protected:
         FormBody form;
         form.fields = {{"data", data}};
         return Call<NetworkTool::ResponseData>([&](auto cb) {
-                   NetworkTool::SendPostRequest<NetworkTool::ResponseData>(Root() + "api/accountData/force", form,
-                                                                           cb, Headers(token));
+                   NetworkTool::SendPostRequest<NetworkTool::ResponseData>(Root() + "api/accountData/force",
+                                                                           form, cb, Headers(token));
                })
             .result;
     }
@@ -260,8 +264,9 @@ protected:
             std::string data;
             void Read(const nlohmann::json& b) override { NetworkTool::Field(b, "data", data); }
         };
-        Reply r = Call<Reply>(
-            [&](auto cb) { NetworkTool::SendGetRequest<Reply>(Root() + "api/accountData", cb, Headers(token)); });
+        Reply r = Call<Reply>([&](auto cb) {
+            NetworkTool::SendGetRequest<Reply>(Root() + "api/accountData", cb, Headers(token));
+        });
         if (status) *status = r.code;
         return r.data;
     }

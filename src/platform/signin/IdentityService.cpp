@@ -52,8 +52,9 @@ std::string IdentityService::Root() {
     return NetworkUtil::requestHead();
 }
 
-void IdentityService::SignIn(const std::string& provider, const std::string& email, const std::string& password,
-                             bool create, std::function<void(IdentityAnswer)> onAnswer) {
+void IdentityService::SignIn(const std::string& provider, const std::string& email,
+                             const std::string& password, bool create,
+                             std::function<void(IdentityAnswer)> onAnswer) {
     FormBody form;
     form.fields = {{"email", email}, {"password", password}, {"provider", provider}};
     NetworkTool::SendPostRequest<IdentityReply>(

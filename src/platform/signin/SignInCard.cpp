@@ -50,7 +50,8 @@ void SignInCard::Open(const std::string& provider, std::function<void(IdentityAn
             if (card && !card->IsClosing()) card->Finish();
         });
     };
-    if (!PanelManager::Instance().Open<PanelPopSignIn>(PanelLayer::PopUp, std::move(data))) report(IdentityAnswer{});
+    if (!PanelManager::Instance().Open<PanelPopSignIn>(PanelLayer::PopUp, std::move(data)))
+        report(IdentityAnswer{});
 }
 
 }  // namespace flasko
