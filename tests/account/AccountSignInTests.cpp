@@ -133,6 +133,16 @@ TEST_F(AccountSignInTest, AnAppleSignInBindsWithTheIdentityTokenOfTheCard) {
     EXPECT_FALSE(StatusManager::AppleIdToken().Empty());
     EXPECT_FALSE(StatusManager::AppleAuthorizationCode().Empty());
     EXPECT_TRUE(StatusManager::IsBindThird());
+    // The credentials are nowhere in the clear: not in the log, not in a profile file.
+    const std::string secrets[] = {StatusManager::AppleIdToken().Reveal(),
+                                   StatusManager::AppleAuthorizationCode().Reveal(),
+                                   StatusManager::AccountToken().Reveal(), "long enough"};
+    testing::CloseDefaultStores();
+    for (const std::string& secret : secrets) {
+        for (const std::string& line : log.lines)
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        EXPECT_FALSE(FolderContains(secret));
+    }
 }
 
 TEST_F(AccountSignInTest, ABindingWithAForgedOrMissingIdentityTokenIsRefused) {
