@@ -6,28 +6,32 @@
 //   back              the device back key
 //   type me@x.org     text typed into the focused field (the rest of the line)
 //   wait-for Node 10  wait until an active node named "Node" shows, failing after 10 s
+//   key ctrl+z        a key press: a letter or digit, space or enter, with shift+ and ctrl+
 //   pause / resume    the app goes to the background / comes back
 //   screenshot a.png  write a PNG after the next frame
 //   quit              end the run
 // "#" starts a comment. Every tap goes through the same hit test as a finger.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/App.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 namespace flasko {
 
 struct ScriptAction {
-    enum class Kind { Wait, Tap, TapAt, Back, Type, WaitFor, Pause, Resume, Screenshot, Quit };
+    enum class Kind { Wait, Tap, TapAt, Back, Type, WaitFor, Key, Pause, Resume, Screenshot, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
     std::string name;  // tap, wait-for; the text of type
     Vec2 point;        // tap-at
+    KeyPress press;    // key
     std::filesystem::path path;
 };
 
@@ -38,6 +42,8 @@ struct ScriptParse {
 };
 
 ScriptParse ParseScript(std::string_view text);
+// "ctrl+z", "shift+3", "space", "enter", "r" (case does not matter); nullopt for anything else.
+std::optional<KeyPress> ParseKeyPress(std::string_view spec);
 
 class ScriptRunner {
 public:

@@ -30,6 +30,7 @@ public:
     Part<CellSettingContent> CellTheme{this};
     Part<CellSettingContent> CellSound{this};
     Part<CellSettingContent> CellVibrate{this};
+    Part<CellSettingContent> CellColorBlind{this};
     Part<CellSettingContent> CellTransfer{this};
     Part<CellSettingContent> CellFeedBack{this};
     Part<CellSettingContent> CellRate{this};
@@ -37,6 +38,7 @@ public:
     Part<CellSettingContent> CellAbout{this};
     Part<BtnSwitch> BtnSwitchSound{this};
     Part<BtnSwitch> BtnSwitchVibrate{this};
+    Part<BtnSwitch> BtnSwitchColorBlind{this};
     Part<TextBase> TextVersionCode{this};
     Part<Node> ImgGameLogo{this};
     Part<BtnCommon> BtnContinue{this};
@@ -57,6 +59,8 @@ public:
     // --- rows ---
     void OnCellSoundClick();
     void OnCellVibrateClick();
+    // Every colour's symbol on the board's layers and streams, or none.
+    void OnCellColorBlindClick();
     void OnCellAboutClick();
     // Cloud save: the sign-in choice, or the fetch when signed in already.
     void OnCellTransferClick();
