@@ -79,7 +79,8 @@ MigrationCompare* MigrationCompare::Build(Node& parent, Vec2 position) {
         return t;
     };
     const float top = Size.y / 2;
-    const Vec2 header{kColumnWidth, kHeaderHeight - 10};
+    // The headers leave the arrow between them its own room.
+    const Vec2 header{kColumnWidth - 16, kHeaderHeight - 10};
     compare->TextCloud =
         text(*root, "TextCloud", header, {kCloudX, top - kHeaderHeight / 2}, 36, kHeaderColor, true);
     compare->TextLocal =

@@ -98,17 +98,19 @@ void PanelPopDeleteAccountConfirm::OnBack() {
 }
 
 void PanelPopDeleteAccountConfirm::BuildTemplate(Node& root, PanelPopDeleteAccountConfirm& panel) {
-    BuildFrame(root, panel, {.size = {900, 900}});
+    BuildFrame(root, panel, {.size = {900, 1040}});
     Node& content = *panel.Content;
     panel.TextWarn =
-        AccountDialogParts::AddText(content, "TextWarn", {760, 80}, {0, 250}, 52, TextBase::TextColor::Red);
+        AccountDialogParts::AddText(content, "TextWarn", {760, 80}, {0, 320}, 52, TextBase::TextColor::Red);
     panel.TextWarn->SetBold(true);
-    panel.TextDetail = AccountDialogParts::AddText(content, "TextDetail", {760, 260}, {0, 60}, 44);
-    panel.BtnConfirm = AccountDialogParts::AddButton(content, "BtnConfirm", BtnCommon::Color::White,
-                                                     {360, 140}, {-195, -280});
-    if (TextBase* t = panel.BtnConfirm->TextTitle()) t->SetColorType(TextBase::TextColor::Red);
+    panel.TextDetail = AccountDialogParts::AddText(content, "TextDetail", {760, 260}, {0, 135}, 44);
+    // One above the other across the card: the titles are long in some languages, and keeping the
+    // account is the big green one.
     panel.BtnCancel =
-        AccountDialogParts::AddButton(content, "BtnCancel", BtnCommon::Color::Green, {360, 140}, {195, -280});
+        AccountDialogParts::AddButton(content, "BtnCancel", BtnCommon::Color::Green, {640, 140}, {0, -120});
+    panel.BtnConfirm =
+        AccountDialogParts::AddButton(content, "BtnConfirm", BtnCommon::Color::White, {640, 120}, {0, -290});
+    if (TextBase* t = panel.BtnConfirm->TextTitle()) t->SetColorType(TextBase::TextColor::Red);
 }
 
 }  // namespace flasko

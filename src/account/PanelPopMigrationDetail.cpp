@@ -91,8 +91,13 @@ void PanelPopMigrationDetail::BuildTemplate(Node& root, PanelPopMigrationDetail&
                                                     {-195, -470});
     panel.BtnDeleteData = AccountDialogParts::AddButton(content, "BtnDeleteData", BtnCommon::Color::White,
                                                         {370, 110}, {195, -470});
-    for (BtnCommon* quiet : {panel.BtnLogOut.Get(), panel.BtnDeleteData.Get()})
-        if (TextBase* t = quiet->TextTitle()) t->SetFontSize(40);
+    // The quiet pair shares a row: a long title takes two lines rather than shrinking away.
+    for (BtnCommon* quiet : {panel.BtnLogOut.Get(), panel.BtnDeleteData.Get()}) {
+        if (TextBase* t = quiet->TextTitle()) {
+            t->SetFontSize(36);
+            t->SetWrap(true);
+        }
+    }
     if (TextBase* t = panel.BtnDeleteData->TextTitle()) t->SetColorType(TextBase::TextColor::Red);
 }
 

@@ -63,8 +63,16 @@ TEST_F(AccountSignInTest, AFacebookSignInOnTheCardShowsTheCloudCopyBesideThisDev
                               "data_download_success"})
         EXPECT_TRUE(Sent(event)) << event;
     EXPECT_FALSE(Sent("data_transfer_signin_fail"));
-    for (const std::string& line : log.lines)
-        EXPECT_EQ(line.find("s3cret-pass"), std::string::npos) << line;
+    // Neither the password nor the proof of the identity nor the token is in the clear anywhere.
+    ASSERT_FALSE(StatusManager::FacebookIdentityToken().Empty());
+    const std::string secrets[] = {"s3cret-pass", StatusManager::FacebookIdentityToken().Reveal(),
+                                   StatusManager::AccountToken().Reveal()};
+    testing::CloseDefaultStores();
+    for (const std::string& secret : secrets) {
+        for (const std::string& line : log.lines)
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        EXPECT_FALSE(FolderContains(secret));
+    }
 }
 
 TEST_F(AccountSignInTest, TheCardSaysWhyItCannotSignInAndClosingItIsAFailedSignIn) {

@@ -1,11 +1,13 @@
 // Renders every account dialog over the running game offscreen into "account_pictures/" in the
-// working folder, for a person to look at: the sign-in choice and card, each state of the sync
-// dialog, the comparison for two different profiles, both confirmations, signing out, deleting
-// and its failure. The dialogs open with their data, as the flows open them; no server is asked
-// (the flows themselves are pictured by the two-profile script). Every account sprite must draw.
+// working folder, for a person to look at: the settings with the cloud-save row, the sign-in
+// choice and card (empty and refused), each state of the sync dialog, the comparison for two
+// different profiles, both confirmations, signing out, deleting and its failure. The dialogs open with their
+// data, as the flows open them; no server is asked (the flows themselves are pictured by the two-profile
+// script). Every account sprite must draw.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "account/AccountSprites.h"
 #include "account/PanelPopDeleteAccountConfirm.h"
@@ -16,11 +18,13 @@
 #include "account/PanelPopMigrationDetail.h"
 #include "account/PanelPopSignIn.h"
 #include "account/PanelPopSyncState.h"
+#include "engine/InputField.h"
 #include "engine/RenderDevice.h"
 #include "profile/GLanguageKey.h"
 #include "profile/GameConfig.h"
 #include "support/GameBootFixture.h"
 #include "support/HeadlessDevice.h"
+#include "view/PanelPopSetting.h"
 
 using namespace flasko;
 
@@ -41,9 +45,13 @@ protected:
         GameConfig::ApplySettings(GameConfigSettings{});
     }
     template <class T>
-    void Picture(const std::string& name, typename T::DataType data = {}) {
-        PanelManager::Instance().Open<T>(PanelLayer::PopUp, std::move(data));
+    void Picture(const std::string& name, typename T::DataType data = {}, std::function<void(T&)> then = {}) {
+        T* panel = PanelManager::Instance().Open<T>(PanelLayer::PopUp, std::move(data));
         StepSeconds(0.6f);
+        if (then && panel) {
+            then(*panel);
+            Step();
+        }
         EXPECT_TRUE(test::Screenshot("account_pictures/" + name + ".png", kFrame)) << name;
         PanelManager::Instance().TopPanel()->Close(true);
         Step();
@@ -56,10 +64,16 @@ TEST_F(AccountPictures, EveryDialogOverTheGame) {
     for (std::string_view name : AccountSprites::All)
         EXPECT_TRUE(App::Instance().Device()->SpriteSize(std::string(name))) << name << " is not packaged";
 
+    Picture<PanelPopSetting>("settings");
     Picture<PanelPopMigration>("migration");
     PanelPopSignInData card;
     card.titleKey = std::string(GLanguageKey::sync_btn_signin_apple);
     Picture<PanelPopSignIn>("sign_in_card_empty", card);
+    Picture<PanelPopSignIn>("sign_in_card_refused", card, [](PanelPopSignIn& c) {
+        c.InputEmail->SetText("player@example.com");
+        c.InputPassword->SetText("not the one");
+        c.ShowError(GLanguageKey::signin_error_credentials);
+    });
 
     const std::pair<SyncType, SyncState> states[] = {{SyncType::GetData, SyncState::Syicing},
                                                      {SyncType::UploadData, SyncState::Syicing},

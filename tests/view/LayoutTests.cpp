@@ -14,6 +14,7 @@
 #include "profile/GLanguageKey.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
+#include "support/GameLanguages.h"
 #include "support/LayoutCheck.h"
 #include "view/ScreenTemplates.h"
 #include "view/ToastManager.h"
@@ -21,13 +22,6 @@
 
 namespace flasko::test {
 namespace {
-
-const std::pair<SystemLanguage, const char*> kLanguages[] = {
-    {SystemLanguage::English, "en"},    {SystemLanguage::ChineseSimplified, "cn"},
-    {SystemLanguage::Portuguese, "pt"}, {SystemLanguage::French, "fr"},
-    {SystemLanguage::German, "de"},     {SystemLanguage::Spanish, "sp"},
-    {SystemLanguage::Russian, "ru"},    {SystemLanguage::Japanese, "jp"},
-};
 
 std::vector<std::string> RegisteredDialogs() {
     ScreenTemplates::Register();
@@ -45,10 +39,6 @@ protected:
     void TearDown() override {
         UseLanguage(SystemLanguage::English, false);
         GameBootFixture::TearDown();
-    }
-    static void UseLanguage(SystemLanguage language, bool test = true) {
-        LanguageManager::Instance().SetTestConfig(test, language);
-        LanguageManager::Instance().Init();
     }
     static Node& Layer(PanelLayer layer) { return PanelManager::Instance().LayerRoot(layer); }
     // The game screen with what lies over it outside the dialogs: the coin counter and the toast.
@@ -70,7 +60,7 @@ class DialogLayout : public LayoutTest, public ::testing::WithParamInterface<std
 TEST_P(DialogLayout, EveryTextFitsInEveryLanguage) {
     const std::string& name = GetParam();
     PlayLevel(999);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         SCOPED_TRACE(code);
         UseLanguage(language);
         Panel* panel = PanelManager::Instance().Open(name, PanelLayer::PopUp);
@@ -95,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Registered, DialogLayout, ::testing::ValuesIn(Registere
 // The game screen: the first level's caption (the hand over the second tube), the second level's
 // caption over the targets, and a four-digit level number with the whole bottom bar.
 TEST_F(LayoutTest, TheGameScreenFitsInEveryLanguage) {
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         testLanguage = language;
         for (int level : {0, 1, 999}) {
             PlayLevel(level);
@@ -143,7 +133,7 @@ TEST_F(LayoutTest, EveryBoardKeepsClearOfTheScreensEdges) {
 // The toast with the longest of its messages.
 TEST_F(LayoutTest, TheToastFitsInEveryLanguage) {
     PlayLevel(5);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         UseLanguage(language);
         for (std::string_view key : {GLanguageKey::toast_no_undo_step, GLanguageKey::toast_feedback_fail,
                                      GLanguageKey::toast_no_coin, GLanguageKey::toast_level_page_unlock}) {
