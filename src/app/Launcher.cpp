@@ -271,7 +271,7 @@ int RunFlasko(int argc, char** argv) {
         return Fail(std::string("stopped: ") + e.what(), 1);
     }
     if (window && window->Geometry()) WindowPlacement::Save(WindowFile(), *window->Geometry());
-    if (o.dumpBoard) std::printf("%s\n", BoardDump::Line().c_str());
+    if (o.dumpBoard) std::printf("%s\n%s\n", BoardDump::Line().c_str(), BoardDump::LookLine().c_str());
     if (script && script->ErrorCount() > 0 && code == 0) code = 1;
     if (bot && bot->Failed() && code == 0) code = 1;
     if (failures > 0 && code == 0) code = 1;
