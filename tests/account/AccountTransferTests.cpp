@@ -215,6 +215,25 @@ TEST_F(AccountTransferTest, ADownloadReplacesTheProfileInItsOrderAndRebuildsTheL
     EXPECT_EQ(Game().GetGameLevelData()->LevelIndex, 4);
 }
 
+TEST_F(AccountTransferTest, AfterADownloadThePlugsOfThePassedLevelsAreUnlocked) {
+    SyncDataInfo cloud = SyncDataManager::GetSyncDataInfoDefault();
+    cloud.SyncDataLevelData = {20, 20, {}};  // past the plugs of levels 3, 8 and 15, only two held
+    cloud.SyncLastLevelData.LastLevel = 20;
+    AccountWithCopy(cloud.ToJson());
+    PlayLevel(3);
+    OpenDetail();
+    Confirm(false);
+    Settle();
+    EXPECT_EQ(StatusManager::UnlockPlugList(), cloud.SyncDataTheme.SyncDataPlug.GotPlugHistory)
+        << "the download stores the list as it came";
+    Tap(Open<PanelPopSyncState>()->BtnAction.Get());
+    ASSERT_TRUE(StepUntilBoard());
+    std::vector<bool> expected(13, false);
+    for (size_t i : {0, 1, 2, 3})
+        expected[i] = true;
+    EXPECT_EQ(StatusManager::UnlockPlugList(), expected);
+}
+
 TEST_F(AccountTransferTest, CloudCopiesTheGameCannotUseShowAsAFreshProfile) {
     for (const char* copy : {"{}", R"({"SyncDataItemData":{"CoinCnt":"lots"}})",
                              R"({"VersionCode":-1,"SyncDataItemData":{"CoinCnt":5}})",
