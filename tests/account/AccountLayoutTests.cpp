@@ -14,6 +14,7 @@
 #include "account/PanelPopSignIn.h"
 #include "account/PanelPopSyncState.h"
 #include "profile/GLanguageKey.h"
+#include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
 #include "support/GameBootFixture.h"
 #include "support/GameLanguages.h"
@@ -34,6 +35,7 @@ protected:
         GameConfig::ApplySettings(s);
     }
     void TearDown() override {
+        GStaticDefine::SetDeveloperMode(false);
         UseLanguage(SystemLanguage::English, false);
         GameBootFixture::TearDown();
         GameConfig::ApplySettings(GameConfigSettings{});
@@ -108,6 +110,25 @@ TEST_F(AccountLayoutTest, EveryStateOfTheFlowFitsInEveryLanguage) {
             Check<PanelPopSignIn>("the card's error", std::move(card),
                                   [error](PanelPopSignIn& c) { c.ShowError(error); });
         }
+    }
+}
+
+// With every entry and the developer tools the card is at its tallest: the cloud-save row still
+// leaves the card and its logo on the screen.
+TEST_F(AccountLayoutTest, TheSettingsWithTheDeveloperToolsFitTheScreen) {
+    PlayLevel(11);
+    GStaticDefine::SetDeveloperMode(true);
+    for (const auto& [language, code] : kGameLanguages) {
+        SCOPED_TRACE(code);
+        UseLanguage(language);
+        Check<PanelPopSetting>("the developer's settings", {}, [](PanelPopSetting& settings) {
+            EXPECT_TRUE(settings.CellTransfer->GetNode()->ActiveSelf());
+            EXPECT_TRUE(settings.DeveloperGroup->ActiveInHierarchy());
+            const Rect card = settings.PopRoot->WorldBounds();
+            const Rect logo = settings.ImgGameLogo->WorldBounds();
+            EXPECT_GE(card.y, -960);
+            EXPECT_LE(logo.y + logo.h, 960);
+        });
     }
 }
 
