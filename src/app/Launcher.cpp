@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdConfig.h"
 #include "app/EngineDemo.h"
 #include "control/AutoPlayer.h"
 #include "control/BoardDump.h"
-#include "control/GameScene.h"
 #include "control/EnterManager.h"
+#include "control/GameScene.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
@@ -28,6 +29,7 @@
 #include "engine/SdlPlatformEvents.h"
 #include "engine/SystemLanguage.h"
 #include "platform/AnalyticsStandIns.h"
+#include "platform/DesktopAds.h"
 #include "platform/native/DesktopNativePlugin.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
@@ -71,10 +73,23 @@ GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
             s.useTestConfig = true;
             s.language = *locale;
         } else {
-            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env + "' is not a language; ignored");
+            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env +
+                         "' is not a language; ignored");
         }
     }
     return s;
+}
+
+// Ads are on unless --ads off, or FLASKO_ADS=off without --ads.
+bool AdsWanted(const CommandLineOptions& o) {
+    if (o.ads) return *o.ads;
+    if (const char* env = std::getenv("FLASKO_ADS")) {
+        const std::string value(env);
+        if (value == "off" || value == "0") return false;
+        if (value != "on" && value != "1")
+            Log::Warning("flasko: FLASKO_ADS '" + value + "' is neither on nor off; ads stay on");
+    }
+    return true;
 }
 
 // QA and screenshots: the profile plays level `level` (1-based) next, fresh, with the tutorial
@@ -149,6 +164,10 @@ int RunFlasko(int argc, char** argv) {
     // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
+    AdConfigSettings adSettings = AdConfig::Settings();
+    adSettings.AdsEnabled = AdsWanted(o) && !o.demo;
+    AdConfig::ApplySettings(adSettings);
+    if (adSettings.AdsEnabled) DesktopAds::Install(ProfileFolder::Path());
     if (o.demo) {
         // The engine and widget demonstration: the managers, then the demo screen instead of the game.
         try {

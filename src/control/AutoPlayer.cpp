@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ads/AdManager.h"
 #include "control/GameManager.h"
 #include "core/AutoSolveAI.h"
 #include "engine/Canvas.h"
@@ -11,11 +12,14 @@
 #include "engine/Log.h"
 #include "engine/PanelManager.h"
 #include "engine/TextFormat.h"
+#include "profile/GameConfig.h"
 #include "profile/PanelPopRewardCommon.h"
 #include "profile/StatusManager.h"
 #include "view/BtnCommon.h"
 #include "view/PanelGame.h"
+#include "view/PanelPopExtraTube.h"
 #include "view/PanelPopGameComplete.h"
+#include "view/RewardedVideoAds.h"
 #include "view/TubeObj.h"
 
 namespace flasko {
@@ -40,10 +44,12 @@ bool Contains(const std::vector<int>& list, int value) {
 
 AutoPlayer::AutoPlayer(int levels) : _levels(levels) {
     EventBus::Register(this, &AutoPlayer::OnStartGame);
+    _rewardListener = AdManager::RewardedGottenCallBack.Add([this](bool) { _rewardArrived = true; });
 }
 
 AutoPlayer::~AutoPlayer() {
     EventBus::UnRegister(this, &AutoPlayer::OnStartGame);
+    AdManager::RewardedGottenCallBack.Remove(_rewardListener);
     if (_app && _hook) _app->RemoveHook(_hook);
 }
 
@@ -117,10 +123,59 @@ void AutoPlayer::Plan() {
     }
     _stepIndex = 0;
     if (_steps.empty()) {
+        if (_extraTubeLevel != _levelIndex && StatusManager::AddTubeCount() == 0) {
+            StartExtraTube();
+            return;
+        }
         Fail("the solver finds no moves on this board");
         return;
     }
     _phase = Phase::Choose;
+}
+
+void AutoPlayer::StartExtraTube() {
+    _extraTubeLevel = _levelIndex;
+    _tubesBefore = GameManager::Instance()->GetTubeList().size();
+    Node* button = FindActive(Canvas::Instance().Root(), "BtnAddTube");
+    if (!button) return Fail("the board has no solution and no extra-tube button");
+    Input::Instance().QueueTap(button->WorldRectCenter());
+    _phase = Phase::ChooseExtraTube;
+    _waitFrames = 30;  // the dialog pops in
+}
+
+void AutoPlayer::ChooseExtraTube() {
+    const PanelPopExtraTube* dialog = PanelManager::Instance().Find<PanelPopExtraTube>();
+    if (!dialog || dialog->IsClosing() || PanelManager::Instance().TopPanel() != dialog ||
+        !dialog->IsPoppedIn())
+        return;
+    const bool video = RewardedVideoAds::Instance().RewardedVideoLoaded();
+    Node* button = nullptr;
+    if (video && dialog->BtnRV) {
+        button = dialog->BtnRV->GetNode();
+        _watchingVideo = true;
+        _rewardArrived = false;
+    } else if (StatusManager::Coin() >= GameConfig::ExtraTubePrice && dialog->BtnCoin) {
+        button = dialog->BtnCoin->GetNode();
+    } else {
+        return Fail("the board has no solution, and neither a video nor the coins for the extra tube");
+    }
+    Input::Instance().QueueTap(button->WorldRectCenter());
+    _sinceProgress = 0;
+    _phase = Phase::WaitExtraTube;
+    _waitFrames = 2;
+}
+
+bool AutoPlayer::HandleFullScreenAd() {
+    const Panel* ad = PanelManager::Instance().TopPanel(PanelLayer::Ad);
+    if (!ad) return false;
+    _sinceProgress = 0;
+    if (_watchingVideo && !_rewardArrived) return true;  // watched to its end
+    Node* close = FindActive(*ad->GetNode(), std::string(AdCloseButton));
+    if (!close) return true;  // an interstitial's close button comes after a few seconds
+    Input::Instance().QueueTap(close->WorldRectCenter());
+    _watchingVideo = false;
+    _waitFrames = 2;
+    return true;
 }
 
 void AutoPlayer::Tick(const FrameTime& t) {
@@ -142,6 +197,7 @@ void AutoPlayer::Tick(const FrameTime& t) {
         --_waitFrames;
         return;
     }
+    if (HandleFullScreenAd()) return;
 
     switch (_phase) {
         case Phase::WaitBoard:
@@ -215,6 +271,12 @@ void AutoPlayer::Tick(const FrameTime& t) {
             }
             break;
         }
+        case Phase::ChooseExtraTube:
+            ChooseExtraTube();
+            break;
+        case Phase::WaitExtraTube:
+            if (game->GetTubeList().size() > _tubesBefore && BoardPlayable()) Plan();
+            break;
         case Phase::Done:
             break;
     }

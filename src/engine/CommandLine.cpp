@@ -36,13 +36,15 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
             if (const std::string* v = value("a number of levels")) {
                 const bool digits = v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
                 if (digits) o.autoplay = std::stoi(*v);
-                if (!digits || o.autoplay < 1) r.error = "--autoplay: '" + *v + "' is not a number of levels (1 or more)";
+                if (!digits || o.autoplay < 1)
+                    r.error = "--autoplay: '" + *v + "' is not a number of levels (1 or more)";
             }
         } else if (a == "--level") {
             if (const std::string* v = value("a level number")) {
                 const bool digits = v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
                 if (digits) o.level = std::stoi(*v);
-                if (!digits || o.level < 1) r.error = "--level: '" + *v + "' is not a level number (1 or more)";
+                if (!digits || o.level < 1)
+                    r.error = "--level: '" + *v + "' is not a level number (1 or more)";
             }
         } else if (a == "--dump-board") {
             o.dumpBoard = true;
@@ -52,6 +54,14 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
                     o.showLog = *v == "on";
                 } else {
                     r.error = "--log: '" + *v + "' is neither on nor off";
+                }
+            }
+        } else if (a == "--ads") {
+            if (const std::string* v = value("on or off")) {
+                if (*v == "on" || *v == "off") {
+                    o.ads = *v == "on";
+                } else {
+                    r.error = "--ads: '" + *v + "' is neither on nor off";
                 }
             }
         } else if (a == "--lang") {
@@ -83,6 +93,7 @@ std::string CommandLine::Usage() {
            "  --dump-board       print the board in play when the run ends\n"
            "  --level N          (developers) move the profile to level N before starting\n"
            "  --log on|off       the developer log (also FLASKO_SHOW_LOG=1 or 0)\n"
+           "  --ads on|off       start the ad SDK or not (also FLASKO_ADS=on or off)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
