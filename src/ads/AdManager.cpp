@@ -327,7 +327,10 @@ bool AdManager::openAdIsReady() {
 // --- Adjust tokens ---
 
 ZyAdjustTokens AdManager::GetAdjustTokens() {
-    const auto& table = TemplateManager::Instance().GetAdanalyticTemplate();
+    return GetAdjustTokens(TemplateManager::Instance().GetAdanalyticTemplate());
+}
+
+ZyAdjustTokens AdManager::GetAdjustTokens(const TemplateTable<AdanalyticTemplate>& table) {
     const AdConfigSettings& settings = AdConfig::Settings();
     return ZyAdjustTokens::Builder()
         .TokenOfTop10(GetAdAdjustToken(table, ZyAdEvents::EventTop10))

@@ -85,6 +85,7 @@ public:
     // The SDK's Adjust token set from the ad-analytics table; std::invalid_argument when a
     // required token is missing ("Lack of token for event:...").
     static ZyAdjustTokens GetAdjustTokens();
+    static ZyAdjustTokens GetAdjustTokens(const TemplateTable<AdanalyticTemplate>& table);
     // The Adjust token of an ad-analytics row; empty when there is no such row.
     static std::string GetAdAdjustToken(const TemplateTable<AdanalyticTemplate>& table,
                                         std::string_view eventName);

@@ -11,6 +11,11 @@ namespace {
 
 using Json = nlohmann::json;
 
+std::string Whole(double v) {
+    return std::to_string(static_cast<long long>(v));
+}
+
+// Reads the fields of one object; the first problem is kept.
 struct Reader {
     const Json& object;
     std::string error;
@@ -26,8 +31,8 @@ struct Reader {
         if (!it->is_number()) return Fail(std::string("\"") + key + "\" is not a number");
         const double v = it->get<double>();
         if (!(v >= low && v <= high))
-            return Fail(std::string("\"") + key + "\" must lie between " + Json(low).dump() + " and " +
-                        Json(high).dump());
+            return Fail(std::string("\"") + key + "\" must lie between " + Whole(low) + " and " +
+                        Whole(high));
         out = v;
         return true;
     }
