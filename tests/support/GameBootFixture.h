@@ -13,6 +13,9 @@
 #include "engine/PanelManager.h"
 #include "engine/Scheduler.h"
 #include "engine/TweenManager.h"
+#include "platform/DesktopAds.h"
+#include "platform/zyad/DesktopAdPlugin.h"
+#include "platform/zyad/HouseAdOverlay.h"
 #include "profile/GStaticDefine.h"
 #include "profile/StatusManager.h"
 #include "support/FakeNativePlugin.h"
@@ -33,6 +36,7 @@ protected:
         Log::SetEnabled(false);
     }
     void TearDown() override {
+        adPlugin.reset();
         ResetEngine();
         TweenManager::Instance().KillAll();
         Scheduler::Instance().StopAll();
@@ -42,9 +46,16 @@ protected:
         ProfileFixture::TearDown();
     }
 
+    // The desktop's ad plugins, as the launcher installs them (ad_plugin.json of the profile).
+    std::shared_ptr<DesktopAdPlugin> InstallAds() {
+        adPlugin = DesktopAds::Install(folder);
+        return adPlugin;
+    }
+
     // A launch: the start scene; its first frame boots and opens the preload screen.
     void Launch() {
         ResetEngine();
+        if (adPlugin) HouseAdOverlay::RegisterTemplates();
         GameSceneSettings settings;
         settings.showLog = false;
         GameScene::Load(settings);
@@ -82,6 +93,8 @@ protected:
         Input::Instance().QueueTap(tube->WorldRectCenter());
         Step(2);
     }
+
+    std::shared_ptr<DesktopAdPlugin> adPlugin;
 
     static PanelGame* Screen() { return PanelManager::Instance().Find<PanelGame>(); }
     static PanelPreload* Preload() { return PanelManager::Instance().Find<PanelPreload>(); }

@@ -44,10 +44,10 @@ void HouseAdMrec::BuildTemplate(Node& root) {
     root.AddComponent<Image>(std::string(MrecCard));
     mrec->BtnAd = root.AddComponent<Button>();
     Sprite(root, "ImgAdArt", Scene, {0.5f, 1}, {430, 430}, {0, 10});
-    Label(root, "TextAdTitle", "Flasko", 54, Ink, true, {0.5f, 0}, {700, 70}, {0, 150});
+    Label(root, "TextAdTitle", "Flasko", 54, Ink, true, {0.5f, 0}, {700, 70}, {0, 162});
     Label(root, "TextAdBody", "Calm colour puzzles, one pour at a time", 32, Color::FromHex(0x6B4E8C), false,
-          {0.5f, 0}, {700, 50}, {0, 104});
-    CtaPill(root, "ImgAdCta", "PLAY NOW", {0.5f, 0}, {330, 92}, {0, 14});
+          {0.5f, 0}, {700, 50}, {0, 118});
+    CtaPill(root, "ImgAdCta", "PLAY NOW", {0.5f, 0}, {330, 92}, {0, 26});
     AdBadge(root, {0, 1}, {18, -18});
 }
 

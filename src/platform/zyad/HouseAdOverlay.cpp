@@ -91,6 +91,8 @@ bool HouseAdOverlay::BannerShowing() const {
 
 void HouseAdOverlay::ShowMrec(AdPosition position, Action clicked) {
     Node* node = Inline(_mrec, HouseAdMrec::TemplateName, position);
+    // At the bottom it stands on the banner's band rather than over the banner.
+    if (Anchor(position).y == 0) node->SetAnchoredPosition({0, HouseAdBanner::Height});
     if (auto* mrec = node->GetComponent<HouseAdMrec>()) mrec->OnClicked = std::move(clicked);
 }
 

@@ -104,8 +104,8 @@ void HouseAdRewarded::BuildTemplate(Node& root, HouseAdRewarded& panel) {
     Sprite(*footer, "ImgAdIcon", AppIcon, {0, 0.5f}, {170, 170}, {50, 10});
     Label(*footer, "TextAdTitle", "Flasko", 60, Color::White(), true, {0, 0.5f}, {420, 80}, {250, 40},
           TextAlign::MiddleLeft);
-    Label(*footer, "TextAdBody", "Colour sorting puzzles", 38, Color::FromHex(0xD9C8F5), false, {0, 0.5f},
-          {420, 60}, {250, -30}, TextAlign::MiddleLeft);
+    Label(*footer, "TextAdBody", "Colour sorting puzzles", 35, Color::FromHex(0xD9C8F5), false, {0, 0.5f},
+          {470, 60}, {250, -30}, TextAlign::MiddleLeft);
     CtaPill(*footer, "ImgAdCta", "PLAY", {1, 0.5f}, {300, 120}, {-50, 10});
 
     Node* top = Place(root, "AdTopBar", {0.5f, 1}, {1080, 150});
