@@ -72,6 +72,7 @@ void AutoPlayer::OnStartGame(const GEvent_Start_Game& e) {
     _phase = Phase::WaitBoard;
     if (e.LevelIndex != _levelIndex) {
         _levelIndex = e.LevelIndex;
+        _extraTubeTried = false;
         _levelGameSeconds = 0;
         _levelWallStart = std::chrono::steady_clock::now();
     }
@@ -123,7 +124,7 @@ void AutoPlayer::Plan() {
     }
     _stepIndex = 0;
     if (_steps.empty()) {
-        if (_extraTubeLevel != _levelIndex && StatusManager::AddTubeCount() == 0) {
+        if (!_extraTubeTried && StatusManager::AddTubeCount() == 0) {
             StartExtraTube();
             return;
         }
@@ -134,7 +135,7 @@ void AutoPlayer::Plan() {
 }
 
 void AutoPlayer::StartExtraTube() {
-    _extraTubeLevel = _levelIndex;
+    _extraTubeTried = true;
     _tubesBefore = GameManager::Instance()->GetTubeList().size();
     Node* button = FindActive(Canvas::Instance().Root(), "BtnAddTube");
     if (!button) return Fail("the board has no solution and no extra-tube button");
@@ -157,7 +158,7 @@ void AutoPlayer::ChooseExtraTube() {
     } else if (StatusManager::Coin() >= GameConfig::ExtraTubePrice && dialog->BtnCoin) {
         button = dialog->BtnCoin->GetNode();
     } else {
-        return Fail("the board has no solution, and neither a video nor the coins for the extra tube");
+        return;  // a video may still load; the stuck check ends the wait
     }
     Input::Instance().QueueTap(button->WorldRectCenter());
     _sinceProgress = 0;

@@ -89,7 +89,7 @@ private:
     int _futileTaps = 0;
     int _movesBefore = 0;
     int _levelIndex = -1;
-    int _extraTubeLevel = -1;  // the level the bot last took the extra tube on
+    bool _extraTubeTried = false;  // on this level
     size_t _tubesBefore = 0;
     bool _watchingVideo = false;
     bool _rewardArrived = false;

@@ -55,7 +55,8 @@ protected:
     void Close() {
         Node* close = nullptr;
         for (Panel* p : PanelManager::Instance().OpenPanels())
-            if (p->Layer() == PanelLayer::Ad) close = p->GetNode()->FindDeep(std::string(HouseAdArt::CloseButtonName));
+            if (p->Layer() == PanelLayer::Ad)
+                close = p->GetNode()->FindDeep(std::string(HouseAdArt::CloseButtonName));
         ASSERT_NE(close, nullptr);
         Input::Instance().QueueTap(close->WorldRectCenter());
         Step(3);
@@ -80,7 +81,8 @@ TEST_F(AdPictures, EveryHouseAdOverTheGame) {
 
     if (App::Instance().Device()) {
         for (std::string_view name : HouseAdArt::All)
-            EXPECT_TRUE(App::Instance().Device()->SpriteSize(std::string(name))) << name << " is not packaged";
+            EXPECT_TRUE(App::Instance().Device()->SpriteSize(std::string(name)))
+                << name << " is not packaged";
     }
 
     ASSERT_TRUE(ads.InterstitialLoaded());
