@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "ads/AdManager.h"
+#include "control/GameEvents.h"
+#include "engine/EventBus.h"
 #include "engine/RenderDevice.h"
 #include "platform/zyad/HouseAdArt.h"
 #include "platform/zyad/HouseAdInline.h"
@@ -27,7 +30,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 class AdPictures : public test::GameBootFixture {
 protected:
-    void PlayLevelWithAds(int levelIndex) {
+    void PlayLevelWithAds(int levelIndex, const std::string& pluginSettings = "") {
+        if (!pluginSettings.empty()) std::ofstream(folder / "ad_plugin.json") << pluginSettings;
         InstallAds();
         StatusManager::SetADSDK_DELAY_TIME(5);
         StatusManager::SetLaunchTime(4);
@@ -115,6 +119,25 @@ TEST_F(AdPictures, EveryHouseAdOverTheGame) {
     Shot("open_app");
     Close();
     EXPECT_FALSE(ads.AddShow());
+}
+
+// Where a consent law applies, the game screen's consent check opens the plugin's form at the
+// level start; an answer closes it and the game notes that the form was shown.
+TEST_F(AdPictures, TheConsentFormWhereTheLawApplies) {
+    PlayLevelWithAds(20, R"({"subject_to_gdpr": true})");
+    Node* consent = OnAdLayer("BtnAdConsent");
+    ASSERT_NE(consent, nullptr) << "no consent form at the level start";
+    EXPECT_TRUE(StatusManager::PopGDPR());
+    Shot("consent");
+    // The remote configuration's arrival hands the consent manager to the SDK.
+    EventBus::Send<GEvent_Firebase_FetchSuccess>();
+    StepSeconds(0.3f);
+    EXPECT_TRUE(AdManager::Instance().IsConsentInitialized()) << "the consent check answered";
+    Input::Instance().QueueTap(consent->WorldRectCenter());
+    Step(3);
+    EXPECT_EQ(OnAdLayer("BtnAdConsent"), nullptr);
+    EXPECT_TRUE(StatusManager::IsShowGdpr());
+    EXPECT_EQ(adPlugin->UserConsent(), std::optional<bool>(true));
 }
 
 }  // namespace
