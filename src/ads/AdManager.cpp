@@ -36,13 +36,25 @@ std::function<void()> Listen(List& list, Fn fn) {
     return [&list, id] { list.Remove(id); };
 }
 
+template <class List, class Fn>
+AdManager::Unsubscribe FromHandler(List& list, Fn fn) {
+    return {Listen(list, std::move(fn)), true};
+}
+template <class List, class Fn>
+AdManager::Unsubscribe FromStatic(List& list, Fn fn) {
+    return {Listen(list, std::move(fn)), false};
+}
+
 }  // namespace
 
 AdManager::~AdManager() {
     if (Scheduler::HasInstance()) Scheduler::Instance().StopOwner(this);
     if (_listening) EventBus::UnRegister(this, &AdManager::OnFirebaseFetchSuccess);
-    for (auto& remove : _unsubscribe)
-        remove();
+    // The handler's lists only while it is the one listened to (tests drop singletons).
+    const bool handlerAlive = ZyAdHandler::HasInstance() && &ZyAdHandler::Instance() == _handler;
+    for (auto& remove : _unsubscribe) {
+        if (handlerAlive || !remove.fromHandler) remove.action();
+    }
 }
 
 // --- start ---
@@ -56,62 +68,63 @@ void AdManager::RegisterListeners() {
     if (_listening) return;
     _listening = true;
     ZyAdHandler& ads = ZyAdHandler::Instance();
-    _unsubscribe.push_back(Listen(ads.OnSdkInitSuccessCallBack, [this] { OnSdkInitSuccessCallBack(); }));
-    _unsubscribe.push_back(Listen(ads.ConsentCheckResultCallback, [this](bool subjectToGdpr) {
+    _handler = &ads;
+    _unsubscribe.push_back(FromHandler(ads.OnSdkInitSuccessCallBack, [this] { OnSdkInitSuccessCallBack(); }));
+    _unsubscribe.push_back(FromHandler(ads.ConsentCheckResultCallback, [this](bool subjectToGdpr) {
         _isConsentInitialized = true;
         BrioLog::Log(*this, "", "ConsentCheckResult,subjectToGdpr:{0}", subjectToGdpr ? "True" : "False");
     }));
-    _unsubscribe.push_back(Listen(ads.ConsentDialogDismissCallback, [] {
+    _unsubscribe.push_back(FromHandler(ads.ConsentDialogDismissCallback, [] {
         if (LaunchManager* launch = LaunchManager::Instance()) launch->SetIsGdprShowing(false);
         StatusManager::SetIsShowGdpr(true);
     }));
     _unsubscribe.push_back(
-        Listen(ads.BannerLoadedSuccessCallBack, [this](const std::string&) { ShowBanner(); }));
-    _unsubscribe.push_back(Listen(ads.BannerLoadedFailedCallBack,
-                                  [this](const std::string&, const std::string&) { ShowBanner(); }));
-    _unsubscribe.push_back(Listen(ads.MrecLoadedSuccessCallBack,
-                                  [](const std::string&) { EventBus::Send<GEvent_Ad_Mrec_Loaded>(); }));
-    _unsubscribe.push_back(Listen(ads.InterstitialLoadedSuccessCallBack, [](const std::string&) {
+        FromHandler(ads.BannerLoadedSuccessCallBack, [this](const std::string&) { ShowBanner(); }));
+    _unsubscribe.push_back(FromHandler(ads.BannerLoadedFailedCallBack,
+                                       [this](const std::string&, const std::string&) { ShowBanner(); }));
+    _unsubscribe.push_back(FromHandler(ads.MrecLoadedSuccessCallBack,
+                                       [](const std::string&) { EventBus::Send<GEvent_Ad_Mrec_Loaded>(); }));
+    _unsubscribe.push_back(FromHandler(ads.InterstitialLoadedSuccessCallBack, [](const std::string&) {
         EventBus::Send<GEvent_Ad_Interstitial_Loaded>();
     }));
-    _unsubscribe.push_back(Listen(ads.InterstitialClosedCallBack, [this](const std::string& id) {
+    _unsubscribe.push_back(FromHandler(ads.InterstitialClosedCallBack, [this](const std::string& id) {
         _interstitialType = InterstitialType::None;
         AfterWallClock(CloseResetSeconds, [this, id] {
             InterstitialCloseCallBack.Invoke(id);
             _addShow = false;
         });
     }));
-    _unsubscribe.push_back(Listen(ads.InterstitialShownCallBack, [](const std::string&) {
+    _unsubscribe.push_back(FromHandler(ads.InterstitialShownCallBack, [](const std::string&) {
         AnalyticManager::Instance().LogAdjustEvent(GAnalyticKey::Ad_total_interstitial_show);
     }));
-    _unsubscribe.push_back(Listen(ads.RewardedVideoLoadedSuccessCallBack, [](const std::string&) {
+    _unsubscribe.push_back(FromHandler(ads.RewardedVideoLoadedSuccessCallBack, [](const std::string&) {
         EventBus::Send<GEvent_Ad_Rewarded_Video_Loaded>();
     }));
     // A failed load sends the same message: the buttons look again whether a video is ready.
-    _unsubscribe.push_back(Listen(
+    _unsubscribe.push_back(FromHandler(
         ads.RewardedVideoLoadedFailedCallBack,
         [](const std::string&, const std::string&) { EventBus::Send<GEvent_Ad_Rewarded_Video_Loaded>(); }));
-    _unsubscribe.push_back(Listen(ads.RewardedVideoPlaySuccessCallBack, [](const std::string&) {
+    _unsubscribe.push_back(FromHandler(ads.RewardedVideoPlaySuccessCallBack, [](const std::string&) {
         AnalyticManager::Instance().LogAdjustEvent(GAnalyticKey::Ad_rewarded_video_showing);
     }));
-    _unsubscribe.push_back(
-        Listen(ads.RewardedVideoGetRewardCallBack,
-               [](const std::string&, const std::string&, int) { RewardedGottenCallBack.Invoke(true); }));
-    _unsubscribe.push_back(Listen(ads.RewardedVideoCloseCallBack, [this](const std::string& id) {
+    _unsubscribe.push_back(FromHandler(
+        ads.RewardedVideoGetRewardCallBack,
+        [](const std::string&, const std::string&, int) { RewardedGottenCallBack.Invoke(true); }));
+    _unsubscribe.push_back(FromHandler(ads.RewardedVideoCloseCallBack, [this](const std::string& id) {
         AfterWallClock(CloseResetSeconds, [this, id] {
             RewardedCloseCallBack.Invoke(id);
             _addShow = false;
         });
         AnalyticManager::Instance().LogAdjustEvent(GAnalyticKey::Ad_rewarded_video_end);
     }));
-    _unsubscribe.push_back(
-        Listen(BrioManager::IdfaTrackStateCallBack, [this](const std::string& s) { OnIdfaTrackState(s); }));
-    _unsubscribe.push_back(Listen(BrioManager::GoogleOpenAdDismissCallBack, [this](const std::string&) {
+    _unsubscribe.push_back(FromStatic(BrioManager::IdfaTrackStateCallBack,
+                                      [this](const std::string& s) { OnIdfaTrackState(s); }));
+    _unsubscribe.push_back(FromStatic(BrioManager::GoogleOpenAdDismissCallBack, [this](const std::string&) {
         _addShow = false;
         ShowBanner();
     }));
     _unsubscribe.push_back(
-        Listen(BrioManager::GoogleOpenAdShowCallBack, [this](const std::string&) { _addShow = true; }));
+        FromStatic(BrioManager::GoogleOpenAdShowCallBack, [this](const std::string&) { _addShow = true; }));
     EventBus::Register(this, &AdManager::OnFirebaseFetchSuccess);
 }
 

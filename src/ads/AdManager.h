@@ -101,6 +101,11 @@ public:
 
     ~AdManager();
 
+    struct Unsubscribe {
+        std::function<void()> action;
+        bool fromHandler = false;
+    };
+
 private:
     friend class BrioSingleton<AdManager>;
     AdManager() = default;
@@ -127,7 +132,8 @@ private:
     InterstitialType _interstitialType = InterstitialType::None;
 
     bool _listening = false;
-    std::vector<std::function<void()>> _unsubscribe;
+    std::vector<Unsubscribe> _unsubscribe;
+    const class ZyAdHandler* _handler = nullptr;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
