@@ -70,9 +70,9 @@ TEST_F(AdPlacement, TheSdkStartsAfterTheStoredDelayButNeverSoonerThanFiveSeconds
         ResetAdEngine();
         Install();
         StatusManager::SetADSDK_DELAY_TIME(c.stored);
-        test::CapturedLog log;
+        test::CapturedLog lines;
         Ads().InitSDK();
-        EXPECT_EQ(log.With("ZyAdSdk --- delayTime == " + std::to_string(c.stored)).size(), 1u);
+        EXPECT_EQ(lines.With("ZyAdSdk --- delayTime == " + std::to_string(c.stored)).size(), 1u);
         StepSeconds(c.startsAfter - 0.1f);
         EXPECT_FALSE(Ads().IsSDKInited()) << "stored " << c.stored;
         StepSeconds(0.2f);
@@ -122,9 +122,9 @@ TEST_F(AdPlacement, AMissingTokenStopsTheStartBeforeTheUserId) {
     AdConfig::ApplySettings(settings);
     Install();
     StatusManager::SetAccountToken(Secret("u1_x"));
-    test::CapturedLog log;
+    test::CapturedLog lines;
     Boot();
-    EXPECT_EQ(log.With("Lack of token for event:Total_Ads_Revenue_m").size(), 1u);
+    EXPECT_EQ(lines.With("Lack of token for event:Total_Ads_Revenue_m").size(), 1u);
     EXPECT_EQ(CountOf("setAdjustTokens"), 0u);
     EXPECT_EQ(CountOf("setUserId"), 0u);
     EXPECT_EQ(StatusManager::UserId(), "");
@@ -136,12 +136,12 @@ TEST_F(AdPlacement, TheFetchedDelayIsStoredForTheNextLaunchAndTheSdkIsToldOnce) 
     sdk->remoteValues["adsdk_delay_init_time"] = "9";
     Install();
     StatusManager::SetLaunchDay(3);
-    test::CapturedLog log;
+    test::CapturedLog lines;
     Ads().InitSDK();
     StepSeconds(5.3f);
     EventBus::Send<GEvent_Firebase_FetchSuccess>();
     EXPECT_EQ(StatusManager::ADSDK_DELAY_TIME(), 9);
-    EXPECT_EQ(log.With("ZyAdSdk --- OnFirebaseFetchSuccess delayTime == 9").size(), 1u);
+    EXPECT_EQ(lines.With("ZyAdSdk --- OnFirebaseFetchSuccess delayTime == 9").size(), 1u);
     EXPECT_TRUE(ZyLogger::LogEnabled()) << "a build that is not for the store logs the bridge";
     EXPECT_EQ(CountOf("onRemoteConfigFetchCompleted"), 1u);
     EXPECT_EQ(ArgsOf("initConsentManager"), std::vector<Json>{Json::array({1, GameConfig::URL_Privacy()})});
@@ -418,14 +418,14 @@ TEST_F(AdPlacement, WithAdsOffTheSdkNeverStarts) {
     settings.AdsEnabled = false;
     AdConfig::ApplySettings(settings);
     Install();
-    test::CapturedLog log;
+    test::CapturedLog lines;
     Ads().InitSDK();
     StepSeconds(25);
     EventBus::Send<GEvent_Firebase_FetchSuccess>();
     StepSeconds(25);
     EXPECT_FALSE(Ads().IsSDKInited());
     EXPECT_TRUE(Calls().empty());
-    EXPECT_EQ(log.With("ads are off").size(), 2u);
+    EXPECT_EQ(lines.With("ads are off").size(), 2u);
 }
 
 }  // namespace

@@ -106,7 +106,6 @@ TEST_F(ZyAdHandlerTest, WithNoFormatEnabledTheSdkIsNeverStarted) {
                            {"adsdk_enable_interstitial", false},
                            {"adsdk_enable_rewarded", false}};
     Install(config);
-    test::CapturedLog log;
     StartHandler();
     EXPECT_FALSE(Ads().Initialized());
     EXPECT_EQ(CountOf("initializeSdkWithMediation"), 0u);
@@ -144,11 +143,11 @@ TEST_F(ZyAdHandlerTest, TheAdMobStyleMakesTheAdMobUnitsCurrentAndDestroysTheMaxO
 TEST_F(ZyAdHandlerTest, RequestsBeforeTheStartAreRefused) {
     Install();
     ZyLogger::SetLogEnabled(true);
-    test::CapturedLog log;
+    test::CapturedLog lines;
     Ads().TriggerAd(AdType::Interstitial::Default);
     Ads().ShowAd(AdType::Banner::Default);
     Ads().SetExtraParameterForMaxAd(AdType::MRec::Default, "k", "v");
-    EXPECT_EQ(log.With("Debug [ZY_AD_SDK] TarnSDK not initialize,please call InitSDK first.").size(), 3u);
+    EXPECT_EQ(lines.With("Debug [ZY_AD_SDK] TarnSDK not initialize,please call InitSDK first.").size(), 3u);
     EXPECT_FALSE(Ads().IsAdLoaded(AdType::Banner::Default));
     EXPECT_FALSE(Ads().IsAdLoaded(AdType::RewardedVideo::MainRewarded));
     Ads().HideAd(AdType::Banner::Default);
