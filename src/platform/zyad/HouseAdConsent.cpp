@@ -21,7 +21,8 @@ void HouseAdConsent::Answer(bool consent) {
 }
 
 void HouseAdConsent::OnClose() {
-    if (Data().OnDismissed) Data().OnDismissed(*_answer);
+    const std::optional<bool>& answer = _answer;
+    if (Data().OnDismissed) Data().OnDismissed(answer);
 }
 
 void HouseAdConsent::BuildTemplate(Node& root, HouseAdConsent& panel) {
