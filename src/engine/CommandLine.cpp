@@ -64,6 +64,16 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
                     r.error = "--ads: '" + *v + "' is neither on nor off";
                 }
             }
+        } else if (a == "--server") {
+            if (const std::string* v = value("an https:// address")) {
+                if (v->rfind("https://", 0) == 0 && v->size() > 8) {
+                    o.server = *v;
+                } else {
+                    r.error = "--server: '" + *v + "' is not an https:// address";
+                }
+            }
+        } else if (a == "--server-ca") {
+            if (const std::string* v = value("a CA certificate file")) o.serverCa = *v;
         } else if (a == "--lang") {
             if (const std::string* v = value("a language code")) {
                 if (SystemLocale::Parse(*v)) {
@@ -94,6 +104,8 @@ std::string CommandLine::Usage() {
            "  --level N          (developers) move the profile to level N before starting\n"
            "  --log on|off       the developer log (also FLASKO_SHOW_LOG=1 or 0)\n"
            "  --ads on|off       start the ad SDK or not (also FLASKO_ADS=on or off)\n"
+           "  --server URL       send every request to this https server (flasko-server)\n"
+           "  --server-ca FILE   trust this CA certificate too (the server's ca.crt)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }

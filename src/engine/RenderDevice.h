@@ -33,15 +33,25 @@ struct RectI {
     bool operator==(const RectI&) const = default;
 };
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextRequest {
-    std::string text;        // UTF-8; glyphs missing from the main font come from the CJK fallback
+    std::string text;  // UTF-8; glyphs missing from the main font come from the CJK fallback
     bool bold = false;
-    int pixelSize = 32;      // font size in device pixels
-    int wrapWidth = 0;       // device pixels; 0 = no wrapping (line breaks still apply)
+    int pixelSize = 32;                         // font size in device pixels
+    int wrapWidth = 0;                          // device pixels; 0 = no wrapping (line breaks still apply)
     TextAlign align = TextAlign::MiddleCenter;  // horizontal part aligns lines within the block
-    int outlinePixels = 0;   // 0 = no outline; the outline is drawn in `outlineColor`
+    int outlinePixels = 0;                      // 0 = no outline; the outline is drawn in `outlineColor`
     Color outlineColor = Color::Black();
     Color color = Color::White();  // glyph colour, used only with an outline (its alpha is ignored)
     // Without an outline the texture is white where glyphs are: tint it with the vertex colour.
@@ -61,11 +71,12 @@ struct FrameImage {
 };
 
 struct RenderDeviceOptions {
-    bool headless = false;         // offscreen: no window, software rendering into a surface
-    int width = 1080;              // window or surface size in pixels
+    bool headless = false;  // offscreen: no window, software rendering into a surface
+    int width = 1080;       // window or surface size in pixels
     int height = 1920;
     std::string title = "Flasko";
-    bool vsync = false;            // the app loop caps the frame rate itself
+    bool vsync = false;        // the app loop caps the frame rate itself
+    bool highDensity = false;  // a window of width x height points drawn in device pixels (the page)
 };
 
 class RenderDevice {

@@ -13,6 +13,7 @@
 #include "profile/CoinObj.h"
 #include "profile/PanelPopGetCoin.h"
 #include "profile/StatusManager.h"
+#include "view/ScreenTemplates.h"
 
 namespace flasko {
 
@@ -41,10 +42,7 @@ bool DealsInCoins(const Panel* panel) {
 }  // namespace
 
 void CoinManager::Init() {
-    ResourceLoader& loader = ResourceLoader::Instance();
-    if (!loader.Has(CoinItemTemplate))
-        loader.Register(std::string(CoinItemTemplate), &CoinItem::BuildTemplate);
-    if (!loader.Has(CoinObjTemplate)) loader.Register(std::string(CoinObjTemplate), &CoinObj::BuildTemplate);
+    ScreenTemplates::RegisterCoinViews();
     EnsureViews();
 }
 

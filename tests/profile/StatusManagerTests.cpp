@@ -6,11 +6,14 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "support/ProfileFixture.h"
 #include "engine/ProtectedStore.h"
 #include "engine/SaveFile.h"
 #include "profile/StatusConfig.h"
 #include "profile/StatusManager.h"
+#include "support/CapturedLog.h"
+#include "support/ProfileFixture.h"
+
+using flasko::test::CapturedLog;
 
 using namespace flasko;
 using flasko::testing::CloseDefaultStores;
@@ -132,15 +135,6 @@ const RefKey<std::vector<bool>> FlagListKeys[] = {
     {"UnlockBgList", SM::UnlockBgList, SM::SetUnlockBgList, {}},
     {"UnlockPlugList", SM::UnlockPlugList, SM::SetUnlockPlugList, {}},
     {"TubeUseConditionList", SM::TubeUseConditionList, SM::SetTubeUseConditionList, {}},
-};
-
-struct CapturedLog {
-    std::vector<std::string> lines;
-    Log::Sink previous;
-    CapturedLog() {
-        previous = Log::SetSink([this](LogLevel, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
 };
 
 GameProcData SampleGame() {

@@ -19,6 +19,7 @@
 #include "profile/GStaticDefine.h"
 #include "profile/StatusManager.h"
 #include "support/FakeNativePlugin.h"
+#include "support/HeadlessDevice.h"
 #include "support/ProfileFixture.h"
 #include "view/PanelGame.h"
 #include "view/PanelPreload.h"
@@ -68,12 +69,17 @@ protected:
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
 
-    // Boots straight into a level (0-based), past the splash, with its board faded in.
-    void PlayLevel(int levelIndex) {
+    // Boots straight into a level (0-based), past the splash, with its board faded in; `drawn`
+    // draws it on the offscreen device (pictures).
+    void PlayLevel(int levelIndex, bool drawn = false) {
         StatusManager::SetLaunchTime(4);
         StatusManager::SetHighestLevelIndex(levelIndex);
         StatusManager::SetNowLevelIndex(levelIndex);
         Launch();
+        if (drawn) {
+            InitHeadlessApp();
+            if (HasFatalFailure()) return;
+        }
         ASSERT_TRUE(StepUntilBoard());
     }
 
