@@ -4,10 +4,13 @@
 #include "platform/openad/OpenAdStandIn.h"
 #include "platform/zyad/DesktopAdPlugin.h"
 #include "platform/zyad/HouseAdOverlay.h"
+#include "view/ScreenTemplates.h"
 
 namespace flasko {
 
 std::shared_ptr<DesktopAdPlugin> DesktopAds::Install(const std::filesystem::path& profileFolder) {
+    // With the game's templates, so every registration of them (the boot's, the tests') has the ads'.
+    ScreenTemplates::AddRegistrar(&HouseAdOverlay::RegisterTemplates);
     HouseAdOverlay::RegisterTemplates();
     auto overlay = std::make_shared<HouseAdOverlay>();
     auto plugin = DesktopAdPlugin::Install(profileFolder, overlay);

@@ -1,5 +1,8 @@
 #include "view/ScreenTemplates.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
 #include "profile/CoinItem.h"
@@ -38,7 +41,17 @@ void AddCoinViews(bool replace) {
         if (replace || !loader.Has(name)) loader.Register(std::string(name), build);
 }
 
+std::vector<ScreenTemplates::Registrar>& Registrars() {
+    static std::vector<ScreenTemplates::Registrar> registrars;
+    return registrars;
+}
+
 }  // namespace
+
+void ScreenTemplates::AddRegistrar(Registrar registrar) {
+    auto& list = Registrars();
+    if (registrar && std::find(list.begin(), list.end(), registrar) == list.end()) list.push_back(registrar);
+}
 
 void ScreenTemplates::Register() {
     RegisterBoardTemplates();
@@ -59,6 +72,8 @@ void ScreenTemplates::Register() {
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
     RegisterToast();
+    for (Registrar registrar : Registrars())
+        registrar();
 }
 
 void ScreenTemplates::RegisterRewardDialogs() {

@@ -15,7 +15,6 @@
 #include "engine/TweenManager.h"
 #include "platform/DesktopAds.h"
 #include "platform/zyad/DesktopAdPlugin.h"
-#include "platform/zyad/HouseAdOverlay.h"
 #include "profile/GStaticDefine.h"
 #include "profile/StatusManager.h"
 #include "support/FakeNativePlugin.h"
@@ -56,7 +55,6 @@ protected:
     // A launch: the start scene; its first frame boots and opens the preload screen.
     void Launch() {
         ResetEngine();
-        if (adPlugin) HouseAdOverlay::RegisterTemplates();
         GameSceneSettings settings;
         settings.showLog = false;
         GameScene::Load(settings);

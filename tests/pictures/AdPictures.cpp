@@ -16,6 +16,7 @@
 #include "platform/zyad/HouseAdInline.h"
 #include "profile/BrioManager.h"
 #include "support/GameBootFixture.h"
+#include "support/HeadlessDevice.h"
 #include "view/PanelBase.h"
 #include "view/PanelGame.h"
 #include "view/TubeObj.h"
@@ -34,25 +35,12 @@ protected:
         if (!pluginSettings.empty()) std::ofstream(folder / "ad_plugin.json") << pluginSettings;
         InstallAds();
         StatusManager::SetADSDK_DELAY_TIME(5);
-        StatusManager::SetLaunchTime(4);
-        StatusManager::SetHighestLevelIndex(levelIndex);
-        StatusManager::SetNowLevelIndex(levelIndex);
-        Launch();
-        RenderDeviceOptions options;
-        options.headless = true;
-        App::Instance().Init(CreateSdlRenderDevice(options), nullptr);
         std::filesystem::create_directories("ad_pictures");
-        ASSERT_TRUE(StepUntilBoard());
+        PlayLevel(levelIndex, true);
+        if (HasFatalFailure()) return;
         StepSeconds(8);  // the SDK starts after 5 s, its ads load within 2 s
     }
-    void Shot(const std::string& name) {
-        if (!App::Instance().Device()) return;
-        bool ok = false;
-        App::Instance().RequestScreenshot("ad_pictures/" + name + ".png", [&](bool done) { ok = done; });
-        App::Instance().RequestRedraw();
-        Step();
-        EXPECT_TRUE(ok) << name;
-    }
+    void Shot(const std::string& name) { test::Screenshot("ad_pictures/" + name + ".png", kFrame); }
     static Node* OnAdLayer(const std::string& name) {
         return PanelManager::Instance().LayerRoot(PanelLayer::Ad).FindDeep(name);
     }
@@ -69,6 +57,7 @@ protected:
 
 TEST_F(AdPictures, EveryHouseAdOverTheGame) {
     PlayLevelWithAds(20);
+    ASSERT_FALSE(HasFatalFailure());
     AdManager& ads = AdManager::Instance();
 
     Node* banner = OnAdLayer(std::string(HouseAdBanner::TemplateName));
@@ -125,6 +114,7 @@ TEST_F(AdPictures, EveryHouseAdOverTheGame) {
 // level start; an answer closes it and the game notes that the form was shown.
 TEST_F(AdPictures, TheConsentFormWhereTheLawApplies) {
     PlayLevelWithAds(20, R"({"subject_to_gdpr": true})");
+    ASSERT_FALSE(HasFatalFailure());
     Node* consent = OnAdLayer("BtnAdConsent");
     ASSERT_NE(consent, nullptr) << "no consent form at the level start";
     EXPECT_TRUE(StatusManager::PopGDPR());
