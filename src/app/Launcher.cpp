@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdConfig.h"
 #include "account/NetworkSettings.h"
+#include "ads/AdConfig.h"
 #include "app/EngineDemo.h"
 #include "control/AutoPlayer.h"
 #include "control/BoardDump.h"

@@ -25,7 +25,7 @@ struct CommandLineOptions {
     bool dumpBoard = false;       // print the board in play when the run ends
     std::optional<bool> showLog;  // the developer log; unset: the build's default
     std::optional<bool> ads;      // the ad SDK; unset: the environment's FLASKO_ADS, else on
-    std::string server;           // the studio server's https root for every request; empty: the configured ones
+    std::string server;  // the studio server's https root for every request; empty: the configured ones
     std::optional<std::filesystem::path> serverCa;  // one more CA certificate to trust (PEM)
 };
 

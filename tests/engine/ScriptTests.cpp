@@ -14,9 +14,9 @@ using namespace flasko;
 namespace {
 
 TEST(CommandLineParse, ReadsEveryOption) {
-    const auto r = CommandLine::Parse({"--headless", "--data-dir", "/tmp/p", "--script", "a.txt",
-                                       "--screenshot", "out.png", "--fast", "--lang", "zh-Hans", "--demo",
-                                       "--ads", "off"});
+    const auto r =
+        CommandLine::Parse({"--headless", "--data-dir", "/tmp/p", "--script", "a.txt", "--screenshot",
+                            "out.png", "--fast", "--lang", "zh-Hans", "--demo", "--ads", "off"});
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.fast);
