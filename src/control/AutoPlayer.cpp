@@ -299,8 +299,12 @@ bool AutoPlayer::TapNext() {
     // The next button, once the coins have landed and the button row has popped in.
     const PanelPopGameComplete* screen = PanelManager::Instance().Find<PanelPopGameComplete>();
     if (!screen || screen->IsClosing() || PanelManager::Instance().TopPanel() != screen) return false;
-    Node* next = screen->BtnNext ? screen->BtnNext->GetNode() : nullptr;
-    if (!next || !next->ActiveInHierarchy() || screen->BtnHolder->LocalScale().x < 0.999f) return false;
+    // The small next button stands in for the big one while the gift box is offered.
+    Node* next = nullptr;
+    for (const BtnCommon* button : {screen->BtnNext.Get(), screen->BtnNextSmall.Get()}) {
+        if (button && button->GetNode()->ActiveInHierarchy()) next = button->GetNode();
+    }
+    if (!next || screen->BtnHolder->LocalScale().x < 0.999f) return false;
     Input::Instance().QueueTap(next->WorldRectCenter());
     return true;
 }

@@ -3,14 +3,19 @@
 // pays only for a video watched to its end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "ads/AdManager.h"
 #include "core/AutoSolveAI.h"
 #include "engine/GameClock.h"
 #include "platform/zyad/HouseAdArt.h"
 #include "profile/GameConfig.h"
+#include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
 #include "view/BtnCommon.h"
 #include "view/PanelPopExtraTube.h"
+#include "view/PanelPopGameComplete.h"
 
 namespace flasko::test {
 namespace {
@@ -27,6 +32,25 @@ protected:
     void TapNode(const Node& node) {
         Input::Instance().QueueTap(node.WorldRectCenter());
         Step(2);
+    }
+    // The board won by the solver's moves, tapped; then the complete screen's buttons are up.
+    void WinLevel() {
+        const auto moves = AutoSolveAI::SolveList(Game().GetNowLevelList(), 0, 500);
+        ASSERT_TRUE(moves && !moves->empty());
+        for (const auto& move : *moves) {
+            TapTube(move[0]);
+            TapTube(move[1]);
+            StepSeconds(1.6f);
+        }
+        ASSERT_TRUE(WaitForNextButton([this] { Step(); }));
+    }
+    // Lines of the ad plugin's record that hold `text`.
+    size_t Recorded(std::string_view text) const {
+        std::ifstream in(folder / DesktopAdPlugin::RecordFile);
+        size_t n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find(text) != std::string::npos;
+        return n;
     }
     void CloseAd() {
         Node* close = PanelManager::Instance()
@@ -86,6 +110,43 @@ TEST_F(AdPlacementsInGame, TheExtraTubeComesForAVideoWatchedToItsEnd) {
     EXPECT_EQ(Game().GetTubeList().size(), tubes + 1);
     EXPECT_EQ(PanelManager::Instance().Find<PanelPopExtraTube>(), nullptr)
         << "the dialog closes with the tube";
+}
+
+TEST_F(AdPlacementsInGame, TheCompleteScreensGiftBoxPaysForAVideoAndThenNoInterstitialFollows) {
+    PlayWithAds(6);
+    WinLevel();
+    PanelPopGameComplete* screen = CompleteScreen();
+    ASSERT_TRUE(screen->BtnRv->GetNode()->ActiveInHierarchy()) << "a video is ready: the gift box is offered";
+    EXPECT_TRUE(screen->BtnNextSmall->GetNode()->ActiveInHierarchy());
+    EXPECT_FALSE(screen->BtnNext->GetNode()->ActiveInHierarchy());
+    const int coins = StatusManager::Coin();
+
+    TapNode(*screen->BtnRv->GetNode());
+    StepSeconds(2);
+    CloseAd();
+    EXPECT_EQ(StatusManager::Coin(), coins) << "closed early: no gift";
+    EXPECT_TRUE(screen->BtnRv->GetNode()->ActiveInHierarchy());
+
+    StepSeconds(1.5f);
+    TapNode(*screen->BtnRv->GetNode());
+    StepSeconds(16);
+    CloseAd();
+    StepSeconds(3);
+    EXPECT_EQ(StatusManager::Coin(), coins + GameConfig::GameCompleteGiftBoxRewardCoin);
+    EXPECT_TRUE(screen->HasWatchVideo());
+    EXPECT_FALSE(screen->BtnRv->GetNode()->ActiveInHierarchy()) << "one gift per screen";
+    if (auto* dialog = PanelManager::Instance().TopPanel(PanelLayer::PopUp); dialog && dialog != screen) {
+        dialog->Close(true);  // the coin dialog of the gift
+        Step();
+    }
+    ASSERT_TRUE(WaitForNextButton([this] { Step(); }));
+    const size_t shown = Recorded("\"call\":\"showInterstitial\"");
+    TapNext([this] { Step(); });
+    StepSeconds(1);
+    EXPECT_EQ(PanelManager::Instance().TopPanel(PanelLayer::Ad), nullptr)
+        << "no interstitial after the gift's video";
+    EXPECT_EQ(Recorded("\"call\":\"showInterstitial\""), shown);
+    EXPECT_EQ(Recorded("\"call\":\"showRv\",\"args\":[\"2fd835a0c6e1b94a\",\"GameComplete\"]"), 2u);
 }
 
 }  // namespace
