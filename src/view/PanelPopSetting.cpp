@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "ads/AdManager.h"
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/Button.h"
@@ -98,7 +99,7 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     return button;
 }
 
-constexpr int kCheatButtonCount = 8;
+constexpr int kCheatButtonCount = 10;
 constexpr float kCheatGroupHeight = kCheatTitleHeight +
                                     (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
                                     kCheatResultHeight;
@@ -132,11 +133,18 @@ void PanelPopSetting::OnPopOpen() {
         {BtnCheatCheckLevel, [this] { CheatCheckLevel(); }},
         {BtnCheatLastLevel, [this] { CheatJumpLevel(-1); }},
         {BtnCheatNextLevel, [this] { CheatJumpLevel(+1); }},
+        {BtnCheatMrec, [this] { CheatMrec(); }},
+        {BtnCheatAdDebugger, [this] { CheatAdDebugger(); }},
     };
     for (const auto& [button, action] : cheats) {
         if (button) button->AddClickListener(action);
     }
     if (TextCheatResult) TextCheatResult->SetText("");
+    // The developer's MREC lies over the menu's tools; it goes when the menu comes back.
+    if (GStaticDefine::DeveloperMode() && AdManager::Instance().MrecShowing()) {
+        AdManager::Instance().HideMrec();
+        if (TextCheatResult) TextCheatResult->SetText("MREC hidden");
+    }
 
     SetTitleKey(GLanguageKey::common_menu);
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
@@ -281,6 +289,21 @@ void PanelPopSetting::CheatAddCoin() {
         TextCheatResult->SetText(Format("+{0} coins: {1} in all", CheatCoins, StatusManager::Coin()));
 }
 
+void PanelPopSetting::CheatMrec() {
+    AdManager& ads = AdManager::Instance();
+    if (StatusManager::HighestLevelIndex() <= 2 || !ads.MrecLoaded()) {
+        if (TextCheatResult) TextCheatResult->SetText("No MREC to show (loaded ones show from level 4 on)");
+        return;
+    }
+    if (!CloseDialog(false)) return;
+    ads.ShowMrec();
+}
+
+void PanelPopSetting::CheatAdDebugger() {
+    AdManager::Instance().ShowMediationDebugger();
+    if (TextCheatResult) TextCheatResult->SetText("The ad units are in the log");
+}
+
 void PanelPopSetting::CheatCheckLevel() {
     std::string report;
     try {
@@ -404,6 +427,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatCheckLevel = CheatButton(*dev, "BtnCheatCheckLevel", "Check Levels", 5);
     panel.BtnCheatLastLevel = CheatButton(*dev, "BtnCheatLastLevel", "Level \u2212 1", 6);
     panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
+    panel.BtnCheatMrec = CheatButton(*dev, "BtnCheatMrec", "MREC", 8);
+    panel.BtnCheatAdDebugger = CheatButton(*dev, "BtnCheatAdDebugger", "Ad Debugger", 9);
     TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});

@@ -10,12 +10,16 @@
 #include "core/AutoSolveAI.h"
 #include "engine/GameClock.h"
 #include "platform/zyad/HouseAdArt.h"
+#include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
+#include "support/CapturedLog.h"
 #include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
 #include "view/BtnCommon.h"
 #include "view/PanelPopExtraTube.h"
 #include "view/PanelPopGameComplete.h"
+#include "view/PanelPopSetting.h"
+#include "view/TextBase.h"
 
 namespace flasko::test {
 namespace {
@@ -147,6 +151,39 @@ TEST_F(AdPlacementsInGame, TheCompleteScreensGiftBoxPaysForAVideoAndThenNoInters
         << "no interstitial after the gift's video";
     EXPECT_EQ(Recorded("\"call\":\"showInterstitial\""), shown);
     EXPECT_EQ(Recorded("\"call\":\"showRv\",\"args\":[\"2fd835a0c6e1b94a\",\"GameComplete\"]"), 2u);
+}
+
+TEST_F(AdPlacementsInGame, TheDeveloperToolsShowTheMrecAndLogTheAdUnits) {
+    PlayWithAds(6);
+    GStaticDefine::SetDeveloperMode(true);
+    auto openMenu = [this] {
+        TapNode(*Screen()->BtnOption->GetNode());
+        StepSeconds(0.5f);
+        return PanelManager::Instance().Find<PanelPopSetting>();
+    };
+    PanelPopSetting* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    Log::SetEnabled(true);
+    CapturedLog lines;
+    TapNode(*menu->BtnCheatAdDebugger->GetNode());
+    EXPECT_EQ(lines.With("Desktop ad plugin: mediation MAX, 4 ad units").size(), 1u);
+    EXPECT_EQ(lines.With("Desktop ad plugin:   mrec 4c0d9e81f27a3b65: ready").size(), 1u);
+    Log::SetEnabled(false);
+
+    TapNode(*menu->BtnCheatMrec->GetNode());
+    StepSeconds(0.5f);
+    EXPECT_EQ(PanelManager::Instance().Find<PanelPopSetting>(), nullptr) << "the menu makes way";
+    EXPECT_TRUE(AdManager::Instance().MrecShowing());
+    Node* card = PanelManager::Instance().LayerRoot(PanelLayer::Ad).FindDeep("HouseAdMrec");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->ActiveInHierarchy());
+
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(AdManager::Instance().MrecShowing()) << "the menu's return takes it away";
+    EXPECT_EQ(menu->TextCheatResult->GetText(), "MREC hidden");
+    EXPECT_FALSE(card->ActiveInHierarchy());
+    GStaticDefine::SetDeveloperMode(false);
 }
 
 }  // namespace
