@@ -8,10 +8,12 @@
 
 #include "ads/AdManager.h"
 #include "core/AutoSolveAI.h"
+#include "engine/Button.h"
 #include "engine/GameClock.h"
 #include "platform/zyad/HouseAdArt.h"
 #include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
+#include "profile/PanelPopRewardCommon.h"
 #include "support/CapturedLog.h"
 #include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
@@ -151,6 +153,29 @@ TEST_F(AdPlacementsInGame, TheCompleteScreensGiftBoxPaysForAVideoAndThenNoInters
         << "no interstitial after the gift's video";
     EXPECT_EQ(Recorded("\"call\":\"showInterstitial\""), shown);
     EXPECT_EQ(Recorded("\"call\":\"showRv\",\"args\":[\"2fd835a0c6e1b94a\",\"GameComplete\"]"), 2u);
+}
+
+TEST_F(AdPlacementsInGame, TheDailyGiftIsOpenedByItsVideoAfterTheInterstitial) {
+    StatusManager::SetLaunchDay(2);
+    StatusManager::SetCompletePanelShowCount(20);
+    PlayWithAds(6);
+    WinLevel();
+    const int coins = StatusManager::Coin();
+    TapNext([this] { Step(); });
+    StepSeconds(1);
+    ASSERT_NE(PanelManager::Instance().TopPanel(PanelLayer::Ad), nullptr)
+        << "the interstitial after the level";
+    StepSeconds(5);
+    CloseAd();
+    StepSeconds(1);
+    auto* gift = PanelManager::Instance().Find<PanelPopRewardCommon>();
+    ASSERT_NE(gift, nullptr) << "a video is ready: the daily gift is offered";
+    TapNode(*gift->BtnGift->GetNode());
+    ASSERT_NE(PanelManager::Instance().TopPanel(PanelLayer::Ad), nullptr) << "the gift's video";
+    StepSeconds(16);
+    CloseAd();
+    StepSeconds(6);
+    EXPECT_EQ(StatusManager::Coin(), coins + 400);
 }
 
 TEST_F(AdPlacementsInGame, TheDeveloperToolsShowTheMrecAndLogTheAdUnits) {
