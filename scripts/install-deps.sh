@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev time clang-format
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-droid-fallback
 )
 

@@ -16,6 +16,7 @@
 #include "HttpReply.h"
 #include "IdentityToken.h"
 #include "Routes.h"
+#include "engine/JsonInput.h"
 
 namespace flasko::server {
 
@@ -151,7 +152,7 @@ void AddAccountRoutes(httplib::Server& server, RouteContext& context) {
         if (data == form->end()) return Reply(res, 400, "\"data\" is missing");
         if (data->second.size() > context.settings.cloudDataMaxBytes)
             return Reply(res, 413, "the cloud copy is too long");
-        if (!nlohmann::json::parse(data->second, nullptr, false).is_object())
+        if (!ParseJsonInput(data->second).is_object())
             return Reply(res, 400, "\"data\" is not a JSON object");
         if (!session->userId) return Reply(res, 409, "the session is not bound to an account");
         if (!context.store.SetCloudData(*session->userId, data->second))

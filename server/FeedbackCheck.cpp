@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Crypto.h"
+#include "engine/JsonInput.h"
 
 namespace flasko::server {
 
@@ -25,7 +26,7 @@ bool PlausibleZoneShift(int64_t shift, int64_t window) {
 }  // namespace
 
 FeedbackVerdict CheckFeedback(std::string_view body, std::string_view salt, int64_t now, int windowSeconds) {
-    const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+    const nlohmann::json json = ParseJsonInput(body);
     if (!json.is_object()) return {400, "the body is not a JSON object"};
     const auto time = json.find("time");
     if (time == json.end() || !time->is_number_integer())

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Crypto.h"
+#include "engine/JsonInput.h"
 
 namespace flasko::server {
 
@@ -29,7 +30,7 @@ std::optional<Identity> VerifyIdentityToken(std::string_view key, std::string_vi
     if (dot == std::string_view::npos) return std::nullopt;
     const std::string_view payload = token.substr(0, dot);
     if (!ConstantTimeEquals(token.substr(dot + 1), Mac(key, payload))) return std::nullopt;
-    const nlohmann::json claims = nlohmann::json::parse(Base64UrlDecode(payload), nullptr, false);
+    const nlohmann::json claims = ParseJsonInput(Base64UrlDecode(payload));
     if (!claims.is_object()) return std::nullopt;
     const auto p = claims.find("p"), u = claims.find("u"), e = claims.find("e");
     if (p == claims.end() || u == claims.end() || e == claims.end() || !p->is_string() || !u->is_string() ||

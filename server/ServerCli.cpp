@@ -14,6 +14,7 @@
 #include "OpenStore.h"
 #include "Router.h"
 #include "ServerSettings.h"
+#include "engine/JsonInput.h"
 
 namespace flasko::server {
 
@@ -250,7 +251,7 @@ int List(const Arguments& a) {
     if (p[0] == "feedback") {
         for (const FeedbackRecord& f : store->Feedback(*limit)) {
             nlohmann::ordered_json line = {{"id", f.id}, {"received_at", f.receivedAt}, {"time", f.time}};
-            line["body"] = nlohmann::ordered_json::parse(f.body, nullptr, false);
+            line["body"] = ParseJsonInput<nlohmann::ordered_json>(f.body);
             std::printf("%s\n",
                         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
         }

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
+#include "engine/JsonInput.h"
 #include "profile/GameConfig.h"
 
 namespace flasko::server {
@@ -30,8 +32,9 @@ ServerSettings LoadSettings(const std::filesystem::path& dataFolder) {
     s.feedbackSalt = GameConfigSettings{}.MD5_Key;
     const std::filesystem::path file = dataFolder / "server.json";
     if (std::filesystem::exists(file)) {
-        std::ifstream in(file);
-        nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        nlohmann::json json = ParseJsonInput(text);
         if (!json.is_object()) throw std::runtime_error(file.string() + " is not a JSON object");
         Take(json, "feedback_salt", s.feedbackSalt);
         Take(json, "feedback_window_seconds", s.feedbackWindowSeconds);

@@ -3,11 +3,15 @@
 // objects written by the game do.
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/TypeName.h"
 
 namespace flasko {
@@ -40,15 +44,15 @@ public:
     static Dic<K, V> JsonToDic(std::string_view json) {
         Dic<K, V> map;
         try {
-            const nlohmann::ordered_json object = nlohmann::ordered_json::parse(json);
+            const nlohmann::ordered_json object = ParseJsonInputOrThrow<nlohmann::ordered_json>(json);
             if (!object.is_object()) throw std::invalid_argument("not a JSON object");
             for (const auto& [text, value] : object.items()) {
                 if constexpr (std::is_same_v<K, std::string>) {
-                    map[text] = value.template get<V>();
+                    map[text] = ValueOf<V>(value);
                 } else if constexpr (std::is_same_v<K, int>) {
-                    map[ParseInt(text)] = value.template get<V>();
+                    map[ParseInt(text)] = ValueOf<V>(value);
                 } else if constexpr (std::is_same_v<K, unsigned int>) {
-                    map[ParseUnsigned(text)] = value.template get<V>();
+                    map[ParseUnsigned(text)] = ValueOf<V>(value);
                 } else {
                     Log::Warning("@JsonUtlis JsonToDic un handle type = " + DemangledShortName(typeid(K)) +
                                  "!");
@@ -61,6 +65,18 @@ public:
     }
 
 private:
+    // An int value only when the number fits (1e10 or 4.7 is an error, not a cast).
+    template <class V>
+    static V ValueOf(const nlohmann::ordered_json& value) {
+        if constexpr (std::is_same_v<V, int>) {
+            const std::optional<int> v = JsonInt(value);
+            if (!v) throw std::invalid_argument("a value is not an integer in range: " + value.dump());
+            return *v;
+        } else {
+            return value.template get<V>();
+        }
+    }
+
     template <class K>
     static std::string KeyText(const K& key) {
         if constexpr (std::is_convertible_v<const K&, std::string_view>) {

@@ -1,4 +1,5 @@
 #include "account/LogRedaction.h"
+#include "engine/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,7 @@ void Redact(nlohmann::ordered_json& node) {
 }  // namespace
 
 std::string RedactedForLog(std::string_view body) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(body, nullptr, false);
+    nlohmann::ordered_json json = ParseJsonInput<nlohmann::ordered_json>(body);
     if (json.is_discarded() || !json.is_structured()) return std::string(body);
     Redact(json);
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
 
 #include "account/NetworkUtil.h"
 #include "analytics/AnalyticConfig.h"
 #include "analytics/AnalyticManager.h"
 #include "engine/HttpClient.h"
+#include "engine/JsonInput.h"
 #include "profile/GameConfig.h"
 
 namespace flasko {
@@ -41,8 +43,9 @@ std::string NetworkSettings::Apply(const std::filesystem::path& profileFolder,
     Roots r;
     const std::filesystem::path file = profileFolder / FileName;
     if (std::filesystem::exists(file)) {
-        std::ifstream in(file);
-        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const nlohmann::json json = ParseJsonInput(text);
         if (!json.is_object()) return file.string() + " is not a JSON object";
         for (const auto& [key, into] : {std::pair<const char*, std::string*>{"server", &r.server},
                                         {"server_ca", &r.caFile},

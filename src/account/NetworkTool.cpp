@@ -3,6 +3,7 @@
 #include "account/LogRedaction.h"
 #include "engine/BrioLog.h"
 #include "engine/HttpClient.h"
+#include "engine/JsonInput.h"
 
 namespace flasko {
 
@@ -109,7 +110,7 @@ void NetworkTool::Send(const char* method, const std::string& url, const Request
         BrioLog::StaticLog(kTag, "Network Debug————Request Success：{0}", RedactedForLog(response.body));
         std::string text = std::move(response.body);
         if (text.empty() || text == "null" || text.find("DONE") != std::string::npos) text = "{}";
-        reply.body = nlohmann::json::parse(text, nullptr, false);
+        reply.body = ParseJsonInput(text);
         if (reply.body.is_discarded() || !reply.body.is_object()) {
             BrioLog::StaticLog(kTag, "Network Debug————Request Failed：{0}",
                                std::string("the reply is not a JSON object"));

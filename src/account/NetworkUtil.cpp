@@ -7,6 +7,8 @@
 #include "engine/BuildSettings.h"
 #include "engine/DeviceInfo.h"
 #include "engine/HttpClient.h"
+#include "engine/JsonInput.h"
+#include "engine/Numbers.h"
 #include "profile/GameConfig.h"
 
 namespace flasko {
@@ -55,7 +57,11 @@ std::string ReasonPhrase(int status) {
 
 void NetworkUtil::ResponseData::Read(const nlohmann::json& body) {
     if (!body.is_object()) throw std::invalid_argument("the reply is not a JSON object");
-    if (auto it = body.find("ret"); it != body.end() && !it->is_null()) ret = it->get<int>();
+    if (auto it = body.find("ret"); it != body.end() && !it->is_null()) {
+        const std::optional<int> code = JsonInt(*it);
+        if (!code) throw std::invalid_argument("the reply's ret is not an integer");
+        ret = *code;
+    }
     if (auto it = body.find("msg"); it != body.end() && !it->is_null()) msg = it->get<std::string>();
 }
 
@@ -139,7 +145,7 @@ void NetworkUtil::Run(Attempt attempt, double delaySeconds,
                 "", "[NetworkUtil] Request Failed:{0}",
                 "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonPhrase(response.status));
         } else {
-            const nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
+            const nlohmann::json body = ParseJsonInput(response.body);
             if (body.is_discarded()) {
                 BrioLog::StaticLog("", "[NetworkUtil] Request Connect Failed:{0}",
                                    std::string("the reply is not JSON"));

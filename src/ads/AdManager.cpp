@@ -14,6 +14,7 @@
 #include "engine/BrioLog.h"
 #include "engine/BuildSettings.h"
 #include "engine/EventBus.h"
+#include "engine/JsonInput.h"
 #include "engine/PanelManager.h"
 #include "engine/Scheduler.h"
 #include "profile/BrioManager.h"
@@ -369,7 +370,7 @@ std::string AdManager::GetAdAdjustToken(const TemplateTable<AdanalyticTemplate>&
 // --- tracking permission ---
 
 void AdManager::OnIdfaTrackState(const std::string& state) {
-    const auto answer = nlohmann::json::parse(state, nullptr, false);
+    const auto answer = ParseJsonInput(state);
     if (answer.is_array() && answer.size() == 1) {
         const auto& value = answer[0];
         if (value.is_boolean()) {

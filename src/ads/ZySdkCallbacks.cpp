@@ -6,6 +6,7 @@
 
 #include "ads/ZyAdConstants.h"
 #include "ads/ZyLogger.h"
+#include "engine/JsonInput.h"
 #include "engine/NativeMessageRouter.h"
 
 namespace flasko {
@@ -55,7 +56,7 @@ ZySdkCallbacks::~ZySdkCallbacks() {
 
 void ZySdkCallbacks::OnZyCallback(const std::string& text) {
     ZyLogger::D("OnZyCallback:" + text);
-    const Json event = Json::parse(text, nullptr, false);
+    const Json event = ParseJsonInput(text);
     if (!event.is_object()) return Dropped("not a JSON object", text);
     const auto type = Text(event, Messages::CallbackPropsType);
     if (!type) return Dropped("no type", text);

@@ -42,7 +42,9 @@ void GameManager::SaveUndoState(const TubeData& fromTube, const TubeData& toTube
 void GameManager::Undo() {
     if (_undoList.empty() || !_operationLockList.empty()) return;
     _isGameStarted = true;
-    Tweens::Kill(WaterObj::kReversalId);
+    // A tube still turning over finishes its turn first: its bands must be in their new order
+    // before the undo turns it back (a killed turn left them upside down).
+    Tweens::Complete(WaterObj::kReversalId, true);
     --_ballMoveCount;
     BrioLog::Log(*this, "本局移动步数：", std::to_string(_ballMoveCount));
     UnselectTube(false, false);

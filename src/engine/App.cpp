@@ -1,7 +1,10 @@
 #include "engine/App.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/AppShell.h"
@@ -164,10 +167,51 @@ void App::Draw() {
     }
 }
 
+namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int) {
+    gQuitSignal = 1;
+}
+
+// SIGTERM and SIGINT ask the loop to close like the window's close button, in every mode
+// (window, headless, scripts, the bot), so the level in progress is saved and the run exits 0.
+class QuitSignals {
+public:
+    QuitSignals() {
+        gQuitSignal = 0;
+        struct sigaction on {};
+        on.sa_handler = OnQuitSignal;
+        sigemptyset(&on.sa_mask);
+        sigaction(SIGTERM, &on, &_term);
+        sigaction(SIGINT, &on, &_int);
+    }
+    ~QuitSignals() {
+        sigaction(SIGTERM, &_term, nullptr);
+        sigaction(SIGINT, &_int, nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    struct sigaction _term {};
+    struct sigaction _int {};
+};
+
+}  // namespace
+
 int App::Run() {
     using Clock = std::chrono::steady_clock;
+    const QuitSignals signals;
     auto last = Clock::now();
     while (!_quit) {
+        if (gQuitSignal) {
+            gQuitSignal = 0;
+            Log::Write("Quit requested by a signal");
+            RequestClose();
+            break;
+        }
         const auto frameStart = Clock::now();
         float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;

@@ -20,6 +20,7 @@
 #include "engine/HorizontalLayout.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Numbers.h"
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
 #include "engine/Routine.h"
@@ -393,7 +394,7 @@ void PanelGame::OnBtnUndoClick() {
     if (StatusManager::UndoCount() <= 0) return;
     GameManager& game = Game();
     if (!game.Undolist().empty() && game.OperationLockList().empty()) {
-        StatusManager::SetUndoUsedCount(StatusManager::UndoUsedCount() + 1);
+        StatusManager::SetUndoUsedCount(SaturatingAdd(StatusManager::UndoUsedCount(), 1));
         StatusManager::SetUndoCount(StatusManager::UndoCount() - 1);
         game.Undo();
         RefreshUndoBtn();
@@ -406,7 +407,8 @@ void PanelGame::OnBtnUndoClick() {
 
 void PanelGame::OnBtnUndoRVClick(bool rewarded) {
     if (!rewarded) return;
-    StatusManager::SetUndoCount(StatusManager::UndoCount() + GameConfig::GameMaxUndo);
+    // Held to int's range: a stored count near the limit must not wrap negative.
+    StatusManager::SetUndoCount(SaturatingAdd(StatusManager::UndoCount(), GameConfig::GameMaxUndo));
     AnalyticManager::Instance().LogEvent(
         GAnalyticKey::prop_get,
         AnalyticParams{{"way", "iaa"}, {"type", "undo"}, {"amount", GameConfig::GameMaxUndo}});

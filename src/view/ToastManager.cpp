@@ -43,10 +43,13 @@ Node& ToastManager::EnsureView() {
 }
 
 void ToastManager::ShowToast(std::string_view key) {
+    ShowToastText(LanguageManager::Instance().GetText(key));
+}
+
+void ToastManager::ShowToastText(std::string_view localisedText) {
     Node& view = EnsureView();
     Tweens::KillTarget(&view);
-    if (Text* text = view.GetComponentInChildren<Text>(true))
-        text->SetText(LanguageManager::Instance().GetText(key));
+    if (Text* text = view.GetComponentInChildren<Text>(true)) text->SetText(std::string(localisedText));
     view.SetActive(true);
     Tweens::Kill(TweenId);
     if (!view.GetComponent<CanvasGroup>()) view.AddComponent<CanvasGroup>();

@@ -170,6 +170,7 @@ TEST(FeedbackEndpoint, TheSaltIsAServerSetting) {
         EXPECT_EQ(reply.Value().has_value(), accepted) << salt;
     }
     HttpClient::Shutdown();
+    HttpClient::Reopen();  // later tests in this process send requests too
 }
 
 }  // namespace

@@ -95,5 +95,21 @@ TEST(JsonUtlis, MapsGoToJsonAndBackWithTypedKeys) {
     EXPECT_EQ(log.With("@JsonUtlis DicToJson error !@").size(), 1u);
 }
 
+// Numbers from a reply are converted only when they fit; a reply nested too deep is refused.
+TEST(JsonUtlis, ValuesThatDoNotFitAnIntAndDeepRepliesAreErrors) {
+    test::CapturedLog log;
+    const std::string deep = R"({"1":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& json : {std::string(R"({"1":1e30})"), std::string(R"({"1":4.7})"),
+                                    std::string(R"({"1":10000000000})"), deep}) {
+        EXPECT_TRUE((JsonUtlis::JsonToDic<int, int>(json).empty())) << json.substr(0, 20);
+    }
+    EXPECT_EQ(log.With("@JsonUtlis parse json error !@").size(), 4u);
+
+    for (const char* reply : {R"({"ret":1e30})", R"({"ret":4.7})", R"({"ret":"0"})"}) {
+        NetworkUtil::ResponseData data;
+        EXPECT_THROW(data.Read(nlohmann::json::parse(reply)), std::exception) << reply;
+    }
+}
+
 }  // namespace
 }  // namespace flasko

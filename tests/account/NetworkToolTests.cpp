@@ -141,6 +141,10 @@ TEST_F(NetworkToolTest, UntrustedOrMisnamedServersAreRefused) {
     test::ServerProcess::Options onAnotherAddress;
     onAnotherAddress.bind = "127.0.0.2";
     test::ServerProcess misnamed(other.Path() / "misnamed", onAnotherAddress);
+    // Connections the suite's earlier tests left in the pool were checked under its CA: drop them,
+    // so every request here makes a new connection under the CA it is given.
+    HttpClient::Shutdown();
+    HttpClient::Reopen();
     HttpClient::SetExtraCaFile(misnamed.CaFile());
     EXPECT_FALSE(Get(misnamed.Root() + "health")) << "the certificate does not name 127.0.0.2";
     EXPECT_FALSE(Get(Url("health"))) << "the suite's server is signed by another CA";

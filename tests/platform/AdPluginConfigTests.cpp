@@ -58,8 +58,8 @@ TEST(AdPluginConfig, RefusesAFileItCannotUseAsAWhole) {
         const char* error;
     };
     const Case cases[] = {
-        {"", "not valid JSON"},
-        {"{\"fill_rate\": 1,", "not valid JSON"},
+        {"", "not valid JSON (or nested too deep)"},
+        {"{\"fill_rate\": 1,", "not valid JSON (or nested too deep)"},
         {"[1]", "not a JSON object"},
         {R"({"fil_rate": 1})", "unknown field \"fil_rate\""},
         {R"({"fill_rate": 1.5})", "\"fill_rate\" must lie between 0 and 1"},

@@ -4,8 +4,10 @@
 // lines are part of what they do).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "account/RequestParam.h"
 #include "engine/HttpClient.h"
@@ -32,6 +34,11 @@ protected:
     void SetUp() override {
         _logWas = Log::IsEnabled();
         Log::SetEnabled(true);
+        // A request of the previous test may still be finishing after its answer was delivered:
+        // each test starts with none in flight (tests of one binary share the client).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (HttpClient::InFlight() > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     void TearDown() override { Log::SetEnabled(_logWas); }
 

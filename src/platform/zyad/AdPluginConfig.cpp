@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
 
 namespace flasko {
@@ -101,8 +102,8 @@ bool ReadFill(Reader& r, AdPluginFillRates& fill) {
 }  // namespace
 
 AdPluginConfigParse AdPluginConfig::Parse(std::string_view text) {
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) return {std::nullopt, "not valid JSON"};
+    const Json json = ParseJsonInput(text);
+    if (json.is_discarded()) return {std::nullopt, "not valid JSON (or nested too deep)"};
     if (!json.is_object()) return {std::nullopt, "not a JSON object"};
     for (const auto& [key, value] : json.items()) {
         if (!Known(key)) return {std::nullopt, "unknown field \"" + key + "\""};

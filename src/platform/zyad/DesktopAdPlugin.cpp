@@ -6,6 +6,7 @@
 #include "ads/AdConfig.h"
 #include "ads/ZySdkCallbacks.h"
 #include "analytics/FirebaseHelper.h"
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
 #include "engine/NativeMessageRouter.h"
 #include "engine/Scheduler.h"
@@ -542,7 +543,7 @@ std::optional<nlohmann::json> DesktopAdPlugin::RemoteValue(std::string_view key)
     const auto text = FirebaseHelper::Instance().GetRemoteConfigValue(key, RemoteConfigType::String);
     if (!text) return std::nullopt;
     const std::string& raw = std::get<std::string>(*text);
-    Json value = Json::parse(raw, nullptr, false);
+    Json value = ParseJsonInput(raw);
     if (value.is_discarded()) return Json(raw);
     return value;
 }
