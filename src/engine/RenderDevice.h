@@ -45,8 +45,13 @@ enum class TextAlign {
     LowerRight
 };
 
+// Body: the plain face for running text. Display: the rounded face of titles, buttons and
+// numbers, with the plain face under it for what it lacks.
+enum class TextFace { Body, Display };
+
 struct TextRequest {
     std::string text;  // UTF-8; glyphs missing from the main font come from the CJK fallback
+    TextFace face = TextFace::Body;
     bool bold = false;
     int pixelSize = 32;                         // font size in device pixels
     int wrapWidth = 0;                          // device pixels; 0 = no wrapping (line breaks still apply)
@@ -77,6 +82,9 @@ struct RenderDeviceOptions {
     std::string title = "Flasko";
     bool vsync = false;        // the app loop caps the frame rate itself
     bool highDensity = false;  // a window of width x height points drawn in device pixels (the page)
+    // A window's place on the desktop (centred when unset) and whether it opens full screen.
+    std::optional<int> x, y;
+    bool fullscreen = false;
 };
 
 class RenderDevice {

@@ -18,8 +18,11 @@ fs::path DefaultRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        fs::path candidate = exe.parent_path().parent_path() / "data";
-        if (fs::is_directory(candidate, ec)) return candidate;
+        // The build tree keeps data beside bin/; an installed game in share/flasko.
+        for (const fs::path& candidate : {exe.parent_path().parent_path() / "data",
+                                          exe.parent_path().parent_path() / "share" / "flasko"}) {
+            if (fs::is_directory(candidate, ec)) return candidate;
+        }
     }
     return fs::current_path(ec) / "data";
 }
@@ -40,10 +43,16 @@ bool IsSafeRelative(std::string_view relative) {
 
 }  // namespace
 
-const fs::path& Resources::Root() { return RootSlot(); }
-void Resources::SetRoot(fs::path root) { RootSlot() = std::move(root); }
+const fs::path& Resources::Root() {
+    return RootSlot();
+}
+void Resources::SetRoot(fs::path root) {
+    RootSlot() = std::move(root);
+}
 
-fs::path Resources::FilePath(std::string_view relative) { return Root() / fs::path(relative); }
+fs::path Resources::FilePath(std::string_view relative) {
+    return Root() / fs::path(relative);
+}
 
 std::optional<std::string> Resources::ReadFile(std::string_view relative) {
     if (!IsSafeRelative(relative)) return std::nullopt;

@@ -73,7 +73,7 @@ struct SpriteLess {
 
 struct TextLess {
     static auto Tie(const TextRequest& r) {
-        return std::tie(r.pixelSize, r.bold, r.wrapWidth, r.align, r.outlinePixels, r.outlineColor.r,
+        return std::tie(r.pixelSize, r.face, r.bold, r.wrapWidth, r.align, r.outlinePixels, r.outlineColor.r,
                         r.outlineColor.g, r.outlineColor.b, r.outlineColor.a, r.color.r, r.color.g, r.color.b,
                         r.text);
     }
@@ -180,9 +180,11 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
             return false;
         }
         _videoStarted = true;
-        const Uint32 density = options.highDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
-        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, SDL_WINDOW_RESIZABLE | density);
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.highDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
+                             (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        _window = SDL_CreateWindow(options.title.c_str(), options.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                   options.y.value_or(SDL_WINDOWPOS_CENTERED), options.width, options.height,
+                                   flags);
         if (!_window) {
             Log::Error(Format("Render: cannot open a window: {0}", SdlError()));
             return false;

@@ -7,6 +7,7 @@
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/EventBus.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -27,6 +28,7 @@
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
 #include "view/UIExtension.h"
+#include "view/WaterItem.h"
 
 namespace flasko {
 
@@ -117,6 +119,7 @@ void PanelPopSetting::OnPopOpen() {
     if (CellAbout) CellAbout->Btn->AddClickListener([this] { OnCellAboutClick(); });
     if (CellSound) CellSound->Btn->AddClickListener([this] { OnCellSoundClick(); });
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
+    if (CellColorBlind) CellColorBlind->Btn->AddClickListener([this] { OnCellColorBlindClick(); });
 
     // Rows of features this build does not offer; they have no tap binding.
     for (CellSettingContent* cell :
@@ -150,6 +153,7 @@ void PanelPopSetting::OnPopOpen() {
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
     if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
     if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
+    if (CellColorBlind) SetText(CellColorBlind->TextTitle, GLanguageKey::setting_color_blind);
     if (BtnContinue) SetText(BtnContinue->TextTitle(), GLanguageKey::common_continue);
     if (TextVersionCode) TextVersionCode->SetText(Format("v{0}", LaunchManager::AppVersion()));
     RefreshSwitch();
@@ -202,6 +206,15 @@ void PanelPopSetting::OnCellVibrateClick() {
     RefreshSwitch();
 }
 
+void PanelPopSetting::OnCellColorBlindClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    StatusManager::SetColorBlindOn(!StatusManager::ColorBlindOn());
+    // The board under the dialog shows the change at once.
+    for (WaterItem* band : Canvas::Instance().Root().GetComponentsInChildren<WaterItem>(true))
+        band->RefreshSymbol();
+    RefreshSwitch();
+}
+
 void PanelPopSetting::OnCellAboutClick() {
     SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
     PanelPopAbout* about = PanelManager::Instance().Open<PanelPopAbout>(PanelLayer::PopUp);
@@ -219,7 +232,8 @@ void PanelPopSetting::RefreshSwitch() {
         BtnSwitch* sw;
         bool on;
     } rows[] = {{CellSound, BtnSwitchSound, StatusManager::SoundOn()},
-                {CellVibrate, BtnSwitchVibrate, StatusManager::VibrateOn()}};
+                {CellVibrate, BtnSwitchVibrate, StatusManager::VibrateOn()},
+                {CellColorBlind, BtnSwitchColorBlind, StatusManager::ColorBlindOn()}};
     for (const auto& row : rows) {
         if (row.cell) {
             row.cell->IconBg->SetSprite(
@@ -234,8 +248,8 @@ void PanelPopSetting::RefreshSwitch() {
 void PanelPopSetting::Layout() {
     const bool developer = GStaticDefine::DeveloperMode();
     float y = kCellsTop;
-    for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellTransfer, CellFeedBack,
-                                     CellRate, CellShareApp, CellAbout}) {
+    for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind,
+                                     CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout}) {
         if (!cell || !cell->GetNode()->ActiveSelf()) continue;
         PlaceTop(*cell->GetNode(), y);
         y += CellSettingContent::CellSize.y + kCellGap;
@@ -353,6 +367,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     name->SetAnchoredPosition({0, -63});
     auto* nameText = name->AddComponent<TextBase>(LaunchManager::ProductName());
     nameText->SetFontSize(70);
+    nameText->SetFace(TextFace::Display);
     nameText->SetBold(true);
     nameText->SetOutlineColor(Color::FromHex(0xB5650D));
     nameText->SetOutlineWidth(5);
@@ -369,6 +384,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         {&panel.CellTheme, "CellTheme", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
+        {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn,
+         false},
         {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellRate, "CellRate", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
@@ -384,6 +401,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     }
     panel.BtnSwitchSound = panel.CellSound->AddSwitch("BtnSwitchSound");
     panel.BtnSwitchVibrate = panel.CellVibrate->AddSwitch("BtnSwitchVibrate");
+    panel.BtnSwitchColorBlind = panel.CellColorBlind->AddSwitch("BtnSwitchColorBlind");
 
     BtnCommon::Style cont;
     cont.color = BtnCommon::Color::Green;
