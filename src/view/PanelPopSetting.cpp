@@ -27,6 +27,7 @@
 #include "view/PanelPopAbout.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
+#include "view/PanelBase.h"
 #include "view/UIExtension.h"
 #include "view/WaterItem.h"
 
@@ -43,13 +44,11 @@ constexpr float kVersionHeight = 40;
 constexpr float kCardFoot = 48;  // the card's rim below its paper
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
-constexpr Vec2 kCheatButtonSize{380, 72};
-constexpr float kCheatGap = 8;
-// The tall developer card sits a little low so the logo clears the level title.
-constexpr float kDeveloperDrop = 40;
+constexpr Vec2 kCheatButtonSize{380, 60};
+constexpr float kCheatGap = 6;
 constexpr int kCheatColumns = 2;
-constexpr float kCheatTitleHeight = 44;
-constexpr float kCheatResultHeight = 44;
+constexpr float kCheatTitleHeight = 40;
+constexpr float kCheatResultHeight = 40;
 constexpr size_t kCheckLevelsListed = 4;  // one line; the log has them all
 
 constexpr Color kIconOn = Color::White();
@@ -270,9 +269,11 @@ void PanelPopSetting::Layout() {
     const Vec2 size{kCardWidth, std::max(_popBgHight, y + kCardFoot)};
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
-        // The card and the logo above it sit in the middle of the screen together.
-        PopRoot->SetAnchoredPosition(
-            {0, -(kLogoSize.y - kLogoOverlap) / 2 - (developer ? kDeveloperDrop : 0)});
+        // The card and the logo above it sit in the middle of the screen together; the tall
+        // developer card in the middle of what the banner's band leaves, so the banner never
+        // covers its last row of tools.
+        const float middle = developer ? PanelBase::BannerHeight / 2 : 0;
+        PopRoot->SetAnchoredPosition({0, middle - (kLogoSize.y - kLogoOverlap) / 2});
     }
     if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }
