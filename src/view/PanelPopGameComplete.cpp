@@ -269,6 +269,10 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     panel.BtnRv = BtnCommon::Build(*holder, "BtnRv", rv);
     panel.BtnRv->GetNode()->SetAnchoredPosition({-205, 0});
     panel.BtnRv->SetShowAdIcon(true);
+    // "Free gift" runs long in some languages: it may take two lines on the narrow button, a
+    // little smaller, so they stay clear of the video badge in its corner.
+    panel.BtnRv->TextTitle()->SetWrap(true);
+    panel.BtnRv->TextTitle()->SetFontSize(42);
     BtnCommon::Style next;
     next.color = BtnCommon::Color::Green;
     next.size = BtnCommon::Size::Big;

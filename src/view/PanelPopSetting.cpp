@@ -24,10 +24,10 @@
 #include "view/BtnCommon.h"
 #include "view/BtnSwitch.h"
 #include "view/CellSettingContent.h"
+#include "view/PanelBase.h"
 #include "view/PanelPopAbout.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
-#include "view/PanelBase.h"
 #include "view/UIExtension.h"
 #include "view/WaterItem.h"
 

@@ -3,7 +3,10 @@
 // boot through the preload screen, the game screen, all driven frame by frame with Step.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "control/GameManager.h"
 #include "control/GameScene.h"
@@ -74,6 +77,17 @@ protected:
             App::Instance().Step(kFrame);
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // Frames until `done`, for what waits on the wall clock (the ads' short delays); false
+    // after `wallSeconds`.
+    bool StepUntil(const std::function<bool()>& done, float wallSeconds = 3) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(wallSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Step();
+        }
+        return true;
+    }
 
     // Boots straight into a level (0-based), past the splash, with its board faded in; `drawn`
     // draws it on the offscreen device (pictures).

@@ -71,22 +71,30 @@ Node* HouseAdOverlay::Inline(NodeHandle& handle, std::string_view templateName, 
     node->SetAnchors(anchor, anchor);
     node->SetPivot(anchor);
     node->SetAnchoredPosition({0, 0});
-    node->SetActive(true);
     return node;
+}
+
+// A full-screen ad covers the whole screen, as on a phone: the banner and the MREC wait under it
+// undrawn and come back with its close.
+void HouseAdOverlay::RefreshInline() {
+    if (Node* node = _banner.Get()) node->SetActive(_bannerOn && _fullScreen == 0);
+    if (Node* node = _mrec.Get()) node->SetActive(_mrecOn && _fullScreen == 0);
 }
 
 void HouseAdOverlay::ShowBanner(AdPosition position, Action clicked) {
     Node* node = Inline(_banner, HouseAdBanner::TemplateName, position);
     if (auto* banner = node->GetComponent<HouseAdBanner>()) banner->OnClicked = std::move(clicked);
+    _bannerOn = true;
+    RefreshInline();
 }
 
 void HouseAdOverlay::HideBanner() {
-    if (Node* node = _banner.Get()) node->SetActive(false);
+    _bannerOn = false;
+    RefreshInline();
 }
 
 bool HouseAdOverlay::BannerShowing() const {
-    const Node* node = _banner.Get();
-    return node && node->ActiveInHierarchy();
+    return _bannerOn && _banner.Get();
 }
 
 void HouseAdOverlay::ShowMrec(AdPosition position, Action clicked) {
@@ -94,15 +102,17 @@ void HouseAdOverlay::ShowMrec(AdPosition position, Action clicked) {
     // At the bottom it stands on the banner's band rather than over the banner.
     if (Anchor(position).y == 0) node->SetAnchoredPosition({0, HouseAdBanner::Height});
     if (auto* mrec = node->GetComponent<HouseAdMrec>()) mrec->OnClicked = std::move(clicked);
+    _mrecOn = true;
+    RefreshInline();
 }
 
 void HouseAdOverlay::HideMrec() {
-    if (Node* node = _mrec.Get()) node->SetActive(false);
+    _mrecOn = false;
+    RefreshInline();
 }
 
 bool HouseAdOverlay::MrecShowing() const {
-    const Node* node = _mrec.Get();
-    return node && node->ActiveInHierarchy();
+    return _mrecOn && _mrec.Get();
 }
 
 // --- full screen ---
@@ -113,6 +123,7 @@ HouseAdOverlay::Action HouseAdOverlay::BeginFullScreen(Action closed) {
             _soundWasOn = audio->Enabled();
             audio->SetEnabled(false);
         }
+        RefreshInline();
     }
     return [weak = weak_from_this(), closed = std::move(closed)] {
         if (auto self = weak.lock()) self->EndFullScreen();
@@ -123,6 +134,7 @@ HouseAdOverlay::Action HouseAdOverlay::BeginFullScreen(Action closed) {
 void HouseAdOverlay::EndFullScreen() {
     if (_fullScreen <= 0 || --_fullScreen > 0) return;
     if (Audio* audio = SoundManager::GetAudio()) audio->SetEnabled(_soundWasOn);
+    RefreshInline();
 }
 
 void HouseAdOverlay::ShowInterstitial(const std::string& unitId, float closeAfterSeconds, Action clicked,

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the desktop ad plugin's house ads on screen, on the ad layer above every dialog: the
 // banner and the MREC beside the game, the interstitial, rewarded, open-app and consent screens
-// over it. Sound is muted while a full-screen ad is up and comes back as it was. Main thread.
+// over it. While a full-screen ad is up the banner and the MREC are covered (undrawn) and sound is
+// muted; both come back as they were. Main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,9 +42,12 @@ private:
     // Wraps a full-screen ad's close: the sound comes back with the last one.
     Action BeginFullScreen(Action closed);
     void EndFullScreen();
+    void RefreshInline();
 
     NodeHandle _banner;
     NodeHandle _mrec;
+    bool _bannerOn = false;
+    bool _mrecOn = false;
     int _fullScreen = 0;
     bool _soundWasOn = true;
 };

@@ -37,6 +37,9 @@ void HouseAdRewarded::Tick(float elapsed) {
         if (elapsed < length) return;
         _rewarded = true;
         if (TextAdCountdown) TextAdCountdown->SetText("Reward earned");
+        // The video has ended: its end card takes the frame's place.
+        for (Node* tube : ImgAdTubes)
+            if (tube) tube->SetActive(false);
         if (AdEndCard) AdEndCard->SetActive(true);
         if (Data().OnRewarded) Data().OnRewarded();
     }
