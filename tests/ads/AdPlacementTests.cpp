@@ -366,6 +366,32 @@ TEST_F(AdPlacement, NoVideoNoAnswerAndAFailedDisplayNoAnswerEither) {
     EXPECT_EQ(answers, std::vector<bool>{true});
 }
 
+// Failed loads: a video that does not come is announced all the same (the rewarded buttons look
+// again and stay off), a banner that does not come shows nothing, and no video means no answer.
+TEST_F(AdPlacement, FailedLoadsAreAnnouncedAndShowNothing) {
+    auto config = Quick();
+    config.FillRate.Rewarded = 0;
+    config.FillRate.Banner = 0;
+    Install(config);
+    StatusManager::SetHighestLevelIndex(5);
+    int announced = 0;
+    EventBus::Register<GEvent_Ad_Rewarded_Video_Loaded>(
+        this, 1, [&](const GEvent_Ad_Rewarded_Video_Loaded&) { ++announced; });
+    BootAndLoad();
+    EXPECT_GE(announced, 1) << "the failed video load is announced";
+    EXPECT_FALSE(Ads().RewardedVideoLoaded());
+    EXPECT_FALSE(Ads().BannerLoaded());
+    EXPECT_GE(CountOf("showBanner"), 1u) << "the failed banner asks the rule again";
+    EXPECT_FALSE(overlay->BannerShowing()) << "but there is no banner to show";
+    std::vector<bool> answers;
+    Ads().ShowRewardVideo(RewardedVideoType::GameAddTube, [&](bool r) { answers.push_back(r); });
+    StepSeconds(2);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(Ads().AddShow());
+    EXPECT_EQ(CountOf("showRv"), 0u);
+    EventBus::UnRegister<GEvent_Ad_Rewarded_Video_Loaded>(this, 1);
+}
+
 TEST_F(AdPlacement, TheMrecShowsFromTheFourthLevelWhenLoaded) {
     Install();
     int loaded = 0;
