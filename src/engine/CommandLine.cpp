@@ -100,7 +100,7 @@ std::string CommandLine::Usage() {
            "  --lang CODE        use this language instead of the system's\n"
            "  --demo             show the engine and widget demonstration instead of the game\n"
            "  --autoplay N       a bot plays N levels through the real taps, one line per level\n"
-           "  --dump-board       print the board in play when the run ends\n"
+           "  --dump-board       print the board in play and its skins when the run ends\n"
            "  --level N          (developers) move the profile to level N before starting\n"
            "  --log on|off       the developer log (also FLASKO_SHOW_LOG=1 or 0)\n"
            "  --ads on|off       start the ad SDK or not (also FLASKO_ADS=on or off)\n"

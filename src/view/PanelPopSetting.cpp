@@ -26,6 +26,8 @@
 #include "view/CellSettingContent.h"
 #include "view/PanelBase.h"
 #include "view/PanelPopAbout.h"
+#include "view/PanelPopLevel.h"
+#include "view/PanelPopTheme.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
 #include "view/UIExtension.h"
@@ -100,7 +102,7 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     return button;
 }
 
-constexpr int kCheatButtonCount = 10;
+constexpr int kCheatButtonCount = 12;
 constexpr float kCheatGroupHeight = kCheatTitleHeight +
                                     (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
                                     kCheatResultHeight;
@@ -120,9 +122,14 @@ void PanelPopSetting::OnPopOpen() {
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
     if (CellColorBlind) CellColorBlind->Btn->AddClickListener([this] { OnCellColorBlindClick(); });
 
+    // The level select and the skins where every entry is offered (shown by Layout).
+    const bool allEntries = GameConfig::Settings().ShowAllEntries;
+    if (allEntries) {
+        if (CellLevel) CellLevel->Btn->AddClickListener([this] { OnCellLevelClick(); });
+        if (CellTheme) CellTheme->Btn->AddClickListener([this] { OnCellThemeClick(); });
+    }
     // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell :
-         {CellLevel, CellFeedBack, CellRate, CellTransfer, CellTheme, CellShareApp})
+    for (CellSettingContent* cell : {CellFeedBack, CellRate, CellTransfer, CellShareApp})
         Show(cell, false);
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
@@ -135,6 +142,8 @@ void PanelPopSetting::OnPopOpen() {
         {BtnCheatCheckLevel, [this] { CheatCheckLevel(); }},
         {BtnCheatLastLevel, [this] { CheatJumpLevel(-1); }},
         {BtnCheatNextLevel, [this] { CheatJumpLevel(+1); }},
+        {BtnCheatLevelSelect, [this] { OnCellLevelClick(); }},
+        {BtnCheatTheme, [this] { OnCellThemeClick(); }},
         {BtnCheatMrec, [this] { CheatMrec(); }},
         {BtnCheatAdDebugger, [this] { CheatAdDebugger(); }},
     };
@@ -150,6 +159,8 @@ void PanelPopSetting::OnPopOpen() {
 
     SetTitleKey(GLanguageKey::common_menu);
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
+    if (CellLevel) SetText(CellLevel->TextTitle, GLanguageKey::common_level);
+    if (CellTheme) SetText(CellTheme->TextTitle, GLanguageKey::common_theme);
     if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
     if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
     if (CellColorBlind) SetText(CellColorBlind->TextTitle, GLanguageKey::setting_color_blind);
@@ -225,6 +236,16 @@ void PanelPopSetting::OnCellAboutClick() {
     });
 }
 
+void PanelPopSetting::OnCellLevelClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellThemeClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopTheme>(PanelLayer::PopUp);
+}
+
 void PanelPopSetting::RefreshSwitch() {
     const struct {
         CellSettingContent* cell;
@@ -246,6 +267,11 @@ void PanelPopSetting::RefreshSwitch() {
 // Stacks the shown rows under the header; the card grows with the developer tools.
 void PanelPopSetting::Layout() {
     const bool developer = GStaticDefine::DeveloperMode();
+    // With the developer tools their own two buttons stand in for these rows, so the tall card
+    // still fits the screen.
+    const bool entryRows = GameConfig::Settings().ShowAllEntries && !developer;
+    Show(CellLevel, entryRows);
+    Show(CellTheme, entryRows);
     float y = kCellsTop;
     for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind,
                                      CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout}) {
@@ -381,8 +407,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         std::string_view bg;
         bool arrow;
     } cells[] = {
-        {&panel.CellLevel, "CellLevel", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellTheme, "CellTheme", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellLevel, "CellLevel", SpriteNames::MenuIconLevel, SpriteNames::MenuIconBgOn, true},
+        {&panel.CellTheme, "CellTheme", SpriteNames::MenuIconTheme, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
         {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn,
@@ -446,8 +472,10 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatCheckLevel = CheatButton(*dev, "BtnCheatCheckLevel", "Check Levels", 5);
     panel.BtnCheatLastLevel = CheatButton(*dev, "BtnCheatLastLevel", "Level \u2212 1", 6);
     panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
-    panel.BtnCheatMrec = CheatButton(*dev, "BtnCheatMrec", "MREC", 8);
-    panel.BtnCheatAdDebugger = CheatButton(*dev, "BtnCheatAdDebugger", "Ad Debugger", 9);
+    panel.BtnCheatLevelSelect = CheatButton(*dev, "BtnCheatLevelSelect", "Level Select", 8);
+    panel.BtnCheatTheme = CheatButton(*dev, "BtnCheatTheme", "Themes", 9);
+    panel.BtnCheatMrec = CheatButton(*dev, "BtnCheatMrec", "MREC", 10);
+    panel.BtnCheatAdDebugger = CheatButton(*dev, "BtnCheatAdDebugger", "Ad Debugger", 11);
     TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});
