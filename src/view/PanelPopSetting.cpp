@@ -46,9 +46,10 @@ constexpr float kVersionHeight = 40;
 constexpr float kCardFoot = 48;  // the card's rim below its paper
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
-constexpr Vec2 kCheatButtonSize{380, 60};
+// Three to a row: with every tool the card still fits above the banner's band.
+constexpr Vec2 kCheatButtonSize{256, 60};
 constexpr float kCheatGap = 6;
-constexpr int kCheatColumns = 2;
+constexpr int kCheatColumns = 3;
 constexpr float kCheatTitleHeight = 40;
 constexpr float kCheatResultHeight = 40;
 constexpr size_t kCheckLevelsListed = 4;  // one line; the log has them all
@@ -93,7 +94,7 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     const int column = index % kCheatColumns, row = index / kCheatColumns;
     node->SetAnchors({0.5f, 1}, {0.5f, 1});
     node->SetPivot({0.5f, 1});
-    node->SetAnchoredPosition({(column - 0.5f) * (kCheatButtonSize.x + kCheatGap),
+    node->SetAnchoredPosition({(column - (kCheatColumns - 1) / 2.0f) * (kCheatButtonSize.x + kCheatGap),
                                -(kCheatTitleHeight + row * (kCheatButtonSize.y + kCheatGap))});
     if (TextBase* t = button->TextTitle()) {
         t->SetText(title);
@@ -103,9 +104,10 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
 }
 
 constexpr int kCheatButtonCount = 12;
-constexpr float kCheatGroupHeight = kCheatTitleHeight +
-                                    (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
-                                    kCheatResultHeight;
+constexpr float kCheatGroupHeight =
+    kCheatTitleHeight +
+    ((kCheatButtonCount + kCheatColumns - 1) / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
+    kCheatResultHeight;
 
 }  // namespace
 

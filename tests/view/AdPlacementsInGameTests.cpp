@@ -1,6 +1,7 @@
-// The rewarded placements of the game screen with the desktop's ads on, played by taps: the undo
-// video in place of the undo button when no undos are left, and the extra tube's video; each
-// pays only for a video watched to its end.
+// The rewarded placements and interstitials of the game with the desktop's ads on, played by taps:
+// the undo video in place of the undo button when no undos are left, the extra tube's video, the
+// complete screen's gift box, the daily gift, the theme screen's video coins (each pays only for a
+// video watched to its end), the level select's interstitial and the developer's MREC.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,9 +19,12 @@
 #include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
 #include "view/BtnCommon.h"
+#include "view/CellLevel.h"
 #include "view/PanelPopExtraTube.h"
 #include "view/PanelPopGameComplete.h"
+#include "view/PanelPopLevel.h"
 #include "view/PanelPopSetting.h"
+#include "view/PanelPopTheme.h"
 #include "view/TextBase.h"
 
 namespace flasko::test {
@@ -209,6 +213,59 @@ TEST_F(AdPlacementsInGame, TheDeveloperToolsShowTheMrecAndLogTheAdUnits) {
     EXPECT_EQ(menu->TextCheatResult->GetText(), "MREC hidden");
     EXPECT_FALSE(card->ActiveInHierarchy());
     GStaticDefine::SetDeveloperMode(false);
+}
+
+// The theme screen's video coins through the desktop's ads: a video watched to its end pays them
+// and starts the cool-down; one closed early pays nothing and leaves the offer.
+TEST_F(AdPlacementsInGame, TheThemeScreensVideoCoinsComeForAVideoWatchedToItsEnd) {
+    PlayWithAds(6);
+    StatusManager::SetLastRVCoinGetTime(DateTime::MinValue());
+    PanelPopTheme* theme = PanelManager::Instance().Open<PanelPopTheme>(PanelLayer::PopUp);
+    StepSeconds(0.6f);
+    ASSERT_NE(theme, nullptr);
+    theme->OnTabClick(1);  // the backgrounds, where the video is offered
+    Step(2);
+    ASSERT_TRUE(theme->CanRV());
+    ASSERT_TRUE(theme->BtnVideo->IsInteractable());
+    const int coins = StatusManager::Coin();
+
+    TapNode(*theme->BtnVideo->GetNode());
+    StepSeconds(3);
+    CloseAd();
+    StepSeconds(1.5f);  // the next video loads
+    EXPECT_EQ(StatusManager::Coin(), coins) << "closed early: nothing";
+    EXPECT_TRUE(theme->CanRV());
+
+    ASSERT_TRUE(theme->BtnVideo->IsInteractable());
+    TapNode(*theme->BtnVideo->GetNode());
+    StepSeconds(16);
+    CloseAd();
+    StepSeconds(3);
+    EXPECT_EQ(StatusManager::Coin(), coins + GameConfig::WatchVideoCoin);
+    EXPECT_FALSE(theme->CanRV()) << "the cool-down runs";
+}
+
+// A reached level's cell in the level select, past the gate, shows the interstitial through the
+// desktop's ads; the screen closes under it and the level starts.
+TEST_F(AdPlacementsInGame, TheLevelSelectShowsAnInterstitialForAReachedLevelPastTheGate) {
+    PlayWithAds(6);
+    ASSERT_TRUE(AdManager::Instance().InterstitialLoaded());
+    auto* levels = PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
+    ASSERT_NE(levels, nullptr);
+    StepSeconds(0.6f);
+    CellLevel* cell = nullptr;
+    for (CellLevel* c : levels->CellLevelList())
+        if (c->LevelIndex() == 3) cell = c;
+    ASSERT_NE(cell, nullptr);
+    TapNode(*cell->GetNode());
+    EXPECT_EQ(Recorded(R"("showInterstitial","args":[")"), 1u);
+    EXPECT_NE(PanelManager::Instance().TopPanel(PanelLayer::Ad), nullptr) << "the interstitial is up";
+    StepSeconds(1);
+    EXPECT_EQ(PanelManager::Instance().Find<PanelPopLevel>(), nullptr) << "the level select closed";
+    EXPECT_EQ(StatusManager::NowLevelIndex(), 3);
+    StepSeconds(5);
+    CloseAd();
+    EXPECT_EQ(PanelManager::Instance().TopPanel(PanelLayer::Ad), nullptr);
 }
 
 }  // namespace
