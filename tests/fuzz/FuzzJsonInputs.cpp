@@ -1,6 +1,6 @@
 // Every JSON the game reads from outside: the depth-limited parse itself, the remote config, the
-// attribution file, the packaged pour angles, the ad plugin's events and the desktop ad plugin's
-// settings.
+// push messages (a server's page or a profile's inbox), the attribution file, the packaged pour
+// angles, the ad plugin's events and the desktop ad plugin's settings.
 #include "FuzzSupport.h"
 #include "ads/ZySdkCallbacks.h"
 #include "core/PackagedDataError.h"
@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto json = ParseJsonInput(text);
     if (!json.is_discarded()) fuzz::Require(ParseJsonInput(json.dump()) == json, "parsed JSON reads back");
     FirebaseStandIn::ParseRemoteConfig(text);
+    FirebaseStandIn::ParseMessages(text, "fuzz");
     AdjustStandIn::ParseAttribution(text);
     ZySdkCallbacks::Instance().OnZyCallback(text);
     const auto plugin = AdPluginConfig::Parse(text);
