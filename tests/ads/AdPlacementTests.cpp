@@ -38,6 +38,9 @@ protected:
     void SetUp() override {
         AdFixture::SetUp();
         StatusManager::SetADSDK_DELAY_TIME(5);
+        // The analytics start's own fetch is announced before the ads listen: the tests that
+        // want a fetch announce theirs.
+        Step(2);
     }
     AdManager& Ads() { return AdManager::Instance(); }
     // Boot as the game does, then the SDK start after its 5 s and the first loads.
