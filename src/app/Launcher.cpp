@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "account/NetworkSettings.h"
+#include "ads/AdConfig.h"
 #include "app/EngineDemo.h"
 #include "control/AutoPlayer.h"
 #include "control/BoardDump.h"
@@ -30,6 +31,7 @@
 #include "engine/SystemLanguage.h"
 #include "engine/WindowPlacement.h"
 #include "platform/AnalyticsStandIns.h"
+#include "platform/DesktopAds.h"
 #include "platform/native/DesktopNativePlugin.h"
 #include "platform/signin/SignInStandIns.h"
 #include "profile/GameConfig.h"
@@ -92,6 +94,18 @@ GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
         }
     }
     return s;
+}
+
+// Ads are on unless --ads off, or FLASKO_ADS=off without --ads.
+bool AdsWanted(const CommandLineOptions& o) {
+    if (o.ads) return *o.ads;
+    if (const char* env = std::getenv("FLASKO_ADS")) {
+        const std::string value(env);
+        if (value == "off" || value == "0") return false;
+        if (value != "on" && value != "1")
+            Log::Warning("flasko: FLASKO_ADS '" + value + "' is neither on nor off; ads stay on");
+    }
+    return true;
 }
 
 // QA and screenshots: the profile plays level `level` (1-based) next, fresh, with the tutorial
@@ -185,6 +199,10 @@ int RunFlasko(int argc, char** argv) {
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
     SignInStandIns::Install(ProfileFolder::Path());
+    AdConfigSettings adSettings = AdConfig::Settings();
+    adSettings.AdsEnabled = AdsWanted(o) && !o.demo;
+    AdConfig::ApplySettings(adSettings);
+    if (adSettings.AdsEnabled) DesktopAds::Install(ProfileFolder::Path());
     if (o.demo) {
         // The engine and widget demonstration: the managers, then the demo screen instead of the game.
         try {
