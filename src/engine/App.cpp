@@ -151,11 +151,14 @@ void App::Draw() {
         return;
     }
     if (!changed && !_redraw && _shots.empty()) return;
+    const bool full = _redraw;
     _redraw = false;
     Canvas& canvas = Canvas::Instance();
-    _renderer.Render(*_device, canvas.Root(), canvas.CanvasToScreenMatrix(), _clear);
-    ++_framesDrawn;
-    if (_framesDrawn % kReleaseEvery == 0) _device->ReleaseUnused();
+    // A frame that would look like the one on screen is not drawn; a screenshot then saves that one.
+    if (_renderer.Render(*_device, canvas.Root(), canvas.CanvasToScreenMatrix(), _clear, full)) {
+        ++_framesDrawn;
+        if (_framesDrawn % kReleaseEvery == 0) _device->ReleaseUnused();
+    }
     std::vector<Shot> shots;
     shots.swap(_shots);
     for (auto& shot : shots) {

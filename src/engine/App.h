@@ -75,6 +75,7 @@ public:
     void RemoveHook(ListenerId id);
 
     // --- drawing ---
+    // The next frame is drawn whole (the window was uncovered or resized; pictures of a scene).
     void RequestRedraw() { _redraw = true; }
     // Written after the next drawn frame; `done` hears whether it worked.
     void RequestScreenshot(std::filesystem::path path, std::function<void(bool ok)> done = {});

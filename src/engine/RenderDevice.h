@@ -2,6 +2,7 @@
 // What the scene renderer needs from a graphics backend, in device pixels (y down).
 // The SDL2 implementation draws into a window (GPU when there is one) or offscreen into a
 // surface that can be written as PNG. Another backend can replace it behind this interface.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,9 +18,15 @@ namespace flasko {
 // A texture owned by the device's caches; valid until the next ReleaseUnused() that drops it.
 class Texture {
 public:
+    Texture();
     virtual ~Texture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Unique in the process, so a texture made later at the same address is told apart.
+    uint64_t Serial() const { return _serial; }
+
+private:
+    uint64_t _serial;
 };
 
 struct Vertex {
@@ -33,15 +40,25 @@ struct RectI {
     bool operator==(const RectI&) const = default;
 };
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextRequest {
-    std::string text;        // UTF-8; glyphs missing from the main font come from the CJK fallback
+    std::string text;  // UTF-8; glyphs missing from the main font come from the CJK fallback
     bool bold = false;
-    int pixelSize = 32;      // font size in device pixels
-    int wrapWidth = 0;       // device pixels; 0 = no wrapping (line breaks still apply)
+    int pixelSize = 32;                         // font size in device pixels
+    int wrapWidth = 0;                          // device pixels; 0 = no wrapping (line breaks still apply)
     TextAlign align = TextAlign::MiddleCenter;  // horizontal part aligns lines within the block
-    int outlinePixels = 0;   // 0 = no outline; the outline is drawn in `outlineColor`
+    int outlinePixels = 0;                      // 0 = no outline; the outline is drawn in `outlineColor`
     Color outlineColor = Color::Black();
     Color color = Color::White();  // glyph colour, used only with an outline (its alpha is ignored)
     // Without an outline the texture is white where glyphs are: tint it with the vertex colour.
@@ -61,11 +78,11 @@ struct FrameImage {
 };
 
 struct RenderDeviceOptions {
-    bool headless = false;         // offscreen: no window, software rendering into a surface
-    int width = 1080;              // window or surface size in pixels
+    bool headless = false;  // offscreen: no window, software rendering into a surface
+    int width = 1080;       // window or surface size in pixels
     int height = 1920;
     std::string title = "Flasko";
-    bool vsync = false;            // the app loop caps the frame rate itself
+    bool vsync = false;  // the app loop caps the frame rate itself
 };
 
 class RenderDevice {
@@ -77,6 +94,24 @@ public:
 
     virtual void BeginFrame(Color clear) = 0;
     virtual void EndFrame() = 0;  // presents in a window; keeps the surface offscreen
+
+    // Partial frames. A device that still holds the last finished frame's pixels (KeepsFrame)
+    // can redraw some rectangles of it: BeginPartialFrame clears just those (they do not overlap),
+    // the caller draws clipped to them, and EndFrame presents what changed.
+    virtual bool KeepsFrame() const { return false; }
+    virtual void BeginPartialFrame(Color clear, std::span<const RectI> regions) {
+        (void)regions;
+        BeginFrame(clear);
+    }
+    // True when this draw, cut by a clip, would show other pixels inside the clip than drawn
+    // whole (a software renderer's stretched copies): a partial frame redraws it whole or not at all.
+    virtual bool ClipChangesPixels(const Texture* texture, std::span<const Vertex> vertices,
+                                   std::span<const int> indices) const {
+        (void)texture;
+        (void)vertices;
+        (void)indices;
+        return false;
+    }
     // Writes the last finished frame as PNG. Returns false with a logged reason on failure.
     virtual bool SavePng(const std::filesystem::path& path) = 0;
     // The last finished frame's pixels (tests, screenshots); nullopt with a logged reason on failure.

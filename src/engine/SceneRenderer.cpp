@@ -55,11 +55,17 @@ void RenderContext::DrawMesh(const Texture* texture, const Mesh& mesh, Color tin
     if (_convex && !allInside) {
         ClipTriangles(mesh.indices);
         if (_clippedIndices.empty()) return;
-        _device->DrawGeometry(texture, _clipped, _clippedIndices);
+        Record(texture, _clipped, _clippedIndices);
     } else {
-        _device->DrawGeometry(texture, _vertices, mesh.indices);
+        Record(texture, _vertices, mesh.indices);
     }
     ++_drawCalls;
+}
+
+void RenderContext::Record(const Texture* texture, std::span<const Vertex> vertices,
+                           std::span<const int> indices) {
+    const bool wholeOnly = _device->ClipChangesPixels(texture, vertices, indices);
+    _list->Add(texture, vertices, indices, _clip, _screen, wholeOnly);
 }
 
 void RenderContext::ClipTriangles(std::span<const int> indices) {
@@ -121,13 +127,6 @@ void RenderContext::ClipTriangles(std::span<const int> indices) {
 
 namespace {
 
-std::optional<RectI> Intersect(const std::optional<RectI>& a, const RectI& b) {
-    if (!a) return b;
-    const int x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    const int x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
-    return RectI{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 RectI DeviceBounds(const Affine& m, const Rect& r) {
     const Extent e = TransformedExtent(m, r);
     const float x0 = e.min.x, y0 = e.min.y, x1 = e.max.x, y1 = e.max.y;
@@ -138,15 +137,64 @@ RectI DeviceBounds(const Affine& m, const Rect& r) {
 
 }  // namespace
 
-void SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine& canvasToDevice,
-                           Color clear) {
+bool SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine& canvasToDevice, Color clear,
+                           bool full) {
+    const int width = device.OutputWidth(), height = device.OutputHeight();
+    _current ^= 1;
+    DisplayList& list = _lists[_current];
+    const DisplayList& onScreen = _lists[_current ^ 1];
+    list.Clear();
     _context._device = &device;
-    _context._drawCalls = 0;
+    _context._list = &list;
+    _context._screen = RectI{0, 0, width, height};
+    Record(root, canvasToDevice);
+
+    _report = {};
+    full = full || !_haveFrame || !device.KeepsFrame() || &device != _lastDevice || width != _lastWidth ||
+           height != _lastHeight || !(clear == _lastClear);
+    _region.Clear();
+    if (!full) {
+        list.Diff(onScreen, _region);
+        if (_region.Empty()) {
+            _context._device = nullptr;
+            return false;
+        }
+        full = !HoldWholeDraws() ||
+               static_cast<float>(_region.Area()) > kPartialShare * static_cast<float>(width) * height;
+    }
+
+    _deviceClip.reset();
+    if (full) {
+        device.BeginFrame(clear);
+        device.SetClip(std::nullopt);
+        Replay(std::nullopt);
+        _report.pixels = static_cast<long long>(width) * height;
+    } else {
+        device.BeginPartialFrame(clear, _region.Rects());
+        device.SetClip(std::nullopt);
+        for (const RectI& r : _region.Rects())
+            Replay(r);
+        _report.regions = _region.Rects().size();
+        _report.pixels = _region.Area();
+    }
+    ApplyClip(std::nullopt);
+    device.EndFrame();
+    _report.drawn = true;
+    _report.full = full;
+    _haveFrame = true;
+    _lastDevice = &device;
+    _lastWidth = width;
+    _lastHeight = height;
+    _lastClear = clear;
+    _context._device = nullptr;
+    return true;
+}
+
+void SceneRenderer::Record(const Node& root, const Affine& canvasToDevice) {
     _deferred.clear();
     _convexClips.clear();
-    device.BeginFrame(clear);
-    device.SetClip(std::nullopt);
-    _deviceClip.reset();
+    _context._drawCalls = 0;
+    _context._clip.reset();
     Walk(root, canvasToDevice, {}, true, 1.0f, std::nullopt, -1);
     if (!_deferred.empty()) {
         std::sort(_deferred.begin(), _deferred.end(), [](const Deferred& a, const Deferred& b) {
@@ -156,8 +204,31 @@ void SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine&
             DrawGraphic(*d.graphic, d.toDevice, d.alpha, d.clip, d.convex);
     }
     _context._convex = nullptr;
-    ApplyClip(std::nullopt);
-    device.EndFrame();
+}
+
+bool SceneRenderer::HoldWholeDraws() {
+    const DisplayList& list = _lists[_current];
+    // Each pass can only grow the region; a few settle any real frame.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool grew = false;
+        for (const DrawCommand& c : list.Commands()) {
+            if (!c.wholeOnly || !_region.Intersects(c.bounds) || _region.HoldsWhole(c.bounds)) continue;
+            _region.Add(c.bounds);
+            grew = true;
+        }
+        if (!grew) return true;
+    }
+    return false;
+}
+
+void SceneRenderer::Replay(const std::optional<RectI>& region) {
+    const DisplayList& list = _lists[_current];
+    RenderDevice& device = *_context._device;
+    for (const DrawCommand& c : list.Commands()) {
+        if (region && !Overlap(c.bounds, *region)) continue;
+        ApplyClip(region ? Intersection(c.clip, *region) : c.clip);
+        device.DrawGeometry(c.texture, list.Vertices(c), list.Indices(c));
+    }
 }
 
 void SceneRenderer::ApplyClip(const std::optional<RectI>& clip) {
@@ -216,7 +287,7 @@ void SceneRenderer::DrawGraphic(Graphic& graphic, const Affine& toDevice, float 
     const DeviceClip* shape = masked && convex >= 0 ? &_convexClips[static_cast<size_t>(convex)] : nullptr;
     if (shape && shape->count == 0) return;
     _context._convex = shape;
-    ApplyClip(use);
+    _context._clip = use;
     _context._toDevice = toDevice;
     _context._alpha = alpha;
     graphic.Draw(_context);
@@ -255,7 +326,7 @@ void SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 pa
             const Component* c = node.ComponentAt(i);
             if (!c->Enabled()) continue;
             if (dynamic_cast<const RectMask*>(c)) {
-                childClip = Intersect(childClip, DeviceBounds(toDevice, r));
+                childClip = Intersection(childClip, DeviceBounds(toDevice, r));
             } else if (auto* m = dynamic_cast<const ConvexMask*>(c)) {
                 childConvex = PushConvexClip(*m, toDevice, r, childConvex);
             }

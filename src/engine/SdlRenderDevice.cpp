@@ -104,6 +104,10 @@ public:
     int OutputWidth() const override;
     int OutputHeight() const override;
     void BeginFrame(Color clear) override;
+    bool KeepsFrame() const override;
+    void BeginPartialFrame(Color clear, std::span<const RectI> regions) override;
+    bool ClipChangesPixels(const Texture* texture, std::span<const Vertex> vertices,
+                           std::span<const int> indices) const override;
     void EndFrame() override;
     bool SavePng(const std::filesystem::path& path) override;
     std::optional<FrameImage> CaptureFrame() override;
@@ -126,10 +130,15 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SurfacePtr _surface;             // headless frame
-    SDL_Texture* _target = nullptr;  // windowed frame, copied to the window on EndFrame
+    SDL_Texture* _target = nullptr;  // GPU frame, copied to the window on EndFrame
     int _targetWidth = 0, _targetHeight = 0;
+    bool _software = false;  // SDL's software renderer: offscreen, or straight into the window's surface
     bool _videoStarted = false;
     bool _inFrame = false;
+    bool _frameKept = false;  // the last finished frame's pixels are still there
+    int _keptWidth = 0, _keptHeight = 0;
+    std::vector<SDL_Rect> _partialRects;  // what a partial frame redraws, presented alone
+    bool _partial = false;
     bool _clipEmpty = false;
     int _maxTextureSide = kMaxSoftwareSide;
 
@@ -199,10 +208,12 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
         }
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.max_texture_width > 0 &&
-        info.max_texture_height > 0) {
-        _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+        if (info.max_texture_width > 0 && info.max_texture_height > 0)
+            _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software";
     }
+    _software = _software || options.headless;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _text = std::make_unique<SdlTextRasterizer>();
     _vertexScratch.reserve(4096);
@@ -223,11 +234,13 @@ int SdlRenderDevice::OutputHeight() const {
 
 // A windowed frame is drawn into a texture first, so the finished frame can still be read for a
 // screenshot after it was presented.
+// SDL's software renderer draws straight into the window's surface, which keeps the frame too.
 bool SdlRenderDevice::EnsureFrameTarget() {
-    if (!_window) return true;
+    if (!_window || _software) return true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     if (_target && w == _targetWidth && h == _targetHeight) return true;
+    _frameKept = false;
     if (_target) SDL_DestroyTexture(_target);
     _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, 1),
                                 std::max(h, 1));
@@ -249,12 +262,42 @@ void SdlRenderDevice::BeginFrame(Color clear) {
     SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
     SDL_RenderClear(_renderer);
     _inFrame = true;
+    _partial = false;
+}
+
+bool SdlRenderDevice::KeepsFrame() const {
+    if (!_frameKept || OutputWidth() != _keptWidth || OutputHeight() != _keptHeight) return false;
+    return !_window || _software || _target;
+}
+
+void SdlRenderDevice::BeginPartialFrame(Color clear, std::span<const RectI> regions) {
+    if (!KeepsFrame() || !EnsureFrameTarget() || !_frameKept) {
+        BeginFrame(clear);
+        return;
+    }
+    if (_target) SDL_SetRenderTarget(_renderer, _target);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipEmpty = false;
+    _partialRects.clear();
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+    for (const RectI& r : regions) {
+        const SDL_Rect rect{r.x, r.y, r.w, r.h};
+        SDL_RenderFillRect(_renderer, &rect);
+        _partialRects.push_back(rect);
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _inFrame = true;
+    _partial = true;
 }
 
 void SdlRenderDevice::EndFrame() {
     _inFrame = false;
     SDL_RenderSetClipRect(_renderer, nullptr);
     _clipEmpty = false;
+    _frameKept = true;
+    _keptWidth = OutputWidth();
+    _keptHeight = OutputHeight();
     if (!_window) {
         SDL_RenderFlush(_renderer);
         return;
@@ -262,6 +305,12 @@ void SdlRenderDevice::EndFrame() {
     if (_target) {
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
+    } else if (_partial) {
+        // Only the redrawn rectangles go to the window.
+        SDL_RenderFlush(_renderer);
+        if (SDL_UpdateWindowSurfaceRects(_window, _partialRects.data(),
+                                         static_cast<int>(_partialRects.size())) == 0)
+            return;
     }
     SDL_RenderPresent(_renderer);
 }
@@ -275,6 +324,9 @@ std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
     } else if (_target) {
         image.width = _targetWidth;
         image.height = _targetHeight;
+    } else if (_window && _software) {
+        image.width = OutputWidth();
+        image.height = OutputHeight();
     } else {
         Log::Error("Render: this renderer keeps no frame to capture");
         return std::nullopt;
@@ -295,6 +347,10 @@ std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
         Log::Error(Format("Render: cannot read the frame: {0}", SdlError()));
         return std::nullopt;
     }
+    // The frame is what a screen shows, so it is opaque; blending leaves the stored alpha a little
+    // below full in places, which is no part of the picture.
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
     return image;
 }
 
@@ -483,6 +539,17 @@ std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const in
 }
 
 }  // namespace
+
+bool SdlRenderDevice::ClipChangesPixels(const Texture* texture, std::span<const Vertex> vertices,
+                                        std::span<const int> indices) const {
+    // A stretched copy in software is sampled from where the clip cuts it; everything else SDL
+    // draws here gives the same pixels clipped or not.
+    if (!_software || !texture) return false;
+    const auto quad = AsAxisQuad(vertices, indices, true);
+    if (!quad) return false;
+    return static_cast<int>(quad->rect.w) != texture->Width() ||
+           static_cast<int>(quad->rect.h) != texture->Height();
+}
 
 void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                    std::span<const int> indices) {
