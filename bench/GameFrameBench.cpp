@@ -119,6 +119,8 @@ void BM_FrameDuringPourOn14Tubes(benchmark::State& state) {
     GameManager& game = *GameManager::Instance();
     long long allocations = 0;
     long long frames = 0;
+    double redrawn = 0;
+    long long fullFrames = 0;
     const uint64_t drawnBefore = app.FramesDrawn();
     uint64_t untimedDrawn = 0;
     for (auto _ : state) {
@@ -133,14 +135,18 @@ void BM_FrameDuringPourOn14Tubes(benchmark::State& state) {
                 break;
             }
         }
-        app.RequestRedraw();  // every frame of a pour draws
         const long long before = g_allocations.load(std::memory_order_relaxed);
         app.Step(kFrame);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         ++frames;
+        const FrameReport& report = app.Renderer().LastFrame();
+        redrawn += report.drawn ? static_cast<double>(report.pixels) / (1080.0 * 1920.0) : 0;
+        fullFrames += report.full ? 1 : 0;
     }
     if (frames == 0) return;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["redrawn_share"] = redrawn / static_cast<double>(frames);
+    state.counters["full_frames"] = static_cast<double>(fullFrames) / static_cast<double>(frames);
     state.counters["frames_drawn"] =
         static_cast<double>(app.FramesDrawn() - drawnBefore - untimedDrawn) / static_cast<double>(frames);
 }

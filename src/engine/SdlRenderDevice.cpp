@@ -18,6 +18,8 @@
 #include "engine/Resources.h"
 #include "engine/SdlSurfaces.h"
 #include "engine/SdlTextRasterizer.h"
+#include "engine/SdlWindowRenderer.h"
+#include "engine/SoftwareQuad.h"
 #include "engine/SvgDocument.h"
 #include "engine/TextFormat.h"
 
@@ -26,6 +28,7 @@ namespace flasko {
 namespace {
 
 constexpr int kMaxSoftwareSide = 16384;
+constexpr long long kKeptPixelsLimit = 512 * 512;  // textures whose pixels software keeps for turning
 
 std::string SdlError() {
     return std::string(SDL_GetError());
@@ -37,19 +40,43 @@ Uint8 Channel(float v) {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int width, int height)
-        : _texture(texture), _width(width), _height(height) {}
+    SdlTexture(SDL_Texture* texture, int width, int height, bool opaque, SurfacePtr pixels)
+        : _texture(texture), _width(width), _height(height), _opaque(opaque), _pixels(std::move(pixels)) {}
     ~SdlTexture() override { SDL_DestroyTexture(_texture); }
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
     int Width() const override { return _width; }
     int Height() const override { return _height; }
     SDL_Texture* Handle() const { return _texture; }
+    bool Opaque() const { return _opaque; }  // every pixel fully opaque
+    // The pixels, kept in software for drawing the texture turned; null when not kept.
+    const SDL_Surface* Pixels() const { return _pixels.get(); }
+    // Copies over what is below when blending could change nothing: fully opaque, drawn at full alpha.
+    void Blend(bool blend) const {
+        const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        if (mode == _mode) return;
+        _mode = mode;
+        SDL_SetTextureBlendMode(_texture, mode);
+    }
 
 private:
     SDL_Texture* _texture;
     int _width, _height;
+    bool _opaque;
+    SurfacePtr _pixels;
+    mutable SDL_BlendMode _mode = SDL_BLENDMODE_BLEND;
 };
+
+bool AllOpaque(const SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
 
 // Sprite textures are keyed by name and pixel size; lookups take a view, so drawing a frame
 // builds no strings.
@@ -118,6 +145,8 @@ public:
                       std::span<const int> indices) override;
     void SetClip(std::optional<RectI> clip) override;
     void ReleaseUnused() override;
+    void DrawBlended(bool blend);   // the blend mode of fills and untextured triangles
+    SDL_Surface* SoftwareTarget();  // the frame's pixels in software, else null
     void MinimizeWindow() override;
 
 private:
@@ -139,6 +168,9 @@ private:
     int _keptWidth = 0, _keptHeight = 0;
     std::vector<SDL_Rect> _partialRects;  // what a partial frame redraws, presented alone
     bool _partial = false;
+    SDL_BlendMode _drawMode = SDL_BLENDMODE_BLEND;
+    bool _opaqueFrame = false;  // cleared with an opaque colour
+    std::optional<RectI> _clip;
     bool _clipEmpty = false;
     int _maxTextureSide = kMaxSoftwareSide;
 
@@ -195,17 +227,13 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
             Log::Error(Format("Render: cannot open a window: {0}", SdlError()));
             return false;
         }
-        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        _renderer =
-            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-        if (!_renderer) {
-            Log::Warning(Format("Render: no GPU renderer ({0}); drawing in software", SdlError()));
-            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | vsync);
-        }
+        const WindowRenderer chosen = CreateWindowRenderer(_window, options.vsync);
+        _renderer = chosen.renderer;
         if (!_renderer) {
             Log::Error(Format("Render: no renderer for the window: {0}", SdlError()));
             return false;
         }
+        Log::Write("Render: drawing with " + chosen.description);
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(_renderer, &info) == 0) {
@@ -263,6 +291,7 @@ void SdlRenderDevice::BeginFrame(Color clear) {
     SDL_RenderClear(_renderer);
     _inFrame = true;
     _partial = false;
+    _opaqueFrame = Channel(clear.a) == 255;
 }
 
 bool SdlRenderDevice::KeepsFrame() const {
@@ -279,14 +308,13 @@ void SdlRenderDevice::BeginPartialFrame(Color clear, std::span<const RectI> regi
     SDL_RenderSetClipRect(_renderer, nullptr);
     _clipEmpty = false;
     _partialRects.clear();
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    DrawBlended(false);
     SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
     for (const RectI& r : regions) {
         const SDL_Rect rect{r.x, r.y, r.w, r.h};
         SDL_RenderFillRect(_renderer, &rect);
         _partialRects.push_back(rect);
     }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _inFrame = true;
     _partial = true;
 }
@@ -347,10 +375,12 @@ std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
         Log::Error(Format("Render: cannot read the frame: {0}", SdlError()));
         return std::nullopt;
     }
-    // The frame is what a screen shows, so it is opaque; blending leaves the stored alpha a little
-    // below full in places, which is no part of the picture.
-    for (size_t i = 3; i < image.rgba.size(); i += 4)
-        image.rgba[i] = 255;
+    // A frame on an opaque background is opaque, as a screen shows it; SDL's blending leaves its
+    // stored alpha a little below full in places, which is no part of the picture.
+    if (_opaqueFrame) {
+        for (size_t i = 3; i < image.rgba.size(); i += 4)
+            image.rgba[i] = 255;
+    }
     return image;
 }
 
@@ -442,7 +472,12 @@ std::unique_ptr<SdlTexture> SdlRenderDevice::MakeTexture(SurfacePtr surface) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(texture, surface->w, surface->h);
+    const int w = surface->w, h = surface->h;
+    const bool opaque = AllOpaque(surface.get());
+    // In software a turned sprite is drawn from its pixels (SoftwareQuad); small ones keep them.
+    SurfacePtr pixels;
+    if (_software && static_cast<long long>(w) * h <= kKeptPixelsLimit) pixels = std::move(surface);
+    return std::make_unique<SdlTexture>(texture, w, h, opaque, std::move(pixels));
 }
 
 const Texture* SdlRenderDevice::Sprite(std::string_view name, int pixelWidth, int pixelHeight) {
@@ -538,6 +573,46 @@ std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const in
     return AxisQuad{SDL_FRect{minX, minY, maxX - minX, maxY - minY}, v[0].color};
 }
 
+// The whole texture on a parallelogram in one colour: a sprite turned, mirrored or sheared.
+struct TurnedQuad {
+    Vec2 origin, across, down;  // the texture's top-left corner, and its top and left edges
+    Color color;
+};
+
+std::optional<TurnedQuad> AsTurnedQuad(std::span<const Vertex> v, std::span<const int> indices) {
+    if (v.size() != 4 || indices.size() != 6) return std::nullopt;
+    const Vertex *topLeft = nullptr, *topRight = nullptr, *bottomLeft = nullptr, *bottomRight = nullptr;
+    for (const Vertex& p : v) {
+        if (!(p.color == v[0].color)) return std::nullopt;
+        const Vertex** slot = p.uv == Vec2{0, 0}   ? &topLeft
+                              : p.uv == Vec2{1, 0} ? &topRight
+                              : p.uv == Vec2{0, 1} ? &bottomLeft
+                              : p.uv == Vec2{1, 1} ? &bottomRight
+                                                   : nullptr;
+        if (!slot || *slot) return std::nullopt;
+        *slot = &p;
+    }
+    const Vec2 across = topRight->position - topLeft->position;
+    const Vec2 down = bottomLeft->position - topLeft->position;
+    const float w = std::hypot(across.x, across.y), h = std::hypot(down.x, down.y);
+    if (w < 1 || h < 1) return std::nullopt;
+    const Vec2 far = topLeft->position + across + down;
+    const bool parallelogram = std::fabs(far.x - bottomRight->position.x) < 0.01f &&
+                               std::fabs(far.y - bottomRight->position.y) < 0.01f;
+    const float full = std::fabs(across.x * down.y - across.y * down.x);
+    if (!parallelogram || full < 1) return std::nullopt;
+    // Both triangles inside the parallelogram, covering it.
+    float area = 0;
+    for (size_t t = 0; t < 6; t += 3) {
+        const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a > 3 || b > 3 || c > 3) return std::nullopt;
+        const Vec2 p = v[a].position, q = v[b].position, r = v[c].position;
+        area += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+    }
+    if (std::fabs(area - full) > 0.01f * full) return std::nullopt;
+    return TurnedQuad{topLeft->position, across, down, v[0].color};
+}
+
 }  // namespace
 
 bool SdlRenderDevice::ClipChangesPixels(const Texture* texture, std::span<const Vertex> vertices,
@@ -551,24 +626,50 @@ bool SdlRenderDevice::ClipChangesPixels(const Texture* texture, std::span<const 
            static_cast<int>(quad->rect.h) != texture->Height();
 }
 
+void SdlRenderDevice::DrawBlended(bool blend) {
+    const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (mode == _drawMode) return;
+    _drawMode = mode;
+    SDL_SetRenderDrawBlendMode(_renderer, mode);
+}
+
 void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                    std::span<const int> indices) {
     if (vertices.empty() || _clipEmpty) return;
-    SDL_Texture* quadTexture = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
-    if (auto quad = AsAxisQuad(vertices, indices, quadTexture != nullptr)) {
+    const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
+    SDL_Texture* handle = sdlTexture ? sdlTexture->Handle() : nullptr;
+    if (auto quad = AsAxisQuad(vertices, indices, handle != nullptr)) {
         const Color c = quad->color;
-        if (quadTexture) {
-            SDL_SetTextureColorMod(quadTexture, Channel(c.r), Channel(c.g), Channel(c.b));
-            SDL_SetTextureAlphaMod(quadTexture, Channel(c.a));
-            SDL_RenderCopyF(_renderer, quadTexture, nullptr, &quad->rect);
-            SDL_SetTextureColorMod(quadTexture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(quadTexture, 255);
+        const Uint8 alpha = Channel(c.a);
+        if (handle) {
+            sdlTexture->Blend(alpha < 255 || !sdlTexture->Opaque());
+            SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
+            SDL_SetTextureAlphaMod(handle, alpha);
+            SDL_RenderCopyF(_renderer, handle, nullptr, &quad->rect);
+            SDL_SetTextureColorMod(handle, 255, 255, 255);
+            SDL_SetTextureAlphaMod(handle, 255);
         } else {
-            SDL_SetRenderDrawColor(_renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+            DrawBlended(alpha < 255);
+            SDL_SetRenderDrawColor(_renderer, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
             SDL_RenderFillRectF(_renderer, &quad->rect);
         }
         return;
     }
+    if (_software && handle && sdlTexture->Pixels()) {
+        if (auto turned = AsTurnedQuad(vertices, indices)) {
+            // SDL's software triangles sample the nearest texel, which leaves turned sprites with
+            // stepped edges; they are filtered smooth here, as a GPU does.
+            if (SDL_Surface* target = SoftwareTarget()) {
+                SDL_RenderFlush(_renderer);  // what SDL has queued lies below
+                const SDL_Rect bounds{0, 0, target->w, target->h};
+                const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;
+                DrawTexturedParallelogram(target, clip, sdlTexture->Pixels(), turned->origin, turned->across,
+                                          turned->down, turned->color);
+                return;
+            }
+        }
+    }
+    bool opaque = true;
     _vertexScratch.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
@@ -576,15 +677,27 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
             SDL_FPoint{v.position.x, v.position.y},
             SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
             SDL_FPoint{v.uv.x, v.uv.y}};
+        opaque = opaque && _vertexScratch[i].color.a == 255;
     }
-    SDL_Texture* handle = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
+    if (sdlTexture) {
+        sdlTexture->Blend(!opaque || !sdlTexture->Opaque());
+    } else {
+        DrawBlended(!opaque);
+    }
     const int rc =
         SDL_RenderGeometry(_renderer, handle, _vertexScratch.data(), static_cast<int>(_vertexScratch.size()),
                            indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ReportOnce(_reportedGeometry, Format("Render: geometry not drawn: {0}", SdlError()));
 }
 
+SDL_Surface* SdlRenderDevice::SoftwareTarget() {
+    if (!_software) return nullptr;
+    if (_surface) return _surface.get();
+    return _window ? SDL_GetWindowSurface(_window) : nullptr;
+}
+
 void SdlRenderDevice::SetClip(std::optional<RectI> clip) {
+    _clip = clip;
     // SDL treats an empty clip rectangle as "no clip"; here it means nothing is visible.
     _clipEmpty = clip && (clip->w <= 0 || clip->h <= 0);
     if (!clip || _clipEmpty) {
