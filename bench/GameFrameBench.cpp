@@ -142,6 +142,11 @@ void BM_FrameDuringPourOn14Tubes(benchmark::State& state) {
         const FrameReport& report = app.Renderer().LastFrame();
         redrawn += report.drawn ? static_cast<double>(report.pixels) / (1080.0 * 1920.0) : 0;
         fullFrames += report.full ? 1 : 0;
+        if (getenv("SHOW_REGIONS") && frames % 10 == 0) {
+            for (const RectI& r : app.Renderer().LastRegions())
+                fprintf(stderr, "[%d,%d %dx%d] ", r.x, r.y, r.w, r.h);
+            fprintf(stderr, "\n");
+        }
     }
     if (frames == 0) return;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

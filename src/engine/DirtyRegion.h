@@ -1,7 +1,8 @@
 #pragma once
 // The part of the screen a frame must redraw: a few rectangles in device pixels that never
-// overlap, so each can be cleared and redrawn on its own. Rectangles that overlap are merged into
-// their bounds, and so are the two that grow least once there are too many.
+// overlap, so each can be cleared and redrawn on its own. A rectangle that overlaps others is cut
+// into the pieces outside them; rectangles merge into their bounds when that adds little, and the
+// two that grow least merge once there are too many.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -21,10 +22,12 @@ long long Area(const RectI& r);
 
 class DirtyRegion {
 public:
-    static constexpr size_t MaxRects = 8;
+    static constexpr size_t MaxRects = 16;
 
     void Clear() { _count = 0; }
     void Add(const RectI& rect);  // empty rectangles are ignored
+    // Adds the rectangle so that one rectangle of the region holds it whole.
+    void AddWhole(const RectI& rect);
     bool Empty() const { return _count == 0; }
     std::span<const RectI> Rects() const { return {_rects.data(), _count}; }
     long long Area() const;
@@ -34,6 +37,9 @@ public:
 
 private:
     void RemoveAt(size_t index);
+    void Absorb(RectI& rect);  // takes every rectangle it overlaps into its bounds
+    void Place(RectI rect);    // one that overlaps none
+    void MergeNeighbours();
     std::array<RectI, MaxRects> _rects{};
     size_t _count = 0;
 };

@@ -213,7 +213,7 @@ bool SceneRenderer::HoldWholeDraws() {
         bool grew = false;
         for (const DrawCommand& c : list.Commands()) {
             if (!c.wholeOnly || !_region.Intersects(c.bounds) || _region.HoldsWhole(c.bounds)) continue;
-            _region.Add(c.bounds);
+            _region.AddWhole(c.bounds);
             grew = true;
         }
         if (!grew) return true;

@@ -98,6 +98,10 @@ public:
                 bool full = false);
     size_t DrawCalls() const { return _context._drawCalls; }
     const FrameReport& LastFrame() const { return _report; }
+    // The rectangles the last partial frame redrew (empty after a whole one).
+    std::span<const RectI> LastRegions() const {
+        return _report.full ? std::span<const RectI>() : _region.Rects();
+    }
     // Draws the next frame whole (the device's pixels were lost or replaced).
     void Invalidate() { _haveFrame = false; }
 

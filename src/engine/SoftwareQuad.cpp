@@ -65,36 +65,58 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
     const bool lockTarget = SDL_MUSTLOCK(target);
     if (lockTarget && SDL_LockSurface(target) != 0) return;
     const auto* texels = static_cast<const uint8_t*>(texture->pixels);
+    const int pitch = texture->pitch;
     auto fetch = [&](int x, int y) -> uint32_t {
         if (x < 0 || y < 0 || x >= tw || y >= th) return 0;
-        return reinterpret_cast<const uint32_t*>(texels + y * texture->pitch)[x];
+        return reinterpret_cast<const uint32_t*>(texels + y * pitch)[x];
     };
+    // Texel coordinates in 16.16 fixed point, offset by one texel so they stay positive.
+    constexpr float kFixed = 65536.0f;
+    const auto uStep = static_cast<int32_t>(std::lround(uxStep * kFixed));
+    const auto vStep = static_cast<int32_t>(std::lround(vxStep * kFixed));
     for (int y = y0; y <= y1; ++y) {
         const float uRow = u0 + static_cast<float>(y) * uyStep, vRow = v0 + static_cast<float>(y) * vyStep;
         int first = x0, last = x1;
         Span(uRow, uxStep, -1.0f, static_cast<float>(tw), first, last);
         Span(vRow, vxStep, -1.0f, static_cast<float>(th), first, last);
+        if (first > last) continue;
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
-        for (int x = first; x <= last; ++x) {
-            const float u = uRow + static_cast<float>(x) * uxStep, v = vRow + static_cast<float>(x) * vxStep;
-            const float fu = std::floor(u), fv = std::floor(v);
-            const int iu = static_cast<int>(fu), iv = static_cast<int>(fv);
-            const uint32_t t00 = fetch(iu, iv), t10 = fetch(iu + 1, iv), t01 = fetch(iu, iv + 1),
-                           t11 = fetch(iu + 1, iv + 1);
+        int32_t u =
+            static_cast<int32_t>(std::lround((uRow + static_cast<float>(first) * uxStep + 1.0f) * kFixed));
+        int32_t v =
+            static_cast<int32_t>(std::lround((vRow + static_cast<float>(first) * vxStep + 1.0f) * kFixed));
+        for (int x = first; x <= last; ++x, u += uStep, v += vStep) {
+            if (u < 0 || v < 0) continue;
+            const int iu = (u >> 16) - 1, iv = (v >> 16) - 1;
+            uint32_t t00, t10, t01, t11;
+            if (iu >= 0 && iv >= 0 && iu + 1 < tw && iv + 1 < th) {
+                const auto* row0 = reinterpret_cast<const uint32_t*>(texels + iv * pitch) + iu;
+                const auto* row1 = reinterpret_cast<const uint32_t*>(texels + (iv + 1) * pitch) + iu;
+                t00 = row0[0];
+                t10 = row0[1];
+                t01 = row1[0];
+                t11 = row1[1];
+            } else {
+                t00 = fetch(iu, iv);
+                t10 = fetch(iu + 1, iv);
+                t01 = fetch(iu, iv + 1);
+                t11 = fetch(iu + 1, iv + 1);
+            }
             if (((t00 | t10 | t01 | t11) >> 24) == 0) continue;
-            const auto fx = static_cast<uint32_t>((u - fu) * kOne),
-                       fy = static_cast<uint32_t>((v - fv) * kOne);
+            const auto fx = static_cast<uint32_t>(u >> (16 - kFractionBits)) & (kOne - 1);
+            const auto fy = static_cast<uint32_t>(v >> (16 - kFractionBits)) & (kOne - 1);
             const uint32_t w00 = (kOne - fx) * (kOne - fy), w10 = fx * (kOne - fy), w01 = (kOne - fx) * fy,
                            w11 = fx * fy;
             // Weighted by alpha as well, so transparent texels lend no colour.
             const uint32_t a00 = w00 * (t00 >> 24), a10 = w10 * (t10 >> 24), a01 = w01 * (t01 >> 24),
                            a11 = w11 * (t11 >> 24);
+            const uint32_t alpha = a00 + a10 + a01 + a11;
+            if (alpha == 0) continue;
             auto channel = [&](int shift) {
                 return a00 * ((t00 >> shift) & 0xFF) + a10 * ((t10 >> shift) & 0xFF) +
                        a01 * ((t01 >> shift) & 0xFF) + a11 * ((t11 >> shift) & 0xFF);
             };
-            const float sa = static_cast<float>(a00 + a10 + a01 + a11) * ka;  // 0..1
-            if (sa <= 0) continue;
+            const float sa = static_cast<float>(alpha) * ka;  // 0..1
             const float keep = 1.0f - sa;
             const uint32_t d = out[x];
             auto mix = [&](float premultiplied, int shift) {
