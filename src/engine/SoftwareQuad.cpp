@@ -81,13 +81,13 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
         Span(vRow, vxStep, -1.0f, static_cast<float>(th), first, last);
         if (first > last) continue;
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
-        int32_t u =
-            static_cast<int32_t>(std::lround((uRow + static_cast<float>(first) * uxStep + 1.0f) * kFixed));
-        int32_t v =
-            static_cast<int32_t>(std::lround((vRow + static_cast<float>(first) * vxStep + 1.0f) * kFixed));
+        // From the row's start at pixel 0, so a pixel's texel does not depend on where a clip begins.
+        const int64_t uBase = std::llround((static_cast<double>(uRow) + 1.0) * kFixed);
+        const int64_t vBase = std::llround((static_cast<double>(vRow) + 1.0) * kFixed);
+        int64_t u = uBase + int64_t{first} * uStep, v = vBase + int64_t{first} * vStep;
         for (int x = first; x <= last; ++x, u += uStep, v += vStep) {
             if (u < 0 || v < 0) continue;
-            const int iu = (u >> 16) - 1, iv = (v >> 16) - 1;
+            const int iu = static_cast<int>(u >> 16) - 1, iv = static_cast<int>(v >> 16) - 1;
             uint32_t t00, t10, t01, t11;
             if (iu >= 0 && iv >= 0 && iu + 1 < tw && iv + 1 < th) {
                 const auto* row0 = reinterpret_cast<const uint32_t*>(texels + iv * pitch) + iu;
