@@ -15,8 +15,8 @@
 #include "app/EngineDemo.h"
 #include "control/AutoPlayer.h"
 #include "control/BoardDump.h"
-#include "control/GameScene.h"
 #include "control/EnterManager.h"
+#include "control/GameScene.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
@@ -50,6 +50,7 @@ std::unique_ptr<RenderDevice> MakeDevice(bool& headless) {
     options.headless = headless;
     options.width = headless ? static_cast<int>(Canvas::kReferenceSize.x) : kWindowWidth;
     options.height = headless ? static_cast<int>(Canvas::kReferenceSize.y) : kWindowHeight;
+    options.spriteCache = ProfileFolder::Path() / "SpriteCache";
     if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     std::unique_ptr<RenderDevice> device = CreateSdlRenderDevice(options);
     if (!device && !headless) {
@@ -71,7 +72,8 @@ GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
             s.useTestConfig = true;
             s.language = *locale;
         } else {
-            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env + "' is not a language; ignored");
+            Log::Warning(std::string("flasko: FLASKO_TEST_LANGUAGE '") + env +
+                         "' is not a language; ignored");
         }
     }
     return s;

@@ -166,7 +166,10 @@ void App::Draw() {
     _redraw = false;
     Canvas& canvas = Canvas::Instance();
     // A frame that would look like the one on screen is not drawn; a screenshot then saves that one.
-    if (_renderer.Render(*_device, canvas.Root(), canvas.CanvasToScreenMatrix(), _clear, full)) {
+    const bool drawn = _renderer.Render(*_device, canvas.Root(), canvas.CanvasToScreenMatrix(), _clear, full,
+                                        GameClock::FrameCount());
+    if (_renderer.ShowedCoarseSprites()) scene.MarkChanged();
+    if (drawn) {
         ++_framesDrawn;
         if (_framesDrawn % kReleaseEvery == 0) _device->ReleaseUnused();
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/DirtyRegion.h"
+#include "engine/Hash64.h"
 
 namespace flasko {
 
@@ -14,28 +14,6 @@ namespace {
 constexpr int kBoundsMargin = 2;
 // How far ahead the diff looks for a draw that moved in the list (one inserted or removed).
 constexpr size_t kLookAhead = 48;
-
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
-}
-
-uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, p + i, 8);
-        h = Mix(h, v);
-    }
-    if (i < size) {
-        uint64_t v = 0;
-        std::memcpy(&v, p + i, size - i);
-        h = Mix(h, v);
-    }
-    return h;
-}
 
 bool SameDraw(const DrawCommand& a, const DrawCommand& b) {
     return a.digest == b.digest && a.bounds == b.bounds;
@@ -77,17 +55,17 @@ void DisplayList::Add(const Texture* texture, std::span<const Vertex> vertices, 
     c.clip = clip;
     c.bounds = bounds;
     c.wholeOnly = wholeOnly;
-    uint64_t h = Mix(0x51ED270B27A4A1DDull, texture ? texture->Serial() : 0);
-    h = Mix(h, clip ? (static_cast<uint64_t>(static_cast<uint32_t>(clip->x)) << 32 |
-                       static_cast<uint32_t>(clip->y))
-                    : 1);
-    h = Mix(h, clip ? (static_cast<uint64_t>(static_cast<uint32_t>(clip->w)) << 32 |
-                       static_cast<uint32_t>(clip->h))
-                    : 1);
-    h = Mix(h, vertices.size());
-    h = MixBytes(h, vertices.data(), vertices.size_bytes());
-    h = Mix(h, indices.size());
-    h = MixBytes(h, indices.data(), indices.size_bytes());
+    uint64_t h = HashMix(0x51ED270B27A4A1DDull, texture ? texture->Serial() : 0);
+    h = HashMix(h, clip ? (static_cast<uint64_t>(static_cast<uint32_t>(clip->x)) << 32 |
+                           static_cast<uint32_t>(clip->y))
+                        : 1);
+    h = HashMix(h, clip ? (static_cast<uint64_t>(static_cast<uint32_t>(clip->w)) << 32 |
+                           static_cast<uint32_t>(clip->h))
+                        : 1);
+    h = HashMix(h, vertices.size());
+    h = HashBytes(vertices.data(), vertices.size_bytes(), h);
+    h = HashMix(h, indices.size());
+    h = HashBytes(indices.data(), indices.size_bytes(), h);
     c.digest = h;
     _commands.push_back(c);
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());

@@ -82,7 +82,19 @@ struct RenderDeviceOptions {
     int width = 1080;       // window or surface size in pixels
     int height = 1920;
     std::string title = "Flasko";
-    bool vsync = false;  // the app loop caps the frame rate itself
+    bool vsync = false;                 // the app loop caps the frame rate itself
+    std::filesystem::path spriteCache;  // where large sprite rasters are kept between runs; empty: nowhere
+    size_t textureBudgetBytes = 0;      // textures held at most (0: the device's own budget)
+};
+
+// What the device's texture caches have done so far.
+struct RenderCacheStats {
+    size_t spriteRasters = 0;    // sprites rasterised
+    size_t spriteDiskReads = 0;  // large sprite rasters read back from the disk instead
+    size_t textRasters = 0;
+    size_t textureBytes = 0;  // held now
+    size_t peakTextureBytes = 0;
+    size_t evictions = 0;  // textures let go for the budget
 };
 
 class RenderDevice {
@@ -134,6 +146,7 @@ public:
 
     // Drops cached textures not used since the previous call (sprites of an old theme, old texts).
     virtual void ReleaseUnused() = 0;
+    virtual RenderCacheStats CacheStats() const { return {}; }
 
     // The window, when there is one: for the app loop's minimise (home) and title.
     virtual void MinimizeWindow() = 0;

@@ -29,11 +29,36 @@ float RenderContext::PixelsPerUnit() const {
     return std::sqrt(std::fabs(Determinant(_toDevice)));
 }
 
+namespace {
+
+// A sprite whose size changes from frame to frame (a scale animation) is rasterised at sizes from
+// a ladder of quarter octaves about its own size, and stretched to the exact size as it is drawn:
+// a few rasters serve the whole animation. Once the size holds, it is rasterised exactly.
+int CoarseSide(int exact, float own) {
+    if (own <= 0) return exact;
+    const double step = std::ceil(std::log2(static_cast<double>(exact) / own) * 4.0) / 4.0;
+    return std::clamp(static_cast<int>(std::lround(own * std::exp2(step))), 1, 4096);
+}
+
+}  // namespace
+
 const Texture* RenderContext::Sprite(std::string_view name, Vec2 localSize) {
     const float sx = std::hypot(_toDevice.a, _toDevice.b);
     const float sy = std::hypot(_toDevice.c, _toDevice.d);
-    const int w = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.x) * sx)), 1, 4096);
-    const int h = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.y) * sy)), 1, 4096);
+    int w = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.x) * sx)), 1, 4096);
+    int h = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.y) * sy)), 1, 4096);
+    if (_graphic) {
+        Graphic::SpriteSize& s = *_graphic->_spriteSize;
+        if (s.frame != _frame) s = {w, h, _frame, s.width, s.height, s.frame};
+        const bool changing = s.lastFrame + 1 == _frame && (s.lastWidth != w || s.lastHeight != h);
+        if (changing) {
+            if (const auto own = _device->SpriteSize(name)) {
+                w = CoarseSide(w, own->x);
+                h = CoarseSide(h, own->y);
+                _coarse = true;
+            }
+        }
+    }
     const Texture* t = _device->Sprite(name, w, h);
     if (!t && _missing.insert(std::string(name)).second) {
         Log::Warning("SceneRenderer: no sprite named '" + std::string(name) + "'; drawn as a flat colour");
@@ -138,7 +163,8 @@ RectI DeviceBounds(const Affine& m, const Rect& r) {
 }  // namespace
 
 bool SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine& canvasToDevice, Color clear,
-                           bool full) {
+                           bool full, std::optional<uint64_t> frame) {
+    _context._frame = frame ? *frame : _context._frame + 1;
     const int width = device.OutputWidth(), height = device.OutputHeight();
     _current ^= 1;
     DisplayList& list = _lists[_current];
@@ -195,6 +221,7 @@ void SceneRenderer::Record(const Node& root, const Affine& canvasToDevice) {
     _convexClips.clear();
     _context._drawCalls = 0;
     _context._clip.reset();
+    _context._coarse = false;
     Walk(root, canvasToDevice, {}, true, 1.0f, std::nullopt, -1);
     if (!_deferred.empty()) {
         std::sort(_deferred.begin(), _deferred.end(), [](const Deferred& a, const Deferred& b) {
@@ -290,7 +317,9 @@ void SceneRenderer::DrawGraphic(Graphic& graphic, const Affine& toDevice, float 
     _context._clip = use;
     _context._toDevice = toDevice;
     _context._alpha = alpha;
+    _context._graphic = &graphic;
     graphic.Draw(_context);
+    _context._graphic = nullptr;
 }
 
 void SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 parentSize, bool isRoot,

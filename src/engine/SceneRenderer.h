@@ -66,6 +66,9 @@ private:
     void Record(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
     RenderDevice* _device = nullptr;
+    Graphic* _graphic = nullptr;  // the one drawing
+    uint64_t _frame = 0;          // the frame being recorded
+    bool _coarse = false;         // a sprite of this frame was rasterised coarsely
     DisplayList* _list = nullptr;
     RectI _screen;
     std::optional<RectI> _clip;
@@ -93,9 +96,10 @@ class SceneRenderer {
 public:
     // One frame of the tree under `root` (the canvas root). With `full`, or when the device keeps
     // no frame, everything is cleared and drawn; otherwise only what changed since the last drawn
-    // frame. Returns whether anything was drawn.
+    // frame. Returns whether anything was drawn. `frame` numbers the app's frames (sprites whose
+    // size changes from one frame to the next are rasterised coarsely); by default the next one.
     bool Render(RenderDevice& device, const Node& root, const Affine& canvasToDevice, Color clear,
-                bool full = false);
+                bool full = false, std::optional<uint64_t> frame = std::nullopt);
     size_t DrawCalls() const { return _context._drawCalls; }
     const FrameReport& LastFrame() const { return _report; }
     // The rectangles the last partial frame redrew (empty after a whole one).
@@ -104,6 +108,9 @@ public:
     }
     // Draws the next frame whole (the device's pixels were lost or replaced).
     void Invalidate() { _haveFrame = false; }
+    // The last recorded frame showed a sprite rasterised coarsely while its size changed: the
+    // next frame must be recorded too, so the exact raster replaces it once the size holds.
+    bool ShowedCoarseSprites() const { return _context._coarse; }
 
     // A partial frame is drawn while it covers at most this share of the screen.
     static constexpr float kPartialShare = 0.5f;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Canvas.h"
+#include "engine/GameClock.h"
 #include "engine/RenderDevice.h"
 #include "engine/SceneRenderer.h"
 #include "support/CompleteScreen.h"
@@ -69,8 +70,9 @@ protected:
 
     void Compare() {
         Canvas& canvas = Canvas::Instance();
+        // The same frame number: sprites whose size changes are rasterised alike by both.
         _wholeRenderer.Render(*_whole, canvas.Root(), canvas.CanvasToScreenMatrix(),
-                              App::Instance().ClearColor(), true);
+                              App::Instance().ClearColor(), true, GameClock::FrameCount());
         const auto partial = App::Instance().Device()->CaptureFrame();
         const auto whole = _whole->CaptureFrame();
         ASSERT_TRUE(partial && whole);
