@@ -140,12 +140,15 @@ int RunFlasko(int argc, char** argv) {
     App& app = App::Instance();
     app.Init(std::move(device), headless ? nullptr : std::make_unique<SdlPlatformEvents>());
     app.SetFastStepping(o.fast);
+    app.SetDrawOnlyForScreenshots(headless);
     app.SetClearColor(Color::FromHex(0x1E2A38));
     Canvas::Instance().FitToScreen();
 
     // The app owns the sound; the game plays through it.
     if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    std::unique_ptr<Audio> audio = CreateSdlAudio();
+    AudioOptions audioOptions;
+    if (headless) audioOptions.bufferSamples = 256;  // the silent device's thread ends quickly at exit
+    std::unique_ptr<Audio> audio = CreateSdlAudio(audioOptions);
     SoundManager::SetAudio(audio.get());
 
     // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.

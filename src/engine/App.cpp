@@ -162,6 +162,7 @@ void App::Draw() {
         return;
     }
     if (!changed && !_redraw && _shots.empty()) return;
+    if (_drawOnlyForShots && _shots.empty()) return;  // the next drawn frame catches up with all of it
     const bool full = _redraw;
     _redraw = false;
     Canvas& canvas = Canvas::Instance();

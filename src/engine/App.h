@@ -85,6 +85,8 @@ public:
     // --- drawing ---
     // The next frame is drawn whole (the window was uncovered or resized; pictures of a scene).
     void RequestRedraw() { _redraw = true; }
+    // Offscreen, where nobody sees a frame unless it is saved: frames are drawn only for screenshots.
+    void SetDrawOnlyForScreenshots(bool on) { _drawOnlyForShots = on; }
     // Written after the next drawn frame; `done` hears whether it worked.
     void RequestScreenshot(std::filesystem::path path, std::function<void(bool ok)> done = {});
     Color ClearColor() const { return _clear; }
@@ -130,6 +132,7 @@ private:
     bool _paused = false;
     bool _redraw = true;
     bool _changedLastFrame = true;
+    bool _drawOnlyForShots = false;
     bool _textInput = false;
     Color _clear = Color::Black();
     uint64_t _framesDrawn = 0;

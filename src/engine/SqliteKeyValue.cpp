@@ -126,8 +126,8 @@ void SqliteKeyValue::Open() {
         &mode, nullptr);
     check(rc, "journal mode");
     if (mode != "wal") throw OpenError(_file.string() + ": WAL mode refused (" + mode + ")", SQLITE_CANTOPEN);
-    // In WAL mode NORMAL never corrupts and keeps every commit across a process crash;
-    // Flush() adds the disk sync that a power cut needs.
+    // In WAL mode NORMAL never corrupts and keeps every commit across a crash of the process;
+    // only a power cut can take the last commits back.
     check(sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr), "synchronous");
 
     std::string verdict;
@@ -268,11 +268,9 @@ std::vector<std::string> SqliteKeyValue::Keys() const {
 }
 
 void SqliteKeyValue::Flush() {
-    std::lock_guard lock(_mutex);
-    // A full checkpoint syncs the log, copies it into the main file and syncs that too.
-    if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK) {
-        Fail("flush");
-    }
+    // Every set is in the log when it returns, and a crash of the game cannot undo it (WAL with
+    // synchronous=NORMAL): that is what the profile promises, so nothing waits for the disk here.
+    // SQLite moves the log into the file by itself as it grows.
 }
 
 }  // namespace flasko

@@ -46,7 +46,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     std::vector<std::string> Keys() const;
-    // Makes every committed write durable on disk (survives a power cut, not only a crash).
+    // Every write is committed and survives a crash of the process when it returns; Flush adds
+    // nothing (the stores promise no more than that) and stays for the callers that ask for it.
     void Flush();
 
 private:

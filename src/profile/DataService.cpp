@@ -42,6 +42,9 @@ DataService::DataService(std::string_view databaseName) {
         throw DatabaseError("cannot open " + _path.string() + ": " + why);
     }
     sqlite3_busy_timeout(_db.get(), 2000);
+    // Like the other profile stores: a commit survives a crash of the game without a disk sync.
+    sqlite3_exec(_db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(_db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     BrioLog::Log(*this, "", "Final PATH: {0}", _path.string());
 }
 
