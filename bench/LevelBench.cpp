@@ -8,9 +8,17 @@
 #include <new>
 #include <vector>
 
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "core/AutoSolveAI.h"
 #include "core/LevelManager.h"
+#include "core/Util.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 #include "CountingAllocator.h"
 
@@ -60,6 +68,51 @@ void BM_ReadAllPackagedLevels(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_ReadAllPackagedLevels)->Unit(benchmark::kMillisecond);
+
+// The floor: a plain loop of the same three steps with the libraries' own calls and nothing of
+// the game's (read the file whole, OpenSSL's Base64 and AES with one context, the JSON library's
+// parser into its own tree). Reading all levels is compared with this, measured in the same run.
+void BM_PlainReadDecipherParseFloor(benchmark::State& state) {
+    Log::SetEnabled(false);
+    LevelManager::Instance().Init();
+    const int count = LevelManager::Instance().TotalLevelCount();
+    const std::string key(Util::DefaultCipherKey);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    std::vector<unsigned char> bytes(1 << 16), plain(1 << 16);
+    char name[64];
+    for (auto _ : state) {
+        size_t tubes = 0;
+        for (int n = 0; n < count; ++n) {
+            std::snprintf(name, sizeof name, "/Level/Level_%05d.txt", n);
+            std::FILE* f = std::fopen((Resources::Root().string() + name).c_str(), "rb");
+            if (!f) continue;
+            std::string text;
+            char chunk[4096];
+            for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+                text.append(chunk, got);
+            std::fclose(f);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            int len = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                      static_cast<int>(text.size()));
+            if (len < 0) continue;
+            len -= text.size() >= 1 && text.back() == '='
+                       ? (text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1)
+                       : 0;
+            int out1 = 0, out2 = 0;
+            EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr,
+                               reinterpret_cast<const unsigned char*>(key.data()), nullptr);
+            EVP_DecryptUpdate(ctx, plain.data(), &out1, bytes.data(), len);
+            EVP_DecryptFinal_ex(ctx, plain.data() + out1, &out2);
+            const auto json = nlohmann::json::parse(plain.data(), plain.data() + out1 + out2);
+            tubes += json["LevelContain"].size();
+        }
+        benchmark::DoNotOptimize(tubes);
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    state.counters["levels"] = count;
+}
+BENCHMARK(BM_PlainReadDecipherParseFloor)->Unit(benchmark::kMillisecond);
 
 void BM_SolveHardestPackaged(benchmark::State& state) {
     const PackagedBoards& d = Boards();

@@ -38,6 +38,7 @@ private:
     LevelData RequireLevel(int levelIndex) const;
 
     int _totalLevelCount = 0;
+    mutable std::string _fileText;  // the file being read, its storage kept for the next one
 };
 
 }  // namespace flasko

@@ -1,5 +1,7 @@
 #include "core/Records.h"
 
+#include "core/LevelDataReader.h"
+
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -224,17 +226,10 @@ TubeData FromJson<TubeData>(const std::string& text) {
     return Guard([&] { return TubeFrom(ParseObject(text)); });
 }
 
+// Level files are read in thousands (the level checks), so straight into the record.
 template <>
 LevelData FromJson<LevelData>(const std::string& text) {
-    return Guard([&] {
-        Json j = ParseObject(text);
-        LevelData v;
-        Read(j, "Id", v.Id);
-        Read(j, "LevelIndex", v.LevelIndex);
-        ReadEnum(j, "LevelType", v.LevelType);
-        Read(j, "LevelContain", v.LevelContain);
-        return v;
-    });
+    return ReadLevelData(text);
 }
 
 template <>
