@@ -5,6 +5,20 @@ function(flasko_library name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  # Files under a web/ folder belong to the web build, and replace there the desktop files named in
+  # FLASKO_WEB_REPLACES (cmake/FlaskoWebDeps.cmake).
+  set(kept)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/src ${source})
+    if(EMSCRIPTEN)
+      if(NOT relative IN_LIST FLASKO_WEB_REPLACES)
+        list(APPEND kept ${source})
+      endif()
+    elseif(NOT relative MATCHES "(^|/)web/")
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(sources ${kept})
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -13,14 +27,16 @@ function(flasko_library name)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_common.h)
 endfunction()
 
-# One test executable per source folder, run by CTest test by test.
+# One test executable per source folder, run by CTest test by test; LABEL gives its tests a
+# CTest label (ctest -L LABEL runs only them, -LE LABEL all others).
 function(flasko_test_executable name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL" "")
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT found)
     return()
   endif()
   add_executable(${name} ${found})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
   add_dependencies(${name} flasko_data)
@@ -29,10 +45,14 @@ function(flasko_test_executable name dir)
   # The environment goes on after discovery: a list passed through gtest_discover_tests'
   # PROPERTIES loses all but its first entry.
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  set(label_property "")
+  if(arg_LABEL)
+    set(label_property " LABELS ${arg_LABEL}")
+  endif()
   file(WRITE ${env_script}
     "foreach(test IN LISTS ${name}_TESTS)\n"
     "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT "
-    "\"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FLASKO_DATA=${FLASKO_DATA_OUT}\")\n"
+    "\"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FLASKO_DATA=${FLASKO_DATA_OUT}\"${label_property})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()

@@ -7,7 +7,9 @@ PACKAGES=(
   git ca-certificates build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev time
+  libpq-dev postgresql
+  libgtest-dev libgmock-dev libbenchmark-dev time clang-format
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-droid-fallback
 )
 

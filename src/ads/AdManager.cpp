@@ -5,6 +5,7 @@
 #include "control/GameEvents.h"
 #include "engine/BrioLog.h"
 #include "engine/EventBus.h"
+#include "engine/JsonInput.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Scheduler.h"
 #include "profile/BrioManager.h"
@@ -50,7 +51,8 @@ void AdManager::LoadAllAds() {
         [this, &scheduler] {
             if (!RewardedVideoLoaded()) LoadRewardVideo();
             scheduler.Delay(
-                1, [this] {
+                1,
+                [this] {
                     if (!InterstitialLoaded()) LoadInterstitial();
                 },
                 this);
@@ -124,7 +126,7 @@ std::string AdManager::GetAdAdjustToken(const TemplateTable<AdanalyticTemplate>&
 }
 
 void AdManager::OnIdfaTrackState(const std::string& state) {
-    const auto answer = nlohmann::json::parse(state, nullptr, false);
+    const auto answer = ParseJsonInput(state);
     if (answer.is_array() && answer.size() == 1) {
         const auto& value = answer[0];
         if (value.is_boolean()) {

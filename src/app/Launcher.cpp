@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "account/NetworkSettings.h"
 #include "app/EngineDemo.h"
 #include "control/AutoPlayer.h"
 #include "control/BoardDump.h"
@@ -151,6 +152,15 @@ int RunFlasko(int argc, char** argv) {
     std::unique_ptr<Audio> audio = CreateSdlAudio(audioOptions);
     SoundManager::SetAudio(audio.get());
 
+    // Where requests go: the profile's network.json, then --server and --server-ca.
+    const std::string network = NetworkSettings::Apply(
+        ProfileFolder::Path(), NetworkOverrides{o.server, o.serverCa.value_or(std::filesystem::path())});
+    if (!network.empty()) {
+        app.Shutdown();
+        SoundManager::SetAudio(nullptr);
+        return Fail(network);
+    }
+
     // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
@@ -232,6 +242,7 @@ int RunFlasko(int argc, char** argv) {
         // progress is saved).
         app.Pause();
     } catch (const std::exception& e) {
+        NetworkSettings::Shutdown();
         script.reset();
         bot.reset();
         app.Shutdown();
@@ -242,6 +253,7 @@ int RunFlasko(int argc, char** argv) {
     if (script && script->ErrorCount() > 0 && code == 0) code = 1;
     if (bot && bot->Failed() && code == 0) code = 1;
     if (failures > 0 && code == 0) code = 1;
+    NetworkSettings::Shutdown();  // requests in flight never hold the exit up for more than a second
     script.reset();
     bot.reset();
     app.Shutdown();

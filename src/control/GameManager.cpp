@@ -1,3 +1,6 @@
+// The game controller's level lifecycle: start-up, starting a level (fresh or resumed), restarts and
+// the next level, the tube list, completion and the win. Pours are in GameManagerPour.cpp, hints in
+// GameManagerHints.cpp, undo and saving in GameManagerUndo.cpp.
 #include "control/GameManager.h"
 
 #include <algorithm>
@@ -27,7 +30,6 @@
 #include "profile/SpecialLevelManager.h"
 #include "profile/StatusManager.h"
 #include "view/BoardPool.h"
-#include "view/GameColors.h"
 #include "view/GameScreen.h"
 #include "view/PanelPopGameComplete.h"
 #include "view/RewardedVideoAds.h"
@@ -89,19 +91,16 @@ void GameManager::ApplySettings() {
     _startMoveTubeTime = _settings.startMoveTubeTime;
     _endMoveTubeTime = _settings.endMoveTubeTime;
     _pullTime = _settings.pullTime > 0 ? _settings.pullTime : 1.0f;
-    _colorArr = _settings.colorArr;
     _water_sounds = _settings.waterSounds;
 }
 
 Color GameManager::ColorOf(int colorIndex) const {
-    if (colorIndex < 0 || static_cast<size_t>(colorIndex) >= _colorArr.size())
-        return _colorArr.empty() ? GameColors::Of(0) : _colorArr.front();
-    return _colorArr[static_cast<size_t>(colorIndex)];
+    return _settings.palette.Of(colorIndex);
 }
 
 Color GameManager::ColorFor(int colorIndex) {
-    if (GameManager* gm = Instance()) return gm->ColorOf(colorIndex);
-    return GameColors::Of(colorIndex);
+    const GameManager* gm = Instance();
+    return (gm ? gm->_settings.palette : Palette::Game()).Of(colorIndex);
 }
 
 bool GameManager::IsMysteryLevel() {
@@ -309,18 +308,9 @@ Board GameManager::GetNowLevelList() const {
     return board;
 }
 
-bool GameManager::IsRestoreData(int levelIndex, const std::optional<GameProcData>& data) const {
-    return data && data->LevelIndex == levelIndex && data->LevelType == 0 && data->GameLevelData != nullptr;
-}
-
-bool GameManager::CheckRestoreGame(int levelIndex, bool isFirstOpen, bool /*isRestart*/,
-                                   const std::optional<GameProcData>& procData) const {
-    return isFirstOpen && IsRestoreData(levelIndex, procData);
-}
-
 void GameManager::RestartGame() {
     StopReplay();
-    if (TubeObj* selected = _nowSelectTube) selected->OnTubeUnselectEvent.Invoke();
+    if (TubeObj* selected = _nowSelectTube) selected->OnTubeUnselectEvent->Invoke();
     UnselectTube(false, false);
     for (size_t i = 0; i < _tubeList.size(); ++i)
         ForceEndPullAnim(static_cast<int>(i));
@@ -464,101 +454,6 @@ void GameManager::CheckPop() {
                           }
                           StartGame(StatusManager::NowLevelIndex(), false, false, false);
                       }));
-}
-
-// --- undo and saving ---
-
-void GameManager::SaveUndoState(const TubeData& fromTube, const TubeData& toTube) {
-    UndoState entry(fromTube, toTube);
-    if (static_cast<int>(_undoList.size()) >= _maxUndoListCount) _undoList.erase(_undoList.begin());
-    _undoList.push_back(std::move(entry));
-    ++_ballMoveCount;
-    BrioLog::Log(*this, "本局移动步数：", std::to_string(_ballMoveCount));
-}
-
-void GameManager::Undo() {
-    if (_undoList.empty() || !_operationLockList.empty()) return;
-    _isGameStarted = true;
-    Tweens::Kill(WaterObj::kReversalId);
-    --_ballMoveCount;
-    BrioLog::Log(*this, "本局移动步数：", std::to_string(_ballMoveCount));
-    UnselectTube(false, false);
-    const UndoState entry = _undoList.back();
-    _undoList.pop_back();
-    const auto tubeAt = [this](int index) -> TubeObj* {
-        if (index < 0 || static_cast<size_t>(index) >= _tubeList.size()) return nullptr;
-        return _tubeList[static_cast<size_t>(index)];
-    };
-    for (int index : entry.reversedTubeIndexList) {
-        if (TubeObj* tube = tubeAt(index)) tube->ManualReversal();
-    }
-    if (entry.unlockIndex != 0) {
-        for (TubeObj* tube : _tubeList) {
-            if (tube->GetTubeData().KeyType == entry.unlockIndex) {
-                tube->RegetKey();
-                break;
-            }
-        }
-        GEvent_Game_Change_Lock_State relock;
-        relock.KeyAndLockType = entry.unlockIndex;
-        relock.LockState = true;
-        EventBus::Send(relock);
-    }
-    TubeObj* from = tubeAt(entry.fromTubeIndex);
-    TubeObj* to = tubeAt(entry.toTubeIndex);
-    if (from) from->ResetTubeByList(entry.fromContain, true);
-    if (to) {
-        to->ResetTubeByList(entry.toContain, true);
-        to->Uncomplete();
-    }
-}
-
-void GameManager::SaveGameProcData() {
-    if (_isViewingStep || _isGameComplete || _isCheatAutoSolving || !_pullingInTubeList.empty() ||
-        _baseLevelList.empty() || !gameLevelData)
-        return;
-    GameProcData data;
-    data.LevelIndex = StatusManager::NowLevelIndex();
-    data.LevelType = static_cast<int>(LevelType());
-    data.BaseLevelList = _baseLevelList;
-    data.History = _undoList;
-    data.GameLevelData = gameLevelData;
-    data.AddTubeCount = StatusManager::AddTubeCount();
-    data.ViewAllSteps = StatusManager::Viewallstep();
-    data.ViewTenSteps = StatusManager::View8step();
-    data.UndoCount = StatusManager::UndoCount();
-    const bool mystery = gameLevelData->MysteryLevel;
-    for (size_t i = 0; i < _tubeList.size(); ++i) {
-        const TubeObj* tube = _tubeList[i];
-        const TubeData& t = tube->GetTubeData();
-        if (t.KeyType > 0 && !tube->GetKeyState()) data.KeyLists.push_back(static_cast<int>(i));
-        if (t.LockType > 0 && !tube->GetLockState()) data.LockLists.push_back(static_cast<int>(i));
-        if (mystery) data.MysteryBalls.push_back(tube->mysiteryBalllCount());
-    }
-    BrioLog::Log(*this, TAG, "SaveGameProcData");
-    StatusManager::SaveGameProcData(data);
-}
-
-void GameManager::RestoreCheckTubeComplete() {
-    if (!_gameDataIsFromStore || !_procData) return;
-    const auto tubeAt = [this](int index) -> TubeObj* {
-        if (index < 0 || static_cast<size_t>(index) >= _tubeList.size()) return nullptr;
-        return _tubeList[static_cast<size_t>(index)];
-    };
-    if (gameLevelData && gameLevelData->MysteryLevel) {
-        for (size_t i = 0; i < _tubeList.size() && i < _procData->MysteryBalls.size(); ++i) {
-            const int hidden =
-                PourRules::MysteryHiddenAfterUndo(_procData->MysteryBalls[i], _tubeList[i]->GetTubeData());
-            _tubeList[i]->SetBallMask(hidden);
-            _tubeList[i]->SetMysiteryBalllCount(hidden);
-        }
-    }
-    for (int index : _procData->KeyLists) {
-        if (TubeObj* tube = tubeAt(index)) tube->RestoreHideKeyState();
-    }
-    for (int index : _procData->LockLists) {
-        if (TubeObj* tube = tubeAt(index)) tube->RestoreHideLockState();
-    }
 }
 
 // --- pour sounds ---

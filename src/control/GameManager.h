@@ -153,7 +153,7 @@ public:
     const std::vector<int>& OperationLockList() const { return _operationLockList; }
     const std::vector<int>& PullingInTubeList() const { return _pullingInTubeList; }
     TubeObj* NowSelectTube() const { return _nowSelectTube; }
-    const std::vector<Color>& ColorList() const { return _colorArr; }
+    const std::vector<Color>& ColorList() const { return _settings.palette.Colors(); }
     Color ColorOf(int colorIndex) const;
     const DumpWaterScriptable& WaterScriptable() const { return _waterScriptable; }
     const GameManagerSettings& Settings() const { return _settings; }
@@ -189,6 +189,8 @@ private:
     void ApplySettings();
     void FindGamePanel();
     void StopBoardAnimations();
+    // The tube at a board index; null outside the board.
+    TubeObj* TubeAt(int index) const;
     void ReturnMoveableMark(Node* mark);
     Node* TakeMoveableMark();
     static std::string ListText(const Board& board);
@@ -227,7 +229,6 @@ private:
     float _startMoveTubeTime = 0.25f;
     float _endMoveTubeTime = 0.25f;
     float _pullTime = 1;
-    std::vector<Color> _colorArr;
     std::vector<std::string> _water_sounds;
     DumpWaterScriptable _waterScriptable;
     std::vector<AudioSource*> _audioSourceSafeObjectPool;

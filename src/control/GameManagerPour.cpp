@@ -124,7 +124,7 @@ void GameManager::SelectTube(TubeObj& tube) {
     Tweens::Kill(Key("TubeUnselect", i));
     NodeTweens::AnchoredY(*tube.TubeHolder()->RTTube(), TubeObj::kSelectLift, TubeObj::kSelectTime)
         .SetId(Key("TubeSelect", i));
-    tube.OnTubeSelectEvent.Invoke();
+    tube.OnTubeSelectEvent->Invoke();
 }
 
 void GameManager::UnselectTube(bool anim, bool pulling) {
@@ -140,7 +140,7 @@ void GameManager::UnselectTube(bool anim, bool pulling) {
         NodeTweens::AnchoredPosition(*rtTube, {0, 0}, TubeObj::kSelectTime)
             .SetId(Key("TubeUnselect", i))
             .OnComplete([h, tube] {
-                if (h) tube->OnTubeUnselectEvent.Invoke();
+                if (h) tube->OnTubeUnselectEvent->Invoke();
             });
     } else if (!pulling) {
         Tweens::Kill(Key("TubeSelect", i));
@@ -193,9 +193,9 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
     const float startAngle = side * outTube.WaterAngle().GetPullAngle(emptyAbove);
     const float endAngle = side * outTube.WaterAngle().GetPullAngle(emptyAbove + outCount);
 
-    outTube.OnPullWaterStartEvent.Invoke();
+    outTube.OnPullWaterStartEvent->Invoke();
     for (TubeObj* tube : _tubeList)
-        tube->OnAnyMoveStartEvent.Invoke();
+        tube->OnAnyMoveStartEvent->Invoke();
 
     TubeObj* out = &outTube;
     TubeObj* in = &inTube;
@@ -293,10 +293,10 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
         outWater->SetTiltSide(nullptr);
         PutHolderBack(*out);
         outWater->UpdateWater();
-        out->OnPullWaterEndEvent.Invoke();
+        out->OnPullWaterEndEvent->Invoke();
         if (in->IsComplete()) SaveGameProcData();
         for (TubeObj* tube : _tubeList)
-            tube->OnAnyMoveEndEvent.Invoke();
+            tube->OnAnyMoveEndEvent->Invoke();
         if (onFinish) onFinish();
     });
 }
@@ -328,11 +328,11 @@ void GameManager::ForceEndPullAnim(int tubeIndex) {
         source.GetWaterObj()->SetTiltSide(nullptr);
         source.GetWaterObj()->SetBottomWaterVisible(false);
         source.GetWaterObj()->UpdateWater();
-        source.OnPullWaterEndEvent.Invoke();
+        source.OnPullWaterEndEvent->Invoke();
     }
     tube.PullInIndexList().clear();
     tube.GetWaterObj()->UpdateWater();
-    tube.OnPullWaterEndEvent.Invoke();
+    tube.OnPullWaterEndEvent->Invoke();
     RemoveOne(_pullingInTubeList, tubeIndex);
     if (tube.IsComplete() && !tube.IsCompleteShown()) {
         SoundManager::Vibrate(GameConfig::SmallVibrate);

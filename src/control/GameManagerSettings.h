@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "view/Palette.h"
 
 namespace flasko {
 
@@ -14,12 +15,12 @@ struct GameManagerSettings {
     float endMoveTubeTime = 0.25f;
     // Pour time of one layer (the whole pour in fast mode).
     float pullTime = 0.3f;
-    // Colour of each colour index; entry 0 is the empty colour.
-    std::vector<Color> colorArr;
+    // Colour of each colour index; entry 0 is the empty colour. The game's unless set.
+    Palette palette;
     // Pour sounds; the configuration picks entry Water_Sound.
     std::vector<std::string> waterSounds;
 
-    // The game's values: the colour list of GameColors and the "pour" clip.
+    // The game's values: the game's palette and the "pour" clip.
     static GameManagerSettings Configured();
 };
 

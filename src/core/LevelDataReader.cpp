@@ -1,11 +1,12 @@
 #include "core/LevelDataReader.h"
 
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/JsonInput.h"
 
 namespace flasko {
 
@@ -13,57 +14,56 @@ namespace {
 
 using Json = nlohmann::json;
 
-// What the document reader would have got converting a number to an int.
-int ToInt(double v) {
-    if (!(v > std::numeric_limits<int>::min() - 1.0)) return std::numeric_limits<int>::min();
-    if (!(v < std::numeric_limits<int>::max() + 1.0)) return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
-
 class LevelSax {
 public:
     explicit LevelSax(LevelData& out) : _out(out) {}
 
-    // The text was JSON; throws what reading the document would have refused.
+    // The text was JSON; throws what reading its document would refuse, the first member first.
     void Finish() const {
         if (!_object) throw std::runtime_error("record text is not a JSON object");
-        for (const std::string& e : _errors)
-            if (!e.empty()) throw std::runtime_error("malformed record JSON: " + e);
+        for (size_t f = 0; f < kFields; ++f) {
+            if (!_errors[f].empty()) throw std::runtime_error(_errors[f]);
+            if (f == Index(Field::LevelType) && _levelType != 0 && _levelType != 1)
+                throw std::runtime_error("LevelType " + std::to_string(_levelType) + " is not a level type");
+        }
     }
     const std::string& ParseError() const { return _parseError; }
 
     bool null() { return Scalar(Kind::Null, 0); }
-    bool boolean(bool v) { return Scalar(Kind::Number, v ? 1 : 0); }
-    bool number_integer(Json::number_integer_t v) { return Scalar(Kind::Number, static_cast<int>(v)); }
-    bool number_unsigned(Json::number_unsigned_t v) { return Scalar(Kind::Number, static_cast<int>(v)); }
-    bool number_float(Json::number_float_t v, const Json::string_t&) {
-        return Scalar(Kind::Number, ToInt(v));
+    bool boolean(bool) { return Scalar(Kind::Other, 0); }
+    bool number_integer(Json::number_integer_t v) {
+        const bool fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        return Scalar(fits ? Kind::Integer : Kind::Other, fits ? static_cast<int>(v) : 0);
     }
+    bool number_unsigned(Json::number_unsigned_t v) {
+        const bool fits = v <= static_cast<Json::number_unsigned_t>(std::numeric_limits<int>::max());
+        return Scalar(fits ? Kind::Integer : Kind::Other, fits ? static_cast<int>(v) : 0);
+    }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return Scalar(Kind::Other, 0); }
     bool string(Json::string_t& v) {
         if (_depth == 1 && _field == Field::Id) {
             _out.Id = std::move(v);
-            Clear(Field::Id);
+            _errors[Index(Field::Id)].clear();
             return true;
         }
-        return Scalar(Kind::String, 0);
+        return Scalar(Kind::Other, 0);
     }
-    bool binary(Json::binary_t&) { return Scalar(Kind::String, 0); }
+    bool binary(Json::binary_t&) { return Scalar(Kind::Other, 0); }
 
     bool start_object(std::size_t) {
         if (_depth == 0) {
             _object = true;
         } else {
-            Wrong("an object");
+            Wrong();
         }
         ++_depth;
         return true;
     }
     bool end_object() {
         --_depth;
+        if (_depth == 2) _inTube = false;
         return true;
     }
-    // Whether the container being read is a tube: an array right inside LevelContain.
-    bool InTube() const { return _inTube && _depth == 3; }
     bool key(Json::string_t& k) {
         if (_depth == 1) {
             _field = k == "Id"             ? Field::Id
@@ -77,12 +77,12 @@ public:
     bool start_array(std::size_t) {
         if (_depth == 1 && _field == Field::LevelContain) {
             _contain.clear();
-            Clear(Field::LevelContain);
+            _errors[Index(Field::LevelContain)].clear();
         } else if (_depth == 2 && InContain()) {
             _contain.emplace_back();
             _inTube = true;
         } else {
-            Wrong("an array");
+            Wrong();
         }
         ++_depth;
         return true;
@@ -100,100 +100,129 @@ public:
     }
 
 private:
-    enum class Field { None, Id, LevelIndex, LevelType, LevelContain, Count };
-    enum class Kind { Null, Number, String };
+    enum class Field { Id, LevelIndex, LevelType, LevelContain, None };
+    static constexpr size_t kFields = 4;
+    enum class Kind { Null, Integer, Other };
 
     static size_t Index(Field f) { return static_cast<size_t>(f); }
     bool InContain() const { return _field == Field::LevelContain; }
-    void Clear(Field f) { _errors[Index(f)].clear(); }
+    bool InTube() const { return _inTube && _depth == 3; }
 
-    // A member whose value has the wrong type; a later one of the same name may still be right.
-    void Wrong(const char* what) {
-        if (_depth == 0) return;  // the top value itself: Finish says it is no object
-        if (_depth == 1 && _field != Field::None) {
-            Fail(_field, what);
-        } else if (_depth >= 2 && InContain() && _depth <= 3) {
-            Fail(Field::LevelContain, what);
-        }
-    }
-    void Fail(Field f, const char* what) {
-        static constexpr const char* expected[] = {"", "Id must be a text", "LevelIndex must be a number",
-                                                   "LevelType must be a number",
-                                                   "LevelContain must be an array of arrays of numbers"};
+    // What the member's document value would be refused as; a later member of the same name
+    // replaces it, as in the document.
+    void Fail(Field f, const char* wanted) {
         std::string& e = _errors[Index(f)];
-        if (e.empty()) e = std::string(expected[Index(f)]) + ", but is " + what;
+        if (e.empty())
+            e = std::string(f == Field::Id           ? "Id"
+                            : f == Field::LevelIndex ? "LevelIndex"
+                            : f == Field::LevelType  ? "LevelType"
+                                                     : "LevelContain") +
+                " is not " + wanted;
+    }
+    // An array or object where it does not belong.
+    void Wrong() {
+        if (_depth == 1) {
+            if (_field == Field::Id) Fail(Field::Id, "a text");
+            if (_field == Field::LevelIndex || _field == Field::LevelType)
+                Fail(_field, "an integer in range");
+            if (_field == Field::LevelContain) Fail(Field::LevelContain, "an array of tubes");
+        } else if (_depth == 2 && InContain()) {
+            Fail(Field::LevelContain, "an array of integers");
+        } else if (InTube()) {
+            Fail(Field::LevelContain, "an integer in range");
+        }
     }
 
     bool Scalar(Kind kind, int value) {
-        if (_depth == 0) return true;  // no object; Finish reports it
         if (_depth == 1) {
-            // A null member keeps the default, as a missing one does.
-            switch (_field) {
-                case Field::Id:
-                    if (kind == Kind::Null) {
-                        _out.Id.clear();
-                        Clear(Field::Id);
-                    } else {
-                        Fail(Field::Id, kind == Kind::Number ? "a number" : "a text");
-                    }
-                    break;
-                case Field::LevelIndex:
-                case Field::LevelType:
-                    if (kind == Kind::String) {
-                        Fail(_field, "a text");
-                    } else {
-                        Clear(_field);
-                        if (_field == Field::LevelIndex) {
-                            _out.LevelIndex = kind == Kind::Null ? LevelData{}.LevelIndex : value;
-                        } else {
-                            _out.LevelType =
-                                kind == Kind::Null ? LevelData{}.LevelType : static_cast<LevelType>(value);
-                        }
-                    }
-                    break;
-                case Field::LevelContain:
-                    if (kind == Kind::Null) {
-                        _out.LevelContain.clear();
-                        Clear(Field::LevelContain);
-                    } else {
-                        Fail(Field::LevelContain, kind == Kind::Number ? "a number" : "a text");
-                    }
-                    break;
-                default:
-                    break;
+            Member(kind, value);
+        } else if (_depth == 2 && InContain()) {
+            Fail(Field::LevelContain, "an array of integers");  // a tube that is no array, null included
+        } else if (InTube()) {
+            if (kind == Kind::Integer) {
+                _contain.back().push_back(value);
+            } else {
+                Fail(Field::LevelContain, "an integer in range");
             }
-            return true;
-        }
-        if (!InContain()) return true;
-        if (InTube() && kind == Kind::Number) {
-            _contain.back().push_back(value);
-        } else if (_depth == 2 || InTube()) {
-            Fail(Field::LevelContain, kind == Kind::Null     ? "null"
-                                      : kind == Kind::Number ? "a number"
-                                                             : "a text");
         }
         return true;
     }
 
+    // A member of the level object; null keeps (or puts back) the default.
+    void Member(Kind kind, int value) {
+        if (_field == Field::None) return;
+        std::string& error = _errors[Index(_field)];
+        if (kind == Kind::Null) {
+            error.clear();
+            const LevelData defaults;
+            switch (_field) {
+                case Field::Id:
+                    _out.Id = defaults.Id;
+                    break;
+                case Field::LevelIndex:
+                    _out.LevelIndex = defaults.LevelIndex;
+                    break;
+                case Field::LevelType:
+                    _levelType = static_cast<int>(defaults.LevelType);
+                    break;
+                case Field::LevelContain:
+                    _out.LevelContain = defaults.LevelContain;
+                    break;
+                case Field::None:
+                    break;
+            }
+            return;
+        }
+        switch (_field) {
+            case Field::Id:
+                Fail(Field::Id, "a text");
+                break;
+            case Field::LevelIndex:
+            case Field::LevelType:
+                if (kind != Kind::Integer) {
+                    Fail(_field, "an integer in range");
+                    break;
+                }
+                error.clear();
+                if (_field == Field::LevelIndex) {
+                    _out.LevelIndex = value;
+                } else {
+                    _levelType = value;
+                }
+                break;
+            case Field::LevelContain:
+                Fail(Field::LevelContain, "an array of tubes");
+                break;
+            case Field::None:
+                break;
+        }
+    }
+
+public:
+    int LevelTypeValue() const { return _levelType; }
+
+private:
     LevelData& _out;
     int _depth = 0;
     bool _object = false;
     Field _field = Field::None;
     bool _inTube = false;
+    int _levelType = static_cast<int>(LevelData{}.LevelType);
     std::vector<std::vector<int>> _contain;
-    std::string _errors[static_cast<size_t>(Field::Count)];
+    std::string _errors[kFields];
     std::string _parseError;
 };
 
 }  // namespace
 
 LevelData ReadLevelData(std::string_view json) {
+    if (!JsonDepthWithin(json))
+        throw JsonInputError("JSON nested deeper than " + std::to_string(kMaxJsonDepth));
     LevelData out;
     LevelSax sax(out);
-    if (!Json::sax_parse(json.begin(), json.end(), &sax)) {
-        throw std::runtime_error("malformed record JSON: " + sax.ParseError());
-    }
+    if (!Json::sax_parse(json.begin(), json.end(), &sax)) throw JsonInputError(sax.ParseError());
     sax.Finish();
+    out.LevelType = static_cast<LevelType>(sax.LevelTypeValue());
     return out;
 }
 

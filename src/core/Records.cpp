@@ -1,16 +1,22 @@
 #include "core/Records.h"
 
-#include "core/LevelDataReader.h"
-
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "core/LevelDataReader.h"
+#include "core/RecordChecks.h"
+#include "engine/JsonInput.h"
+#include "engine/Numbers.h"
 
 namespace flasko {
 
 using Json = nlohmann::ordered_json;
 
-int TubeDataComparer(const TubeData& a, const TubeData& b) { return a.Index < b.Index ? -1 : 1; }
+int TubeDataComparer(const TubeData& a, const TubeData& b) {
+    return a.Index < b.Index ? -1 : 1;
+}
 
 UndoState::UndoState(const TubeData& fromTube, const TubeData& toTube)
     : fromTubeIndex(fromTube.Index),
@@ -45,17 +51,71 @@ bool GameLevelData::SameValues(const GameLevelData& o) const {
 
 namespace {
 
-// Reads a member when present and not null; otherwise the field keeps its default.
-template <class T>
-void Read(const Json& j, const char* name, T& field) {
+[[noreturn]] void WrongType(const char* name, const char* wanted) {
+    throw std::runtime_error(std::string(name) + " is not " + wanted);
+}
+
+// Each member is read when present and not null (otherwise it keeps its default) and must have
+// its field's type: numbers are converted only when they fit, never cast.
+const Json* Member(const Json& j, const char* name) {
     auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return;
-    field = it->template get<T>();
+    if (it == j.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+int IntOf(const Json& v, const char* name) {
+    const std::optional<int> n = JsonInt(v);
+    if (!n) WrongType(name, "an integer in range");
+    return *n;
+}
+
+std::vector<int> IntsOf(const Json& v, const char* name) {
+    if (!v.is_array()) WrongType(name, "an array of integers");
+    std::vector<int> out;
+    out.reserve(v.size());
+    for (const Json& item : v)
+        out.push_back(IntOf(item, name));
+    return out;
+}
+
+void Read(const Json& j, const char* name, int& field) {
+    if (const Json* v = Member(j, name)) field = IntOf(*v, name);
+}
+
+void Read(const Json& j, const char* name, bool& field) {
+    if (const Json* v = Member(j, name)) {
+        if (!v->is_boolean()) WrongType(name, "true or false");
+        field = v->get<bool>();
+    }
+}
+
+void Read(const Json& j, const char* name, std::string& field) {
+    if (const Json* v = Member(j, name)) {
+        if (!v->is_string()) WrongType(name, "a text");
+        field = v->get<std::string>();
+    }
+}
+
+void Read(const Json& j, const char* name, std::vector<int>& field) {
+    if (const Json* v = Member(j, name)) field = IntsOf(*v, name);
+}
+
+void Read(const Json& j, const char* name, Board& field) {
+    if (const Json* v = Member(j, name)) {
+        if (!v->is_array()) WrongType(name, "an array of tubes");
+        Board out;
+        out.reserve(v->size());
+        for (const Json& tube : *v)
+            out.push_back(IntsOf(tube, name));
+        field = std::move(out);
+    }
 }
 
 void ReadEnum(const Json& j, const char* name, LevelType& field) {
     int v = static_cast<int>(field);
     Read(j, name, v);
+    if (v != static_cast<int>(LevelType::Normal) && v != static_cast<int>(LevelType::Special))
+        throw std::runtime_error(std::string(name) + " " + std::to_string(v) + " is not a level type");
     field = static_cast<LevelType>(v);
 }
 
@@ -94,12 +154,14 @@ TubeData TubeFrom(const Json& j) {
 
 Json TubeListJson(const std::vector<TubeData>& list) {
     Json a = Json::array();
-    for (const auto& t : list) a.push_back(TubeJson(t));
+    for (const auto& t : list)
+        a.push_back(TubeJson(t));
     return a;
 }
 Json TubeListJson(const std::vector<TubeDataPtr>& list) {
     Json a = Json::array();
-    for (const auto& t : list) a.push_back(t ? TubeJson(*t) : Json());
+    for (const auto& t : list)
+        a.push_back(t ? TubeJson(*t) : Json());
     return a;
 }
 
@@ -109,7 +171,8 @@ void ReadTubeList(const Json& j, const char* name, std::vector<Out>& out, Make m
     if (it == j.end() || it->is_null()) return;
     if (!it->is_array()) throw std::runtime_error(std::string(name) + " is not a JSON array");
     out.clear();
-    for (const auto& t : *it) out.push_back(make(t));
+    for (const auto& t : *it)
+        out.push_back(make(t));
 }
 
 Json LevelJson(const GameLevelData& v) {
@@ -128,7 +191,10 @@ GameLevelData LevelFrom(const Json& j) {
     GameLevelData v;
     Read(j, "LevelIndex", v.LevelIndex);
     ReadEnum(j, "LevelType", v.LevelType);
-    auto make = [](const Json& t) { return t.is_null() ? TubeDataPtr() : std::make_shared<TubeData>(TubeFrom(t)); };
+    // A null entry is read as a null tube; the record check refuses it.
+    auto make = [](const Json& t) {
+        return t.is_null() ? TubeDataPtr() : std::make_shared<TubeData>(TubeFrom(t));
+    };
     ReadTubeList(j, "LevelContainTop", v.LevelContainTop, make);
     ReadTubeList(j, "LevelContainBottom", v.LevelContainBottom, make);
     Read(j, "IsLightBallLevel", v.IsLightBallLevel);
@@ -160,16 +226,19 @@ UndoState UndoFrom(const Json& j) {
 }
 
 Json ParseObject(const std::string& text) {
-    Json j = Json::parse(text);  // throws nlohmann::json::parse_error (a std::exception)
+    Json j = ParseJsonInputOrThrow<Json>(text);
     if (!j.is_object()) throw std::runtime_error("record text is not a JSON object");
     return j;
 }
 
-// Rethrows library errors as std::runtime_error with a readable message.
+// Reads a record and checks it; every failure comes out as std::runtime_error with a readable
+// message, and no partial record escapes.
 template <class F>
 auto Guard(F f) -> decltype(f()) {
     try {
-        return f();
+        auto record = f();
+        Check(record);
+        return record;
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("malformed record JSON: ") + e.what());
     }
@@ -177,7 +246,9 @@ auto Guard(F f) -> decltype(f()) {
 
 }  // namespace
 
-std::string ToJson(const TubeData& v) { return TubeJson(v).dump(); }
+std::string ToJson(const TubeData& v) {
+    return TubeJson(v).dump();
+}
 
 std::string ToJson(const LevelData& v) {
     Json j;
@@ -199,8 +270,12 @@ std::string ToJson(const ExtraLevelData& v) {
     return j.dump();
 }
 
-std::string ToJson(const GameLevelData& v) { return LevelJson(v).dump(); }
-std::string ToJson(const UndoState& v) { return UndoJson(v).dump(); }
+std::string ToJson(const GameLevelData& v) {
+    return LevelJson(v).dump();
+}
+std::string ToJson(const UndoState& v) {
+    return UndoJson(v).dump();
+}
 
 std::string ToJson(const GameProcData& v) {
     Json j;
@@ -208,7 +283,8 @@ std::string ToJson(const GameProcData& v) {
     j["LevelType"] = v.LevelType;
     j["BaseLevelList"] = v.BaseLevelList;
     Json history = Json::array();
-    for (const auto& u : v.History) history.push_back(UndoJson(u));
+    for (const auto& u : v.History)
+        history.push_back(UndoJson(u));
     j["History"] = history;
     j["MysteryBalls"] = v.MysteryBalls;
     j["KeyLists"] = v.KeyLists;
@@ -226,10 +302,11 @@ TubeData FromJson<TubeData>(const std::string& text) {
     return Guard([&] { return TubeFrom(ParseObject(text)); });
 }
 
-// Level files are read in thousands (the level checks), so straight into the record.
+// Level files are read in thousands (the level checks), so straight into the record, by the
+// same rules as the members above.
 template <>
 LevelData FromJson<LevelData>(const std::string& text) {
-    return ReadLevelData(text);
+    return Guard([&] { return ReadLevelData(text); });
 }
 
 template <>
@@ -267,7 +344,8 @@ GameProcData FromJson<GameProcData>(const std::string& text) {
         Read(j, "BaseLevelList", v.BaseLevelList);
         if (auto it = j.find("History"); it != j.end() && !it->is_null()) {
             if (!it->is_array()) throw std::runtime_error("History is not a JSON array");
-            for (const auto& u : *it) v.History.push_back(UndoFrom(u));
+            for (const auto& u : *it)
+                v.History.push_back(UndoFrom(u));
         }
         Read(j, "MysteryBalls", v.MysteryBalls);
         Read(j, "KeyLists", v.KeyLists);

@@ -1,7 +1,10 @@
 #include "engine/App.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/AppShell.h"
@@ -21,7 +24,7 @@ namespace flasko {
 namespace {
 constexpr float kMaxFrameTime = 1.0f / 3.0f;  // a stall (debugger, disk) is not a leap in game time
 constexpr uint64_t kReleaseEvery = 600;       // drawn frames between texture cache sweeps
-constexpr double kLongestSleep = 5.0;         // an idle loop still looks around now and then
+constexpr double kLongestSleep = 0.5;         // an idle loop still looks around (a quit signal)
 }  // namespace
 
 void App::Init(std::unique_ptr<RenderDevice> device, std::unique_ptr<PlatformEvents> events) {
@@ -195,12 +198,53 @@ double App::SecondsUntilWork() const {
                     TweenManager::Instance().SecondsUntilChange(scale));
 }
 
+namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int) {
+    gQuitSignal = 1;
+}
+
+// SIGTERM and SIGINT ask the loop to close like the window's close button, in every mode
+// (window, headless, scripts, the bot), so the level in progress is saved and the run exits 0.
+class QuitSignals {
+public:
+    QuitSignals() {
+        gQuitSignal = 0;
+        struct sigaction on {};
+        on.sa_handler = OnQuitSignal;
+        sigemptyset(&on.sa_mask);
+        sigaction(SIGTERM, &on, &_term);
+        sigaction(SIGINT, &on, &_int);
+    }
+    ~QuitSignals() {
+        sigaction(SIGTERM, &_term, nullptr);
+        sigaction(SIGINT, &_int, nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    struct sigaction _term {};
+    struct sigaction _int {};
+};
+
+}  // namespace
+
 int App::Run() {
     using Clock = std::chrono::steady_clock;
     using Seconds = std::chrono::duration<double>;
+    const QuitSignals signals;
     auto last = Clock::now();
     double slept = 0;  // of the time since the last frame, how long the loop slept with nothing to do
     while (!_quit) {
+        if (gQuitSignal) {
+            gQuitSignal = 0;
+            Log::Write("Quit requested by a signal");
+            RequestClose();
+            break;
+        }
         const auto frameStart = Clock::now();
         double dt = Seconds(frameStart - last).count();
         last = frameStart;

@@ -22,8 +22,6 @@ public:
 
 protected:
     BrioMonoSingleton() = default;
-    BrioMonoSingleton(const BrioMonoSingleton& other)
-        : Component(other), _isPersistence(other._isPersistence) {}
 
     virtual void AwakeSingleton() {}
     virtual void DestroySingleton() {}

@@ -16,19 +16,19 @@ bool Button::IsInteractable() const {
 }
 
 void Button::Click() {
-    if (IsInteractable()) _click.Invoke();
+    if (IsInteractable()) _click->Invoke();
 }
 
 void Button::OnPointerDown(const PointerEvent&) {
     if (!IsInteractable()) return;
     _pressed = true;
-    _down.Invoke();
+    _down->Invoke();
 }
 
 void Button::OnPointerUp(const PointerEvent&) {
     if (!_pressed) return;
     _pressed = false;
-    _up.Invoke();
+    _up->Invoke();
 }
 
 void Button::OnPointerClick(const PointerEvent&) {

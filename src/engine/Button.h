@@ -10,18 +10,17 @@ namespace flasko {
 class Button : public Clonable<Button> {
 public:
     Button() = default;
-    Button(const Button& other) : Clonable(other), _interactable(other._interactable) {}
 
-    ListenerId AddClickListener(std::function<void()> fn) { return _click.Add(std::move(fn)); }
-    bool RemoveClickListener(ListenerId id) { return _click.Remove(id); }
-    void ClearClickListeners() { _click.Clear(); }
-    size_t ClickListenerCount() const { return _click.Count(); }
+    ListenerId AddClickListener(std::function<void()> fn) { return _click->Add(std::move(fn)); }
+    bool RemoveClickListener(ListenerId id) { return _click->Remove(id); }
+    void ClearClickListeners() { _click->Clear(); }
+    size_t ClickListenerCount() const { return _click->Count(); }
 
-    ListenerId AddPointerDownListener(std::function<void()> fn) { return _down.Add(std::move(fn)); }
-    ListenerId AddPointerUpListener(std::function<void()> fn) { return _up.Add(std::move(fn)); }
+    ListenerId AddPointerDownListener(std::function<void()> fn) { return _down->Add(std::move(fn)); }
+    ListenerId AddPointerUpListener(std::function<void()> fn) { return _up->Add(std::move(fn)); }
     void RemovePointerListener(ListenerId id) {
-        _down.Remove(id);
-        _up.Remove(id);
+        _down->Remove(id);
+        _up->Remove(id);
     }
 
     bool Interactable() const { return _interactable; }
@@ -41,9 +40,9 @@ protected:
     void OnDisable() override { _pressed = false; }
 
 private:
-    Listeners<> _click, _down, _up;
+    Fresh<Listeners<>> _click, _down, _up;
     bool _interactable = true;
-    bool _pressed = false;
+    Fresh<bool> _pressed{false};
 };
 
 }  // namespace flasko

@@ -33,7 +33,6 @@ struct Clip {
 class ClipPlayer : public Clonable<ClipPlayer> {
 public:
     ClipPlayer() { SetWantsUpdate(true); }
-    ClipPlayer(const ClipPlayer& other) : Clonable(other), _clips(other._clips) {}  // a copy starts idle
 
     void AddClip(Clip clip);  // replaces a clip of the same name
     bool HasClip(std::string_view name) const { return FindClip(name) != nullptr; }
@@ -58,8 +57,8 @@ private:
     void Apply(const Clip& clip, float t);
 
     std::vector<Clip> _clips;
-    const Clip* _current = nullptr;
-    float _time = 0;
+    Fresh<const Clip*> _current{nullptr};  // a copy starts idle
+    Fresh<float> _time{0};
 };
 
 }  // namespace flasko

@@ -5,23 +5,23 @@
 namespace flasko {
 
 Collider::ListenerId Collider::AddPressListener(Listener listener) {
-    _listeners.push_back({_nextId, false, std::move(listener)});
+    _listeners->push_back({_nextId, false, std::move(listener)});
     return _nextId++;
 }
 
 Collider::ListenerId Collider::AddClickListener(Listener listener) {
-    _listeners.push_back({_nextId, true, std::move(listener)});
+    _listeners->push_back({_nextId, true, std::move(listener)});
     return _nextId++;
 }
 
 void Collider::RemoveListener(ListenerId id) {
-    _listeners.erase(
-        std::remove_if(_listeners.begin(), _listeners.end(), [id](const Entry& e) { return e.id == id; }),
-        _listeners.end());
+    _listeners->erase(
+        std::remove_if(_listeners->begin(), _listeners->end(), [id](const Entry& e) { return e.id == id; }),
+        _listeners->end());
 }
 
 void Collider::ClearListeners() {
-    _listeners.clear();
+    _listeners->clear();
 }
 
 namespace {
@@ -33,7 +33,7 @@ void Run(const std::vector<Collider::Listener>& snapshot) {
 
 void Collider::OnPointerDown(const PointerEvent&) {
     std::vector<Listener> snapshot;  // a listener may remove listeners or destroy the node
-    for (const auto& e : _listeners) {
+    for (const auto& e : *_listeners) {
         if (!e.click) snapshot.push_back(e.fn);
     }
     Run(snapshot);
@@ -41,7 +41,7 @@ void Collider::OnPointerDown(const PointerEvent&) {
 
 void Collider::OnPointerClick(const PointerEvent&) {
     std::vector<Listener> snapshot;
-    for (const auto& e : _listeners) {
+    for (const auto& e : *_listeners) {
         if (e.click) snapshot.push_back(e.fn);
     }
     Run(snapshot);

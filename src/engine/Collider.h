@@ -14,7 +14,6 @@ public:
     using ListenerId = int;
 
     Collider() { AddKind(KindRaycast); }
-    Collider(const Collider& other) : Clonable(other) {}  // listeners belong to the original
 
     ListenerId AddPressListener(Listener listener);
     ListenerId AddClickListener(Listener listener);
@@ -32,8 +31,8 @@ private:
         bool click;
         Listener fn;
     };
-    std::vector<Entry> _listeners;
-    ListenerId _nextId = 1;
+    Fresh<std::vector<Entry>> _listeners;  // they belong to the original
+    Fresh<ListenerId> _nextId{1};
 };
 
 }  // namespace flasko

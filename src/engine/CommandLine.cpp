@@ -54,6 +54,16 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
                     r.error = "--log: '" + *v + "' is neither on nor off";
                 }
             }
+        } else if (a == "--server") {
+            if (const std::string* v = value("an https:// address")) {
+                if (v->rfind("https://", 0) == 0 && v->size() > 8) {
+                    o.server = *v;
+                } else {
+                    r.error = "--server: '" + *v + "' is not an https:// address";
+                }
+            }
+        } else if (a == "--server-ca") {
+            if (const std::string* v = value("a CA certificate file")) o.serverCa = *v;
         } else if (a == "--lang") {
             if (const std::string* v = value("a language code")) {
                 if (SystemLocale::Parse(*v)) {
@@ -83,6 +93,8 @@ std::string CommandLine::Usage() {
            "  --dump-board       print the board in play when the run ends\n"
            "  --level N          (developers) move the profile to level N before starting\n"
            "  --log on|off       the developer log (also FLASKO_SHOW_LOG=1 or 0)\n"
+           "  --server URL       send every request to this https server (flasko-server)\n"
+           "  --server-ca FILE   trust this CA certificate too (the server's ca.crt)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }

@@ -24,6 +24,8 @@ struct CommandLineOptions {
     int level = 0;          // developers: move the profile to this level (1-based) first; 0: no
     bool dumpBoard = false;  // print the board in play when the run ends
     std::optional<bool> showLog;  // the developer log; unset: the build's default
+    std::string server;           // the studio server's https root for every request; empty: the configured ones
+    std::optional<std::filesystem::path> serverCa;  // one more CA certificate to trust (PEM)
 };
 
 struct CommandLineResult {

@@ -39,8 +39,6 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     // After a tree is cloned: every part of the copy is pointed at the copy's own tree.
     void RemapParts(const CloneMap& map);
-    // Hand-kept remapping of components not yet made of parts.
-    virtual void RemapReferences(const CloneMap& map) { (void)map; }
 
     // Hit testing: raycast targets are the parts of the scene that a press can land on.
     virtual bool IsRaycastTarget() const { return false; }

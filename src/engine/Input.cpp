@@ -259,7 +259,7 @@ void Input::SetFocus(InputField* field) {
     _focusNode = {};
     if (old) {
         old->_focused = false;
-        old->_endEdit.Invoke(old->_text);
+        old->_endEdit->Invoke(old->_text);
     }
     if (field) {
         field->_focused = true;

@@ -15,15 +15,6 @@ size_t Utf8Length(std::string_view s) {
     return n;
 }
 
-InputField::InputField(const InputField& other)
-    : Clonable(other),
-      _text(other._text),
-      _textComponent(other._textComponent),
-      _placeholder(other._placeholder),
-      _characterLimit(other._characterLimit),
-      _multiLine(other._multiLine),
-      _interactable(other._interactable) {}
-
 void InputField::SetText(std::string text) {
     if (_text == text) return;
     _text = std::move(text);
@@ -56,7 +47,7 @@ void InputField::Refresh() {
 
 void InputField::Changed() {
     Refresh();
-    _changed.Invoke(_text);
+    _changed->Invoke(_text);
 }
 
 void InputField::Focus() {
@@ -120,11 +111,6 @@ void InputField::OnPointerClick(const PointerEvent&) {
 
 void InputField::OnDisable() {
     EndEdit();
-}
-
-void InputField::RemapReferences(const CloneMap& map) {
-    _textComponent = map.Remap(_textComponent);
-    _placeholder = map.Remap(_placeholder);
 }
 
 }  // namespace flasko

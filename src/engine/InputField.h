@@ -16,20 +16,19 @@ class Text;
 class InputField : public Clonable<InputField> {
 public:
     InputField() = default;
-    InputField(const InputField& other);
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);  // notifies change listeners when it differs
     void SetTextWithoutNotify(std::string text);
     ListenerId AddValueChangedListener(std::function<void(const std::string&)> fn) {
-        return _changed.Add(std::move(fn));
+        return _changed->Add(std::move(fn));
     }
     ListenerId AddEndEditListener(std::function<void(const std::string&)> fn) {
-        return _endEdit.Add(std::move(fn));
+        return _endEdit->Add(std::move(fn));
     }
     void RemoveListener(ListenerId id) {
-        _changed.Remove(id);
-        _endEdit.Remove(id);
+        _changed->Remove(id);
+        _endEdit->Remove(id);
     }
 
     Text* TextComponent() const { return _textComponent; }
@@ -56,7 +55,6 @@ public:
 
     bool ReceivesPointer() const override { return true; }
     void OnPointerClick(const PointerEvent& e) override;
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void Awake() override { Refresh(); }
@@ -68,13 +66,13 @@ private:
     void Changed();
 
     std::string _text;
-    Text* _textComponent = nullptr;
-    Text* _placeholder = nullptr;
+    Part<Text> _textComponent{this};
+    Part<Text> _placeholder{this};
     int _characterLimit = 0;
     bool _multiLine = false;
     bool _interactable = true;
-    bool _focused = false;
-    Listeners<const std::string&> _changed, _endEdit;
+    Fresh<bool> _focused{false};
+    Fresh<Listeners<const std::string&>> _changed, _endEdit;
 };
 
 // Number of UTF-8 code points in a text.

@@ -15,13 +15,12 @@ public:
 
 protected:
     LayoutController() = default;
-    LayoutController(const LayoutController& other) : Component(other) {}
     virtual void RebuildLayout() = 0;
     void OnEnable() override { MarkLayoutDirty(); }
 
 private:
     friend class SceneManager;
-    bool _queued = false;
+    Fresh<bool> _queued{false};
 };
 
 }  // namespace flasko

@@ -304,10 +304,8 @@ std::unique_ptr<Node> Node::CloneTree(CloneMap& map) const {
 
 namespace {
 void RemapAll(Node& n, const CloneMap& map) {
-    for (size_t i = 0; i < n.ComponentCount(); ++i) {
+    for (size_t i = 0; i < n.ComponentCount(); ++i)
         n.ComponentAt(i)->RemapParts(map);
-        n.ComponentAt(i)->RemapReferences(map);
-    }
     for (size_t i = 0; i < n.ChildCount(); ++i)
         RemapAll(*n.Child(i), map);
 }

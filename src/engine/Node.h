@@ -202,8 +202,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
-    bool _hasLayout = false;
-    unsigned char _kinds = 0;  // one of the components arranges the children
+    bool _hasLayout = false;   // one of the components arranges the children
+    unsigned char _kinds = 0;  // union of the components' Kinds()
     bool _tearingDown = false;
     mutable std::shared_ptr<Node*> _self;  // made on the first Handle() request
     Node* _parent = nullptr;

@@ -27,14 +27,13 @@ public:
     // Closes through the panel manager; immediate skips the closing animation.
     void Close(bool immediate = false);
     ListenerId AddCloseCallback(std::function<void()> callback) {
-        return _closeCallbacks.Add(std::move(callback));
+        return _closeCallbacks->Add(std::move(callback));
     }
-    bool RemoveCloseCallback(ListenerId id) { return _closeCallbacks.Remove(id); }
+    bool RemoveCloseCallback(ListenerId id) { return _closeCallbacks->Remove(id); }
     PanelData& BaseData() { return *_data; }
 
 protected:
     Panel() = default;
-    Panel(const Panel& other) : Component(other) {}
 
     virtual void OnOpen() {}
     virtual void OnClose() {}
@@ -47,12 +46,12 @@ protected:
 
 private:
     friend class PanelManager;
-    PanelLayer _layer = PanelLayer::Base;
-    std::shared_ptr<PanelData> _data = std::make_shared<PanelData>();
-    bool _open = false;
-    bool _closing = false;
-    bool _finished = false;
-    Listeners<> _closeCallbacks;
+    Fresh<PanelLayer> _layer{PanelLayer::Base};
+    Fresh<std::shared_ptr<PanelData>> _data{[] { return std::make_shared<PanelData>(); }};
+    Fresh<bool> _open{false};
+    Fresh<bool> _closing{false};
+    Fresh<bool> _finished{false};
+    Fresh<Listeners<>> _closeCallbacks;
 };
 
 // Base of a panel with its own data record: `class PanelGame : public Clonable<PanelGame,

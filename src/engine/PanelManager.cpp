@@ -65,17 +65,23 @@ Node& PanelManager::LayerRoot(PanelLayer layer) {
 }
 
 Panel* PanelManager::Open(std::string_view name, PanelLayer layer, std::shared_ptr<PanelData> data) {
-    Node* node = ResourceLoader::Instance().Instantiate(name, LayerRoot(layer), false);
+    return OpenInstance(*ResourceLoader::Instance().Instantiate(name, LayerRoot(layer), false), layer,
+                        std::move(data));
+}
+
+Panel* PanelManager::OpenInstance(Node& copy, PanelLayer layer, std::shared_ptr<PanelData> data) {
+    Node* node = &copy;
+    const std::string name = node->Name();  // a copy keeps its template's name
     Panel* panel = node->GetComponent<Panel>();
     if (!panel) {
-        Log::Error("PanelManager: template '" + std::string(name) + "' has no panel on its root");
+        Log::Error("PanelManager: template '" + name + "' has no panel on its root");
         node->Destroy();
         return nullptr;
     }
     if (!data) {
         data = panel->MakeDefaultData();
     } else if (!panel->AcceptsData(*data)) {
-        Log::Error("PanelManager: '" + std::string(name) +
+        Log::Error("PanelManager: '" + name +
                    "' was given a data record of another type; it opens with a default one");
         data = panel->MakeDefaultData();
     }
@@ -110,7 +116,7 @@ void PanelManager::Finish(Panel* panel) {
     Forget(panel);
     Node* node = panel->GetNode();
     node->SetActive(false);
-    panel->_closeCallbacks.Invoke();
+    panel->_closeCallbacks->Invoke();
     node->Destroy();
 }
 
@@ -124,7 +130,7 @@ void PanelManager::CloseAll(bool immediate) {
 }
 
 int PanelManager::StackKey(const Panel* panel) const {
-    return static_cast<int>(panel->_layer) * 1000000 + panel->GetNode()->SiblingIndex();
+    return static_cast<int>(*panel->_layer) * 1000000 + panel->GetNode()->SiblingIndex();
 }
 
 std::vector<Panel*> PanelManager::OpenPanels() const {

@@ -47,6 +47,8 @@ public:
         return dynamic_cast<T*>(Open(NameOf<T>(), layer, nullptr));
     }
     Panel* Open(std::string_view name, PanelLayer layer, std::shared_ptr<PanelData> data = nullptr);
+    // Opens a copy of a template made beforehand: `copy` lies inactive under LayerRoot(layer).
+    Panel* OpenInstance(Node& copy, PanelLayer layer, std::shared_ptr<PanelData> data = nullptr);
 
     void Close(Panel* panel, bool immediate = false);
     template <class T>

@@ -9,7 +9,8 @@
 //   private:
 //       Fresh<Tween> _popTween;            // state of one live instance: a copy starts anew,
 //       Fresh<int> _selected{-1};          //   with the value the field was declared with
-//   };
+//       Fresh<std::shared_ptr<Board>> _board{[] { return std::make_shared<Board>(); }};
+//   };                                     //   or with one made for it
 //
 // Copying the component (Clone) copies its parts, and cloning a tree points every part at the
 // copy's own node or component (a part that leads outside the cloned tree keeps its target).
@@ -122,10 +123,15 @@ template <class T>
 class Fresh {
 public:
     Fresh() = default;
-    // A declared start value: scalars only, since anything else restarts default-made.
+    // A declared start value of a scalar.
     template <class U>
     requires std::is_scalar_v<T> && std::is_convertible_v<U, T> Fresh(U value)
         : _start(static_cast<T>(value)), _value(static_cast<T>(value)) {}
+    // Anything else starts default-made, or made anew by `make` for every copy:
+    //   Fresh<std::shared_ptr<TubeData>> _data{[] { return std::make_shared<TubeData>(); }};
+    template <class F>
+    requires(!std::is_scalar_v<T> && std::is_convertible_v<F, T (*)()>) Fresh(F make)
+        : _start(make), _value(_start()) {}
     Fresh(const Fresh& other) : _start(other._start), _value(Restart(other)) {}
     Fresh& operator=(const Fresh&) = delete;
     template <class U>
@@ -134,10 +140,32 @@ public:
         return *this;
     }
 
-    T& operator*() { return _value; }
-    const T& operator*() const { return _value; }
-    T* operator->() { return &_value; }
-    const T* operator->() const { return &_value; }
+    // The value; a fresh pointer (plain or smart) is used like the pointer itself, so * and ->
+    // reach what it points at.
+    decltype(auto) operator*() {
+        if constexpr (kPointerLike)
+            return *_value;
+        else
+            return (_value);
+    }
+    decltype(auto) operator*() const {
+        if constexpr (kPointerLike)
+            return *_value;
+        else
+            return (_value);
+    }
+    decltype(auto) operator->() {
+        if constexpr (kPointerLike)
+            return (_value);
+        else
+            return &_value;
+    }
+    decltype(auto) operator->() const {
+        if constexpr (kPointerLike)
+            return (_value);
+        else
+            return &_value;
+    }
     operator T&() { return _value; }
     operator const T&() const { return _value; }
 
@@ -163,18 +191,18 @@ public:
     T operator--(int) { return _value--; }
 
 private:
-    // Scalars remember what they started from; anything else starts default-made.
+    // Scalars remember what they started from, anything else how it is made.
     static constexpr bool kKeepsStart = std::is_scalar_v<T>;
-    struct None {};
-    using Start = std::conditional_t<kKeepsStart, T, None>;
+    static constexpr bool kPointerLike = std::is_pointer_v<T> || requires(T & t) { t.operator->(); };
+    using Start = std::conditional_t<kKeepsStart, T, T (*)()>;
     static T Restart(const Fresh& other) {
         if constexpr (kKeepsStart)
             return other._start;
         else
-            return T();
+            return other._start ? other._start() : T();
     }
 
-    [[no_unique_address]] Start _start{};
+    Start _start{};
     T _value{};
 };
 

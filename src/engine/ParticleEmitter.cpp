@@ -16,15 +16,6 @@ ParticleEmitter::ParticleEmitter(ParticleSettings settings)
     SetWantsUpdate(true);
 }
 
-ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
-    : Clonable(other),
-      _settings(other._settings),
-      _sortingOrder(other._sortingOrder),
-      _showInMask(other._showInMask) {
-    _particles.resize(static_cast<size_t>(std::max(0, _settings.maxParticles)));
-    _rng = _settings.seed ? _settings.seed : 1;
-}
-
 void ParticleEmitter::SetSettings(ParticleSettings settings) {
     _settings = std::move(settings);
     _particles.assign(static_cast<size_t>(std::max(0, _settings.maxParticles)), Particle{});
@@ -72,6 +63,7 @@ void ParticleEmitter::Restart() {
 
 float ParticleEmitter::Random01() {
     // xorshift32: small, fast and the same everywhere.
+    if (_rng == 0) _rng = _settings.seed ? _settings.seed : 1;
     _rng ^= _rng << 13;
     _rng ^= _rng >> 17;
     _rng ^= _rng << 5;
@@ -125,7 +117,7 @@ void ParticleEmitter::Simulate(float dt) {
         const float before = _cycleTime;
         _cycleTime += dt;
         const float emitting =
-            std::min(_cycleTime, _settings.duration) - std::min(before, _settings.duration);
+            std::min(*_cycleTime, _settings.duration) - std::min(before, _settings.duration);
         _emitDebt += std::max(0.0f, emitting) * _settings.ratePerSecond;
         while (_emitDebt >= 1) {
             Emit();

@@ -43,7 +43,6 @@ class ParticleEmitter : public Clonable<ParticleEmitter, Graphic> {
 public:
     ParticleEmitter();
     explicit ParticleEmitter(ParticleSettings settings);
-    ParticleEmitter(const ParticleEmitter& other);
 
     const ParticleSettings& Settings() const { return _settings; }
     void SetSettings(ParticleSettings settings);
@@ -83,12 +82,12 @@ private:
     void Emit();
 
     ParticleSettings _settings;
-    std::vector<Particle> _particles;  // capacity maxParticles, reserved once
-    int _alive = 0;
-    bool _playing = false;
-    float _cycleTime = 0;
-    float _emitDebt = 0;
-    uint32_t _rng = 1;
+    std::vector<Particle> _particles;  // maxParticles of them, made once; the first _alive live
+    Fresh<int> _alive{0};
+    Fresh<bool> _playing{false};
+    Fresh<float> _cycleTime{0};
+    Fresh<float> _emitDebt{0};
+    Fresh<uint32_t> _rng{0};  // 0: seeded from the settings when first used (xorshift never reaches 0)
     int _sortingOrder = 0;
     bool _showInMask = false;
 };

@@ -27,7 +27,31 @@ void PreferenceStore::CloseDefault() {
     Slot().Close();
 }
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _kv(file) {}
+namespace {
+
+// What SetInt, SetFloat and SetString write; anything else in the file is damage.
+bool IsWrittenEntry(const SqliteKeyValue::Entry& e) {
+    if (e.type == IntType) {
+        const int64_t* v = std::get_if<int64_t>(&e.value);
+        return v && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max();
+    }
+    if (e.type == FloatType)
+        return std::holds_alternative<double>(e.value) || std::holds_alternative<int64_t>(e.value);
+    if (e.type == StringType) return std::holds_alternative<std::string>(e.value);
+    return false;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _kv(file, IsWrittenEntry) {}
+
+std::optional<PreferenceStore::Kind> PreferenceStore::KindOf(std::string_view key) const {
+    const auto e = _kv.Get(key);
+    if (!e) return std::nullopt;
+    if (e->type == IntType) return Kind::Int;
+    if (e->type == FloatType) return Kind::Float;
+    return Kind::String;
+}
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     const auto e = _kv.Get(key);

@@ -5,6 +5,7 @@
 // the given default. Failures of the disk throw StoreError.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,16 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     void SetString(std::string_view key, std::string_view value);
 
+    enum class Kind { Int, Float, String };
+    // The kind of value the key holds; none when it is missing.
+    std::optional<Kind> KindOf(std::string_view key) const;
+
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
     void Flush();
+    void Backup() { _kv.Backup(); }
+    void Recover(const std::string& problem) { _kv.Recover(problem); }
 
     const std::filesystem::path& File() const { return _kv.File(); }
 

@@ -30,11 +30,24 @@ const fs::path& ProfileFolder::Path() {
         }
     }
     if (!Created()) {  // every store lookup asks for the folder; make it once
-        std::error_code ec;
-        fs::create_directories(p, ec);
+        CreatePrivate(p);
         Created() = true;
     }
     return p;
+}
+
+void ProfileFolder::CreatePrivate(const fs::path& folder) {
+    // Every folder made on the way is private, not only the last one.
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) return;
+    if (folder.has_parent_path() && folder.parent_path() != folder) CreatePrivate(folder.parent_path());
+    if (fs::create_directory(folder, ec))
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+}
+
+void ProfileFolder::MakePrivate(const fs::path& file) {
+    std::error_code ec;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
 }
 
 void ProfileFolder::SetOverride(fs::path folder) {

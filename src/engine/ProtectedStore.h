@@ -36,6 +36,7 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     void Flush();
+    void Backup() { _kv.Backup(); }
 
 private:
     void LoadOrCreateKey(const std::filesystem::path& keyFile);

@@ -83,6 +83,7 @@ struct RenderDeviceOptions {
     int height = 1920;
     std::string title = "Flasko";
     bool vsync = false;                 // the app loop caps the frame rate itself
+    bool highDensity = false;           // a window of width x height points drawn in device pixels (the page)
     std::filesystem::path spriteCache;  // where large sprite rasters are kept between runs; empty: nowhere
     size_t textureBudgetBytes = 0;      // textures held at most (0: the device's own budget)
 };

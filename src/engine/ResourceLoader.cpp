@@ -1,5 +1,6 @@
 #include "engine/ResourceLoader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace flasko {
@@ -12,6 +13,15 @@ void ResourceLoader::Register(std::string name, Factory factory) {
 
 bool ResourceLoader::Has(std::string_view name) const {
     return _entries.find(std::string(name)) != _entries.end();
+}
+
+std::vector<std::string> ResourceLoader::Names() const {
+    std::vector<std::string> names;
+    names.reserve(_entries.size());
+    for (const auto& [name, e] : _entries)
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 ResourceLoader::Entry& ResourceLoader::Built(std::string_view name) {

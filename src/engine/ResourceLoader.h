@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/BrioSingleton.h"
 #include "engine/Node.h"
@@ -20,6 +21,8 @@ public:
     // Registers (or replaces, dropping its cached tree) the factory for a name.
     void Register(std::string name, Factory factory);
     bool Has(std::string_view name) const;
+    // Every registered name, sorted.
+    std::vector<std::string> Names() const;
 
     // A fresh active copy with no parent. Throws std::invalid_argument for a name nobody registered.
     std::unique_ptr<Node> Instantiate(std::string_view name);

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <limits>
-
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/ProfileFolder.h"
 #include "engine/StoreSlot.h"
 
@@ -29,7 +29,7 @@ void ReportUnreadable(std::string_view key) {
 // Lists are kept as JSON arrays of one element kind; anything else reads as no list.
 template <class T, class Accept>
 std::vector<T> ParseList(const std::string& text, std::string_view key, Accept accept) {
-    const auto j = nlohmann::json::parse(text, nullptr, false);
+    const auto j = ParseJsonInput(text);
     std::vector<T> out;
     if (!j.is_array()) {
         ReportUnreadable(key);
@@ -55,7 +55,19 @@ void SaveFile::CloseDefault() {
     Slot().Close();
 }
 
-SaveFile::SaveFile(const std::filesystem::path& file) : _kv(file) {}
+namespace {
+
+// What the setters write; anything else in the file is damage.
+bool IsWrittenEntry(const SqliteKeyValue::Entry& e) {
+    if (e.type == LongType || e.type == EnumType) return std::holds_alternative<int64_t>(e.value);
+    if (e.type == DateTimeType || e.type == BoolListType || e.type == IntListType)
+        return std::holds_alternative<std::string>(e.value);
+    return false;
+}
+
+}  // namespace
+
+SaveFile::SaveFile(const std::filesystem::path& file) : _kv(file, IsWrittenEntry) {}
 
 DateTime SaveFile::GetDateTime(std::string_view key, const DateTime& defaultValue) const {
     const auto e = _kv.Get(key);
@@ -115,12 +127,7 @@ std::vector<int> SaveFile::GetIntList(std::string_view key) const {
     if (!e || e->type != IntListType) return {};
     const std::string* text = std::get_if<std::string>(&e->value);
     if (!text) return {};
-    return ParseList<int>(*text, key, [](const nlohmann::json& j) {
-        if (j.is_number_unsigned()) return j.get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()};
-        if (!j.is_number_integer()) return false;
-        const auto v = j.get<int64_t>();
-        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-    });
+    return ParseList<int>(*text, key, [](const nlohmann::json& j) { return JsonInt(j).has_value(); });
 }
 
 void SaveFile::SetIntList(std::string_view key, const std::vector<int>& value) {

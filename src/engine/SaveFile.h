@@ -51,6 +51,7 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     void Flush();
+    void Backup() { _kv.Backup(); }
 
     const std::filesystem::path& File() const { return _kv.File(); }
 

@@ -38,17 +38,24 @@ private:
     Scheduler& _s;
 };
 
+Scheduler* ScheduleHandle::Live() const {
+    const auto self = _scheduler.lock();
+    return self ? *self : nullptr;
+}
+
 void ScheduleHandle::Stop() const {
-    if (!_scheduler) return;
-    if (Scheduler::Job* job = _scheduler->Find(_id)) {
+    Scheduler* scheduler = Live();
+    if (!scheduler) return;
+    if (Scheduler::Job* job = scheduler->Find(_id)) {
         job->alive = false;
-        _scheduler->_dirty = true;
-        if (_scheduler->_depth == 0) _scheduler->Compact();
+        scheduler->_dirty = true;
+        if (scheduler->_depth == 0) scheduler->Compact();
     }
 }
 
 bool ScheduleHandle::IsRunning() const {
-    return _scheduler && _scheduler->Find(_id) != nullptr;
+    Scheduler* scheduler = Live();
+    return scheduler && scheduler->Find(_id) != nullptr;
 }
 
 Scheduler::Scheduler() = default;
@@ -69,7 +76,8 @@ uint64_t Scheduler::Add(std::vector<Routine::Step> steps, const void* owner) {
     } else {
         job = std::make_unique<Job>();
     }
-    job->id = _nextId++;
+    static uint64_t nextId = 1;  // process-wide: a stale handle never names another scheduler's job
+    job->id = nextId++;
     job->owner = owner;
     job->alive = true;
     job->steps = std::move(steps);
@@ -95,7 +103,7 @@ ScheduleHandle Scheduler::Start(Routine routine, const void* owner) {
     Scope scope(*this);
     const uint64_t id = Add(routine.TakeSteps(), owner);
     Run(*_jobs.back());
-    return ScheduleHandle(this, id);
+    return ScheduleHandle(_self, id);
 }
 
 bool Scheduler::BeginWait(Job& job, const Wait& wait) {

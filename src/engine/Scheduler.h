@@ -23,18 +23,21 @@ namespace flasko {
 
 class Scheduler;
 
-// Names a delayed call or a routine; stale once it has finished or was stopped.
+// Names a delayed call or a routine; stale once it has finished or was stopped, and once its
+// scheduler is gone: a handle may outlive the scheduler (a singleton keeping one across a reset).
 class ScheduleHandle {
 public:
     ScheduleHandle() = default;
     void Stop() const;       // a delayed call that has not run yet never runs; a routine ends here
     bool IsRunning() const;  // not run / not finished yet, and not stopped
-    bool operator==(const ScheduleHandle&) const = default;
+    bool operator==(const ScheduleHandle& o) const { return _id == o._id; }  // ids are unique in the process
 
 private:
     friend class Scheduler;
-    ScheduleHandle(Scheduler* scheduler, uint64_t id) : _scheduler(scheduler), _id(id) {}
-    Scheduler* _scheduler = nullptr;
+    ScheduleHandle(std::weak_ptr<Scheduler* const> scheduler, uint64_t id)
+        : _scheduler(std::move(scheduler)), _id(id) {}
+    Scheduler* Live() const;
+    std::weak_ptr<Scheduler* const> _scheduler;
     uint64_t _id = 0;
 };
 
@@ -83,7 +86,8 @@ private:
 
     std::vector<std::unique_ptr<Job>> _jobs;  // in start order
     std::vector<std::unique_ptr<Job>> _spare;
-    uint64_t _nextId = 1;
+    // Expires with the scheduler, so its handles know it is gone.
+    std::shared_ptr<Scheduler* const> _self = std::make_shared<Scheduler* const>(this);
     uint64_t _frame = 0;
     uint64_t _endOfFrames = 0;
     double _time = 0;

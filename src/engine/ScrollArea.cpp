@@ -90,9 +90,4 @@ void ScrollArea::OnDrag(const PointerEvent& e) {
     MoveContent(move);
 }
 
-void ScrollArea::RemapReferences(const CloneMap& map) {
-    _content = map.Remap(_content);
-    _viewport = map.Remap(_viewport);
-}
-
 }  // namespace flasko

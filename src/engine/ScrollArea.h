@@ -29,7 +29,6 @@ public:
     bool AcceptsDrag() const override { return _content != nullptr; }
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
-    void RemapReferences(const CloneMap& map) override;
 
 private:
     Rect ContentBounds() const;  // content rect in viewport space
@@ -37,8 +36,8 @@ private:
     float Normalized(int axis) const;
     void SetNormalized(int axis, float value);
 
-    Node* _content = nullptr;
-    Node* _viewport = nullptr;
+    Part<Node> _content{this};
+    Part<Node> _viewport{this};
     bool _horizontal = false;
     bool _vertical = true;
     Vec2 _dragStartPointer;

@@ -5,8 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "engine/Log.h"
-
 namespace flasko {
 
 namespace fs = std::filesystem;
@@ -27,18 +25,6 @@ struct SqliteKeyValue::Statements {
 
 namespace {
 
-// Result codes that mean the file itself is not a usable store (rather than the disk failing).
-bool IsUnreadableFile(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
-}
-
-class OpenError : public StoreError {
-public:
-    OpenError(const std::string& what, int rc) : StoreError(what), code(rc) {}
-    int code;
-};
-
 const char* NonNull(std::string_view text) {
     return text.data() ? text.data() : "";
 }
@@ -55,93 +41,70 @@ void BindKey(sqlite3_stmt* st, std::string_view key) {
     sqlite3_bind_text(st, 1, NonNull(key), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
-fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
-    fs::path p = file;
-    p += suffix;
-    return p;
-}
-
 }  // namespace
 
-SqliteKeyValue::SqliteKeyValue(fs::path file) : _file(std::move(file)) {
-    try {
-        Open();
-        return;
-    } catch (const OpenError& e) {
-        Close();
-        if (!IsUnreadableFile(e.code)) throw;
-        MoveAside(e.what());
-    }
-    try {
-        Open();
-    } catch (...) {
-        Close();
-        throw;
-    }
+SqliteKeyValue::SqliteKeyValue(fs::path file, EntryCheck check)
+    : _file(std::move(file)), _check(std::move(check)) {
+    Open(StoreFile::Open(_file, Checks()));
 }
 
-void SqliteKeyValue::MoveAside(const std::string& reason) {
-    // Keep the damaged bytes for a look later; start over with an empty store.
-    std::string suffix = ".unreadable";
-    for (int n = 1; fs::exists(WithSuffix(_file, suffix)); ++n)
-        suffix = ".unreadable" + std::to_string(n);
-    std::error_code ec;
-    fs::rename(_file, WithSuffix(_file, suffix), ec);
-    if (ec) throw StoreError(_file.string() + ": unreadable and cannot be moved aside: " + ec.message());
-    for (const char* side : {"-wal", "-shm"}) {
-        if (fs::exists(WithSuffix(_file, side))) {
-            fs::rename(WithSuffix(_file, side), WithSuffix(_file, suffix + side), ec);
+StoreChecks SqliteKeyValue::Checks() const {
+    StoreChecks checks;
+    checks.problem = [check = _check](sqlite3* db) -> std::string {
+        if (!check) return {};
+        sqlite3_stmt* st = nullptr;
+        // A file without the table yet is a new store, not a damaged one.
+        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM entries", -1, &st, nullptr) != SQLITE_OK)
+            return {};
+        std::string problem;
+        while (problem.empty() && sqlite3_step(st) == SQLITE_ROW) {
+            Entry e;
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            e.type = type ? type : "";
+            switch (sqlite3_column_type(st, 2)) {
+                case SQLITE_INTEGER:
+                    e.value = static_cast<int64_t>(sqlite3_column_int64(st, 2));
+                    break;
+                case SQLITE_FLOAT:
+                    e.value = sqlite3_column_double(st, 2);
+                    break;
+                default: {
+                    const auto* text = static_cast<const char*>(sqlite3_column_blob(st, 2));
+                    e.value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+                    break;
+                }
+            }
+            if (!check(e)) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                problem = std::string("the entry ") + (key ? key : "") + " holds a value of another kind";
+            }
         }
-    }
-    Log::Error("Store " + _file.filename().string() + " was unreadable (" + reason + "); kept as " +
-               _file.filename().string() + suffix + ", starting empty");
+        sqlite3_finalize(st);
+        return problem;
+    };
+    checks.holdsData = [](sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM entries LIMIT 1", -1, &st, nullptr) != SQLITE_OK)
+            return false;
+        const bool any = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return any;
+    };
+    return checks;
 }
 
 SqliteKeyValue::~SqliteKeyValue() {
     Close();
 }
 
-void SqliteKeyValue::Open() {
-    std::error_code ec;
-    if (_file.has_parent_path()) fs::create_directories(_file.parent_path(), ec);
-    int rc = sqlite3_open_v2(_file.string().c_str(), &_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+void SqliteKeyValue::Open(sqlite3* db) {
+    _db = db;
     auto check = [&](int code, std::string_view step) {
         if (code == SQLITE_OK) return;
-        const std::string message = _file.string() + ": " + std::string(step) + ": " +
-                                    (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(code));
-        throw OpenError(message, code);
+        const std::string message = _file.string() + ": " + std::string(step) + ": " + sqlite3_errmsg(_db);
+        Close();
+        throw StoreError(message);
     };
-    check(rc, "open");
-    sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, 5000);
-
-    std::string mode;
-    rc = sqlite3_exec(
-        _db, "PRAGMA journal_mode=WAL",
-        [](void* out, int, char** values, char**) {
-            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-            return 0;
-        },
-        &mode, nullptr);
-    check(rc, "journal mode");
-    if (mode != "wal") throw OpenError(_file.string() + ": WAL mode refused (" + mode + ")", SQLITE_CANTOPEN);
-    // In WAL mode NORMAL never corrupts and keeps every commit across a crash of the process;
-    // only a power cut can take the last commits back.
-    check(sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr), "synchronous");
-
-    std::string verdict;
-    rc = sqlite3_exec(
-        _db, "PRAGMA quick_check",
-        [](void* out, int, char** values, char**) {
-            auto& text = *static_cast<std::string*>(out);
-            if (text.empty()) text = values[0] ? values[0] : "";
-            return 0;
-        },
-        &verdict, nullptr);
-    check(rc, "check");
-    if (verdict != "ok") throw OpenError(_file.string() + ": damaged (" + verdict + ")", SQLITE_CORRUPT);
-
     check(sqlite3_exec(_db,
                        "CREATE TABLE IF NOT EXISTS entries("
                        "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
@@ -160,9 +123,20 @@ void SqliteKeyValue::Open() {
     prepare("SELECT key FROM entries ORDER BY key", &_st->keys);
 }
 
+void SqliteKeyValue::Recover(const std::string& problem) {
+    std::lock_guard lock(_mutex);
+    Close();
+    Open(StoreFile::Recover(_file, Checks(), problem));
+}
+
+void SqliteKeyValue::Backup() {
+    std::lock_guard lock(_mutex);
+    StoreFile::Backup(_db, _file);
+}
+
 void SqliteKeyValue::Close() {
     _st.reset();
-    if (_db) sqlite3_close_v2(_db);
+    StoreFile::Close(_db);
     _db = nullptr;
 }
 
@@ -253,6 +227,9 @@ void SqliteKeyValue::DeleteKey(std::string_view key) {
 void SqliteKeyValue::DeleteAll() {
     std::lock_guard lock(_mutex);
     if (StepOnce(_st->delAll) != SQLITE_DONE) Fail("delete all");
+    // Emptied on purpose: the old copy must not come back as a "restore" on the next start.
+    std::error_code ec;
+    fs::remove(StoreFile::BackupPath(_file), ec);
 }
 
 std::vector<std::string> SqliteKeyValue::Keys() const {

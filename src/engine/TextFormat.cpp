@@ -3,24 +3,87 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
 
 namespace flasko {
 
 namespace {
 
 template <class F>
-std::string Shortest(F value) {
+std::string NonFinite(F value) {
     if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return value > 0 ? "Infinity" : "-Infinity";
+}
+
+// The fewest significant digits that read back as the value (printf rounds correctly), laid out
+// as to_chars lays them out: fixed or scientific, whichever is shorter, fixed on a tie, and a whole
+// number in fixed form with its exact digits.
+template <class F>
+std::string ShortestByPrintf(F value) {
+    if (!std::isfinite(value)) return NonFinite(value);
+    constexpr int kMaxDigits = std::numeric_limits<F>::max_digits10;
+    char sci[64];
+    int digits = 1;
+    for (; digits < kMaxDigits; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+        const F back = std::is_same_v<F, float> ? static_cast<F>(std::strtof(sci, nullptr))
+                                                : static_cast<F>(std::strtod(sci, nullptr));
+        if (back == value) break;
+    }
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+    // sci: [-]d[.ddd]e(+|-)xx
+    const std::string text(sci);
+    const bool negative = text[0] == '-';
+    const size_t e = text.find('e');
+    std::string mantissa;
+    for (size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] != '.') mantissa += text[i];
+    }
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    std::string fixed = negative ? "-" : "";
+    const int count = static_cast<int>(mantissa.size());
+    if (exponent >= count - 1) {
+        // A whole number: its exact digits are as short as the rounded ones and nearer the value.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+        fixed = whole;
+    } else if (exponent < 0) {
+        fixed += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    } else {
+        fixed += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                 mantissa.substr(static_cast<size_t>(exponent + 1));
+    }
+    return fixed.size() <= text.size() ? fixed : text;
+}
+
+template <class F>
+std::string Shortest(F value) {
+#if defined(__cpp_lib_to_chars)
+    if (!std::isfinite(value)) return NonFinite(value);
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
+#else
+    return ShortestByPrintf(value);
+#endif
 }
 
 }  // namespace
 
-std::string ShortestText(float value) { return Shortest(value); }
-std::string ShortestText(double value) { return Shortest(value); }
+std::string ShortestText(float value) {
+    return Shortest(value);
+}
+std::string ShortestText(double value) {
+    return Shortest(value);
+}
+std::string ShortestTextByPrintf(float value) {
+    return ShortestByPrintf(value);
+}
+std::string ShortestTextByPrintf(double value) {
+    return ShortestByPrintf(value);
+}
 
 std::string FloatToText(double value) {
     // Float arguments are usually 32-bit values; print them as such so 0.1f reads "0.1".
@@ -46,7 +109,10 @@ std::string FixedText(double v, int decimals) {
 std::string GroupThousands(const std::string& fixed) {
     std::string sign, intPart, frac;
     size_t start = 0;
-    if (!fixed.empty() && fixed[0] == '-') { sign = "-"; start = 1; }
+    if (!fixed.empty() && fixed[0] == '-') {
+        sign = "-";
+        start = 1;
+    }
     size_t dot = fixed.find('.', start);
     intPart = fixed.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (dot != std::string::npos) frac = fixed.substr(dot);
@@ -60,7 +126,8 @@ std::string GroupThousands(const std::string& fixed) {
 
 std::string IntegerWithSpec(int64_t v, bool isUnsigned, uint64_t u, std::string_view spec) {
     const bool neg = !isUnsigned && v < 0;
-    const uint64_t mag = isUnsigned ? u : (neg ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v));
+    const uint64_t mag =
+        isUnsigned ? u : (neg ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v));
     std::string digits = std::to_string(mag);
     if (spec.empty()) return (neg ? "-" : "") + digits;
     const char kind = spec[0];
@@ -68,7 +135,8 @@ std::string IntegerWithSpec(int64_t v, bool isUnsigned, uint64_t u, std::string_
     const bool hasN = spec.size() > 1;
     if (hasN && !ParseDigits(spec.substr(1), n)) n = -1;
     if ((kind == 'D' || kind == 'd') && n >= 0) {
-        while (static_cast<int>(digits.size()) < n) digits.insert(digits.begin(), '0');
+        while (static_cast<int>(digits.size()) < n)
+            digits.insert(digits.begin(), '0');
         return (neg ? "-" : "") + digits;
     }
     if ((kind == 'X' || kind == 'x') && n >= 0) {
@@ -76,7 +144,8 @@ std::string IntegerWithSpec(int64_t v, bool isUnsigned, uint64_t u, std::string_
         std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx",
                       static_cast<unsigned long long>(isUnsigned ? u : static_cast<uint64_t>(v)));
         std::string s = buf;
-        while (static_cast<int>(s.size()) < n) s.insert(s.begin(), '0');
+        while (static_cast<int>(s.size()) < n)
+            s.insert(s.begin(), '0');
         return s;
     }
     if ((kind == 'F' || kind == 'f' || kind == 'N' || kind == 'n') && n >= 0) {
@@ -88,11 +157,16 @@ std::string IntegerWithSpec(int64_t v, bool isUnsigned, uint64_t u, std::string_
     bool custom = true;
     int zeros = 0;
     for (char c : spec) {
-        if (c == '0') ++zeros;
-        else if (c != '#') { custom = false; break; }
+        if (c == '0')
+            ++zeros;
+        else if (c != '#') {
+            custom = false;
+            break;
+        }
     }
     if (custom) {
-        while (static_cast<int>(digits.size()) < zeros) digits.insert(digits.begin(), '0');
+        while (static_cast<int>(digits.size()) < zeros)
+            digits.insert(digits.begin(), '0');
         return (neg ? "-" : "") + digits;
     }
     throw FormatError("unsupported integer format '" + std::string(spec) + "'");
@@ -109,7 +183,11 @@ std::string DoubleWithSpec(double v, std::string_view spec) {
     // Custom "0.00" style patterns: integer zeros pad, decimals after the dot.
     size_t dot = spec.find('.');
     bool custom = true;
-    for (char c : spec) if (c != '0' && c != '#' && c != '.') { custom = false; break; }
+    for (char c : spec)
+        if (c != '0' && c != '#' && c != '.') {
+            custom = false;
+            break;
+        }
     if (custom) {
         int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(spec.size() - dot - 1);
         int intZeros = 0;
@@ -120,7 +198,10 @@ std::string DoubleWithSpec(double v, std::string_view spec) {
         if (neg) s.erase(0, 1);
         size_t intLen = s.find('.');
         if (intLen == std::string::npos) intLen = s.size();
-        while (static_cast<int>(intLen) < intZeros) { s.insert(s.begin(), '0'); ++intLen; }
+        while (static_cast<int>(intLen) < intZeros) {
+            s.insert(s.begin(), '0');
+            ++intLen;
+        }
         if (intZeros == 0 && intLen == 1 && s[0] == '0' && s.size() > 1) s.erase(0, 1);
         return (neg ? "-" : "") + s;
     }
@@ -133,11 +214,16 @@ std::string FormatArg::ToText(std::string_view format) const {
     return std::visit(
         [&](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int64_t>) return IntegerWithSpec(v, false, 0, format);
-            else if constexpr (std::is_same_v<T, uint64_t>) return IntegerWithSpec(0, true, v, format);
-            else if constexpr (std::is_same_v<T, double>) return DoubleWithSpec(v, format);
-            else if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
-            else return v;
+            if constexpr (std::is_same_v<T, int64_t>)
+                return IntegerWithSpec(v, false, 0, format);
+            else if constexpr (std::is_same_v<T, uint64_t>)
+                return IntegerWithSpec(0, true, v, format);
+            else if constexpr (std::is_same_v<T, double>)
+                return DoubleWithSpec(v, format);
+            else if constexpr (std::is_same_v<T, bool>)
+                return v ? "True" : "False";
+            else
+                return v;
         },
         _value);
 }
@@ -149,7 +235,11 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
     while (i < format.size()) {
         const char c = format[i];
         if (c == '{') {
-            if (i + 1 < format.size() && format[i + 1] == '{') { out += '{'; i += 2; continue; }
+            if (i + 1 < format.size() && format[i + 1] == '{') {
+                out += '{';
+                i += 2;
+                continue;
+            }
             const size_t close = format.find('}', i);
             if (close == std::string_view::npos) throw FormatError("unclosed '{' in format");
             std::string_view item = format.substr(i + 1, close - i - 1);
@@ -161,14 +251,16 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
             int align = 0;
             if (size_t comma = item.find(','); comma != std::string_view::npos) {
                 std::string_view a = item.substr(comma + 1);
-                while (!a.empty() && a.front() == ' ') a.remove_prefix(1);
+                while (!a.empty() && a.front() == ' ')
+                    a.remove_prefix(1);
                 bool neg = !a.empty() && a.front() == '-';
                 if (neg) a.remove_prefix(1);
                 if (!ParseDigits(a, align)) throw FormatError("bad alignment in format");
                 if (neg) align = -align;
                 item = item.substr(0, comma);
             }
-            while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+            while (!item.empty() && item.back() == ' ')
+                item.remove_suffix(1);
             int index = 0;
             if (!ParseDigits(item, index)) throw FormatError("bad argument index in format");
             if (index < 0 || static_cast<size_t>(index) >= args.size())
@@ -182,7 +274,11 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
             out += text;
             i = close + 1;
         } else if (c == '}') {
-            if (i + 1 < format.size() && format[i + 1] == '}') { out += '}'; i += 2; continue; }
+            if (i + 1 < format.size() && format[i + 1] == '}') {
+                out += '}';
+                i += 2;
+                continue;
+            }
             throw FormatError("unmatched '}' in format");
         } else {
             out += c;

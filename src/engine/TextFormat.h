@@ -30,8 +30,9 @@ public:
     FormatArg(std::string&& v) : _value(std::move(v)) {}
     template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
     FormatArg(T v) : _value(static_cast<int64_t>(v)) {}
-    template <class T,
-              std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    template <
+        class T,
+        std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>, int> = 0>
     FormatArg(T v) : _value(static_cast<uint64_t>(v)) {}
     template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
     FormatArg(T v) : _value(static_cast<double>(v)) {}
@@ -60,5 +61,9 @@ std::string FloatToText(double value);
 // Shortest text that reads back as the same value of its own type; "NaN", "Infinity", "-Infinity".
 std::string ShortestText(float value);
 std::string ShortestText(double value);
+// The same text found through printf, for standard libraries without a floating-point to_chars
+// (libc++ 13, the web build's), where ShortestText uses it.
+std::string ShortestTextByPrintf(float value);
+std::string ShortestTextByPrintf(double value);
 
 }  // namespace flasko

@@ -8,7 +8,7 @@ namespace flasko {
 void Toggle::SetIsOn(bool on) {
     if (_isOn == on) return;
     SetIsOnWithoutNotify(on);
-    _changed.Invoke(on);
+    _changed->Invoke(on);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
@@ -32,10 +32,6 @@ void Toggle::RefreshGraphic() {
 
 void Toggle::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) SetIsOn(!_isOn);
-}
-
-void Toggle::RemapReferences(const CloneMap& map) {
-    _graphic = map.Remap(_graphic);
 }
 
 }  // namespace flasko

@@ -9,15 +9,13 @@ namespace flasko {
 class Toggle : public Clonable<Toggle> {
 public:
     Toggle() = default;
-    Toggle(const Toggle& other)
-        : Clonable(other), _isOn(other._isOn), _interactable(other._interactable), _graphic(other._graphic) {}
 
     bool IsOn() const { return _isOn; }
     void SetIsOn(bool on);  // notifies listeners when the value changes
     void SetIsOnWithoutNotify(bool on);
-    ListenerId AddValueChangedListener(std::function<void(bool)> fn) { return _changed.Add(std::move(fn)); }
-    bool RemoveValueChangedListener(ListenerId id) { return _changed.Remove(id); }
-    void ClearValueChangedListeners() { _changed.Clear(); }
+    ListenerId AddValueChangedListener(std::function<void(bool)> fn) { return _changed->Add(std::move(fn)); }
+    bool RemoveValueChangedListener(ListenerId id) { return _changed->Remove(id); }
+    void ClearValueChangedListeners() { _changed->Clear(); }
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool on) { _interactable = on; }
@@ -28,7 +26,6 @@ public:
 
     bool ReceivesPointer() const override { return true; }
     void OnPointerClick(const PointerEvent& e) override;
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void Awake() override { RefreshGraphic(); }
@@ -38,8 +35,8 @@ private:
 
     bool _isOn = false;
     bool _interactable = true;
-    Node* _graphic = nullptr;
-    Listeners<bool> _changed;
+    Part<Node> _graphic{this};
+    Fresh<Listeners<bool>> _changed;
 };
 
 }  // namespace flasko

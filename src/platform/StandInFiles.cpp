@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/Log.h"
+#include "engine/ProfileFolder.h"
 #include "engine/WallClock.h"
 
 namespace flasko {
@@ -18,8 +19,10 @@ void JsonLinesFile::Append(const nlohmann::ordered_json& fields) {
 
     std::lock_guard lock(_mutex);
     std::error_code ec;
-    std::filesystem::create_directories(_path.parent_path(), ec);
+    ProfileFolder::CreatePrivate(_path.parent_path());
+    const bool existed = std::filesystem::exists(_path, ec);
     std::ofstream out(_path, std::ios::binary | std::ios::app);
+    if (!existed) ProfileFolder::MakePrivate(_path);  // event logs are the player's only
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     if (!out && !_reportedFailure) {
@@ -40,10 +43,11 @@ std::optional<std::string> StandInFiles::ReadId(const std::filesystem::path& fil
 
 void StandInFiles::WriteId(const std::filesystem::path& file, const std::string& id) {
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+    ProfileFolder::CreatePrivate(file.parent_path());
     const auto temp = file.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        ProfileFolder::MakePrivate(temp);  // device ids are the player's only
         out << id << '\n';
         if (!out) return;
     }

@@ -5,10 +5,6 @@
 
 namespace flasko {
 
-void CoinItem::RemapReferences(const CloneMap& map) {
-    ImgCoin = map.Remap(ImgCoin);
-}
-
 void CoinItem::BuildTemplate(Node& root) {
     root.SetSizeDelta({92, 92});
     auto* image = root.AddComponent<Image>(std::string(SpriteNames::CoinFly));

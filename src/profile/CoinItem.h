@@ -8,14 +8,12 @@ class Image;
 
 class CoinItem : public Clonable<CoinItem> {
 public:
-    Image* ImgCoin = nullptr;
+    Part<Image> ImgCoin{this};
 
     CoinItem() = default;
-    CoinItem(const CoinItem& other) : Clonable(other), ImgCoin(other.ImgCoin) {}
 
     // The flying coin's template ("coinitem").
     static void BuildTemplate(Node& root);
-    void RemapReferences(const CloneMap& map) override;
 };
 
 }  // namespace flasko

@@ -7,12 +7,15 @@
 #include "control/GameEvents.h"
 #include "engine/BrioLog.h"
 #include "engine/EventBus.h"
+#include "engine/Numbers.h"
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
 #include "profile/CoinItem.h"
 #include "profile/CoinObj.h"
 #include "profile/PanelPopGetCoin.h"
+#include "profile/ProfileStores.h"
 #include "profile/StatusManager.h"
+#include "view/ScreenTemplates.h"
 
 namespace flasko {
 
@@ -41,10 +44,7 @@ bool DealsInCoins(const Panel* panel) {
 }  // namespace
 
 void CoinManager::Init() {
-    ResourceLoader& loader = ResourceLoader::Instance();
-    if (!loader.Has(CoinItemTemplate))
-        loader.Register(std::string(CoinItemTemplate), &CoinItem::BuildTemplate);
-    if (!loader.Has(CoinObjTemplate)) loader.Register(std::string(CoinObjTemplate), &CoinObj::BuildTemplate);
+    ScreenTemplates::RegisterCoinViews();
     EnsureViews();
 }
 
@@ -85,7 +85,9 @@ CoinObj* CoinManager::Counter() const {
 
 void CoinManager::AddCoin(int count, CoinPath path, bool useAnim, std::function<void()> callBack, bool showbg,
                           CoinGetPath getFrom) {
-    StatusManager::SetCoin(StatusManager::Coin() + count);
+    // Held to int's range: a balance near the limit must not wrap negative.
+    StatusManager::SetCoin(SaturatingAdd(StatusManager::Coin(), count));
+    if (count < 0) ProfileStores::Backup();  // a purchase is a save point
     AnalyticManager& analytics = AnalyticManager::Instance();
     if (count <= 0) {
         analytics.LogEvent(GAnalyticKey::token_used, "way", path, "amount", -count);

@@ -11,14 +11,6 @@
 
 namespace flasko {
 
-CoinObj::CoinObj(const CoinObj& other)
-    : Clonable(other), TxtCoinCount(other.TxtCoinCount), ImgCoin(other.ImgCoin), _nowCoins(other._nowCoins) {}
-
-void CoinObj::RemapReferences(const CloneMap& map) {
-    TxtCoinCount = map.Remap(TxtCoinCount);
-    ImgCoin = map.Remap(ImgCoin);
-}
-
 std::string CoinObj::CoinText(int coins) {
     if (coins < KThreshold) return std::to_string(coins);
     return std::to_string(coins / 1000) + "K";
@@ -34,7 +26,7 @@ void CoinObj::SetNowCoins(int coins) {
 }
 
 void CoinObj::RefreshCoinCount(bool useAnim) {
-    _count.Kill();
+    _count->Kill();
     const int target = StatusManager::Coin();
     if (!useAnim) {
         SetNowCoins(target);

@@ -16,32 +16,30 @@ public:
     // From this balance on the counter shows thousands: 12345 is "12K".
     static constexpr int KThreshold = 10000;
 
-    TextBase* TxtCoinCount = nullptr;
-    Node* ImgCoin = nullptr;
+    Part<TextBase> TxtCoinCount{this};
+    Part<Node> ImgCoin{this};
 
     CoinObj() = default;
-    CoinObj(const CoinObj& other);
 
     int NowCoins() const { return _nowCoins; }
     // Counts the shown value to the stored balance over CountTime, or sets it at once.
     void RefreshCoinCount(bool useAnim);
-    bool IsCounting() const { return _count.IsActive(); }
+    bool IsCounting() const { return _count->IsActive(); }
     // Writes the shown value into the text.
     void AddKWhenExceedOneThousand();
     static std::string CoinText(int coins);
 
     // The counter's template ("coinobj"): anchored at the top left of its parent.
     static void BuildTemplate(Node& root);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
-    void OnDestroy() override { _count.Kill(); }
+    void OnDestroy() override { _count->Kill(); }
 
 private:
     void SetNowCoins(int coins);
 
     int _nowCoins = 0;
-    Tween _count;
+    Fresh<Tween> _count;
 };
 
 }  // namespace flasko

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/BrioLog.h"
+#include "engine/ProfileFolder.h"
+#include "engine/StoreError.h"
+#include "engine/StoreFile.h"
 #include "profile/GameConfig.h"
 
 namespace flasko {
@@ -22,30 +25,39 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 }  // namespace
 
 void DataService::Closer::operator()(sqlite3* db) const {
-    sqlite3_close(db);
+    StoreFile::Close(db);
 }
 
 DataService::DataService(std::string_view databaseName) {
     const fs::path& folder = GameConfig::DBPath();
     if (folder.empty()) throw std::logic_error("DataService needs GameConfig::Init to have computed DBPath");
+    ProfileFolder::CreatePrivate(folder);
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw DatabaseError("cannot create " + folder.string() + ": " + ec.message());
+    if (!fs::is_directory(folder, ec)) throw DatabaseError("cannot create " + folder.string());
     _path = folder / fs::path(databaseName);
 
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    _db.reset(raw);  // closed even when opening failed
-    if (rc != SQLITE_OK) {
-        const std::string why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        _db.reset();
-        throw DatabaseError("cannot open " + _path.string() + ": " + why);
+    StoreChecks checks;
+    checks.holdsData = [](sqlite3* db) {
+        bool any = false;
+        for (const char* sql :
+             {"SELECT 1 FROM LevelDataInfo LIMIT 1", "SELECT 1 FROM SpecialLevelDataInfo LIMIT 1"}) {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) continue;
+            Statement statement(raw);
+            any = any || sqlite3_step(raw) == SQLITE_ROW;
+        }
+        return any;
+    };
+    try {
+        _db.reset(StoreFile::Open(_path, checks));
+    } catch (const StoreError& e) {
+        throw DatabaseError(std::string("cannot open ") + e.what());
     }
-    sqlite3_busy_timeout(_db.get(), 2000);
-    // Like the other profile stores: a commit survives a crash of the game without a disk sync.
-    sqlite3_exec(_db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(_db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     BrioLog::Log(*this, "", "Final PATH: {0}", _path.string());
+}
+
+void DataService::Backup() {
+    if (_db) StoreFile::Backup(_db.get(), _path);
 }
 
 DataService::~DataService() = default;

@@ -23,7 +23,8 @@ public:
 class DataService {
 public:
     // Creates DBPath when needed and opens (creating) DBPath/<databaseName> for reading and
-    // writing; logs "Final PATH: " with the full path. Throws DatabaseError when it cannot, and
+    // writing through StoreFile (a damaged file is kept aside and its last good copy restored);
+    // logs "Final PATH: " with the full path. Throws DatabaseError when the disk refuses, and
     // std::logic_error before GameConfig::Init.
     explicit DataService(std::string_view databaseName);
     ~DataService();
@@ -33,6 +34,8 @@ public:
     const std::filesystem::path& DatabasePath() const { return _path; }
     bool IsOpen() const { return _db != nullptr; }
     void Close();
+    // Writes the database's last good copy.
+    void Backup();
 
     // Runs one statement with integer parameters bound in order. Returns the rows it changed,
     // or -1 on failure (see LastError).

@@ -94,6 +94,8 @@ namespace flasko {
     X(toast_no_coin)                        \
     X(toast_level_page_unlock)              \
     X(toast_no_undo_step)                   \
+    X(toast_progress_restored)              \
+    X(toast_progress_lost)                  \
     X(toast_plug_level)                     \
     X(removed_ad_title)                     \
     X(removed_ad_content)                   \

@@ -26,6 +26,10 @@ struct GameConfigSettings {
     std::string WebHost = "https://www.flasko.example";
     std::string StoreHost = "https://play.google.com";
     std::string PackageId = "com.briovelmo.flasko";
+    // The studio's own server (remote config and data messages for the Firebase stand-in);
+    // empty: none. A PEM file of one more CA to trust for HTTPS (a studio server's own CA).
+    std::string GameServerRoot;
+    std::string ServerCaFile;
     // The taps on the about dialog that switch developer mode on: 0 its title, 1 its icon,
     // 2 its app name.
     std::array<int, 8> DeveloperCode{0, 0, 1, 1, 2, 2, 1, 0};

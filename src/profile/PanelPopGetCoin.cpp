@@ -27,14 +27,6 @@ std::string SpreadId(int i) {
 
 }  // namespace
 
-PanelPopGetCoin::PanelPopGetCoin(const PanelPopGetCoin& other)
-    : Clonable(other), ImgBg(other.ImgBg), TxtCoin(other.TxtCoin) {}
-
-void PanelPopGetCoin::RemapReferences(const CloneMap& map) {
-    ImgBg = map.Remap(ImgBg);
-    TxtCoin = map.Remap(TxtCoin);
-}
-
 int PanelPopGetCoin::RandomRange(int min, int max, std::mt19937& random) {
     if (min == max) return min;
     if (min < max) return std::uniform_int_distribution<int>(min, max - 1)(random);
@@ -51,7 +43,7 @@ float PanelPopGetCoin::LandingWait(int i) {
 }
 
 void PanelPopGetCoin::OnOpen() {
-    _random.seed(_seed ? *_seed : std::random_device{}());
+    _random->seed(_seed ? *_seed : std::random_device{}());
     // The counter shows over this dialog with the balance from before the gain.
     CoinManager::Instance().RefreshShowState(false, false);
     if (TxtCoin) {
@@ -68,7 +60,7 @@ void PanelPopGetCoin::OnOpen() {
 
 void PanelPopGetCoin::InitAutoAnimation() {
     _burst = BurstCount(Data().coinCount, _random);
-    _coins.clear();
+    _coins->clear();
     CoinManager& coins = CoinManager::Instance();
     const NodeHandle self = GetNode()->Handle();
     for (int i = 0; i < _burst; ++i) {
@@ -77,7 +69,7 @@ void PanelPopGetCoin::InitAutoAnimation() {
         Node* coin = coins.AllocateObjCoin();
         if (coin) {
             coin->SetActive(true);
-            _coins.push_back(coin->Handle());
+            _coins->push_back(coin->Handle());
             // Coins further out draw below the ones near the middle.
             coin->SetSiblingIndex(10 - static_cast<int>(std::sqrt(static_cast<float>(c * c + d * d))));
             coin->SetLocalRotation(-2.0f * static_cast<float>(c));
@@ -107,7 +99,7 @@ void PanelPopGetCoin::InitAutoAnimation() {
 void PanelPopGetCoin::Landed(int i) {
     if (i == 0) CoinManager::Instance().RefreshCoin(true);
     if (i == _burst - 1) {
-        _timers.Delay(CloseAfterLast, [this] {
+        _timers->Delay(CloseAfterLast, [this] {
             RecycleCoins();
             Close();
         });
@@ -116,19 +108,19 @@ void PanelPopGetCoin::Landed(int i) {
 
 void PanelPopGetCoin::RecycleCoins() {
     CoinManager& coins = CoinManager::Instance();
-    for (int i = 0; i < static_cast<int>(_coins.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(_coins->size()); ++i) {
         Tweens::Kill(SpreadId(i));
-        if (Node* coin = _coins[static_cast<size_t>(i)].Get()) {
+        if (Node* coin = (*_coins)[static_cast<size_t>(i)].Get()) {
             Tweens::KillTarget(coin);
             coins.RecycleObjCoin(coin);
         }
     }
-    _coins.clear();
+    _coins->clear();
 }
 
 void PanelPopGetCoin::OnClose() {
     Tweens::KillTarget(this);
-    _timers.StopAll();
+    _timers->StopAll();
     // Closed before the last coin landed (the screen below went away): no coin stays in the air.
     RecycleCoins();
     CoinManager::Instance().RefreshShowState(true, false);

@@ -36,11 +36,10 @@ public:
     // (a tenth of the canvas height), centred on the canvas.
     static constexpr float WorldUnit = 192;
 
-    Image* ImgBg = nullptr;
-    TextBase* TxtCoin = nullptr;
+    Part<Image> ImgBg{this};
+    Part<TextBase> TxtCoin{this};
 
     PanelPopGetCoin() = default;
-    PanelPopGetCoin(const PanelPopGetCoin& other);
 
     // The burst's random numbers come from this seed when one is set (tests), else from the device.
     static void SetRandomSeed(std::optional<uint32_t> seed) { _seed = seed; }
@@ -57,7 +56,6 @@ public:
     int BurstSize() const { return _burst; }
 
     static void BuildTemplate(Node& root, PanelPopGetCoin& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnOpen() override;
@@ -71,10 +69,10 @@ private:
     void RecycleCoins();
 
     static inline std::optional<uint32_t> _seed;
-    std::mt19937 _random;
-    std::vector<NodeHandle> _coins;
-    int _burst = 0;
-    TimerScope _timers;
+    Fresh<std::mt19937> _random;
+    Fresh<std::vector<NodeHandle>> _coins;
+    Fresh<int> _burst{0};
+    Fresh<TimerScope> _timers;
 };
 
 }  // namespace flasko

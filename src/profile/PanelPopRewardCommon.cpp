@@ -97,31 +97,6 @@ void Show(Node* n, bool on) {
 
 }  // namespace
 
-PanelPopRewardCommon::PanelPopRewardCommon(const PanelPopRewardCommon& other)
-    : Clonable(other),
-      TextDes(other.TextDes),
-      TextInfo(other.TextInfo),
-      BtnClaim(other.BtnClaim),
-      BtnGift(other.BtnGift),
-      GiftBoxAnim(other.GiftBoxAnim),
-      ImgBgLightA(other.ImgBgLightA),
-      ImgBgLightB(other.ImgBgLightB),
-      Cell(other.Cell),
-      BtnNav(other.BtnNav) {}
-
-void PanelPopRewardCommon::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    TextDes = map.Remap(TextDes);
-    TextInfo = map.Remap(TextInfo);
-    BtnClaim = map.Remap(BtnClaim);
-    BtnGift = map.Remap(BtnGift);
-    GiftBoxAnim = map.Remap(GiftBoxAnim);
-    ImgBgLightA = map.Remap(ImgBgLightA);
-    ImgBgLightB = map.Remap(ImgBgLightB);
-    Cell = map.Remap(Cell);
-    BtnNav = map.Remap(BtnNav);
-}
-
 ClipPlayer* PanelPopRewardCommon::GiftClip() const {
     return GiftBoxAnim ? GiftBoxAnim->GetComponent<ClipPlayer>() : nullptr;
 }
@@ -151,7 +126,7 @@ void PanelPopRewardCommon::OnPopOpen() {
     Show(ImgBgLightB, false);
     Show(GiftBoxAnim, true);
     if (ClipPlayer* clip = GiftClip()) clip->Sample(OpenClip, 0);
-    if (!firstVictory) _timers.Delay(OpenDuration(), [this] { Reveal(); });
+    if (!firstVictory) _timers->Delay(OpenDuration(), [this] { Reveal(); });
 
     BtnClaim->TextTitle()->SetText(texts.GetText(GLanguageKey::common_claim));
     Show(BtnNav, false);
@@ -180,7 +155,7 @@ void PanelPopRewardCommon::OnPopOpen() {
         Show(BtnClose->GetNode(), false);
         SetTitleKey(GLanguageKey::reward_new_theme);
         Show(TextDes->GetNode(), false);
-        _timers.Delay(ThemeSoundDelay, [] { SoundManager::PlaySound(kBoxGetSound); });
+        _timers->Delay(ThemeSoundDelay, [] { SoundManager::PlaySound(kBoxGetSound); });
         PlayOpen();
     }
 
@@ -190,8 +165,8 @@ void PanelPopRewardCommon::OnPopOpen() {
         Cell->InitData(data.rewardIndex, data.rewardType, CellTheme::Type::Unlock);
     }
     if (data.panelType == RewardPanelType::ThemeGet) {
-        _timers.Delay(AwardSoundDelay, [] { SoundManager::PlaySound(kAwardSound); });
-        _timers.Delay(FinishDelay, [this] { ShowFinishButton(); });
+        _timers->Delay(AwardSoundDelay, [] { SoundManager::PlaySound(kAwardSound); });
+        _timers->Delay(FinishDelay, [this] { ShowFinishButton(); });
     }
 }
 
@@ -221,13 +196,13 @@ void PanelPopRewardCommon::OnClaim(bool completed) {
     PlayOpen();
     Tweens::Kill(ShakeId);
     BtnGift->GetNode()->SetLocalRotation(0);
-    _timers.Delay(OpenDuration(), [this] { Reveal(); });
+    _timers->Delay(OpenDuration(), [this] { Reveal(); });
 
     AnalyticManager::Instance().LogEvent(GAnalyticKey::get_theme_success, "type",
                                          std::to_string(RewardKindNumber(Data().rewardType)), "way",
                                          "daily1win");
     BrioLog::Log(*this, "Get Theme Analytic", "daily1win");
-    _timers.Delay(FinishDelay, [this] { ShowFinishButton(); });
+    _timers->Delay(FinishDelay, [this] { ShowFinishButton(); });
 }
 
 void PanelPopRewardCommon::PayReward() {
@@ -244,7 +219,7 @@ void PanelPopRewardCommon::PayReward() {
             break;
         case ThemeManager::Type::Coin: {
             const int amount = data.rewardIndex;
-            _timers.Delay(PayDelay, [this, amount] {
+            _timers->Delay(PayDelay, [this, amount] {
                 CoinManager::Instance().AddCoin(
                     amount, CoinPath::iaa, true,
                     [this, self = GetNode()->Handle()] {
@@ -271,7 +246,7 @@ void PanelPopRewardCommon::Reveal() {
     cell.SetLocalScale(0);
     Show(&cell, true);
     NodeTweens::GroupAlpha(*GiftBoxAnim, 0, RevealFade);
-    _timers.Delay(RevealFade, [this, light] {
+    _timers->Delay(RevealFade, [this, light] {
         Show(GiftBoxAnim, false);
         NodeTweens::FadeTo(*light, 1, LightFadeIn);
         ImgBgLightA->SetLocalRotation(0);
@@ -312,9 +287,10 @@ void PanelPopRewardCommon::Ending() {
 }
 
 void PanelPopRewardCommon::OnPopClose() {
-    _timers.StopAll();
+    _timers->StopAll();
     Tweens::Kill(ShakeId);
-    for (Node* n : {ImgBgLightA, ImgBgLightB, GiftBoxAnim, Cell->GetNode(), BtnGift->GetNode()})
+    for (Node* n :
+         {ImgBgLightA.Get(), ImgBgLightB.Get(), GiftBoxAnim.Get(), Cell->GetNode(), BtnGift->GetNode()})
         Tweens::KillTarget(n);
     CoinManager::Instance().RefreshShowState(false, false);
     PanelManager& panels = PanelManager::Instance();

@@ -47,18 +47,17 @@ public:
     static constexpr float EndingTime = 0.5f;
 
     // --- parts (set by the template) ---
-    TextBase* TextDes = nullptr;
-    TextBase* TextInfo = nullptr;
-    BtnCommon* BtnClaim = nullptr;
-    Button* BtnGift = nullptr;
-    Node* GiftBoxAnim = nullptr;  // the gift box's picture, with the "Open" clip
-    Node* ImgBgLightA = nullptr;
-    Node* ImgBgLightB = nullptr;
-    CellTheme* Cell = nullptr;
-    Node* BtnNav = nullptr;
+    Part<TextBase> TextDes{this};
+    Part<TextBase> TextInfo{this};
+    Part<BtnCommon> BtnClaim{this};
+    Part<Button> BtnGift{this};
+    Part<Node> GiftBoxAnim{this};  // the gift box's picture, with the "Open" clip
+    Part<Node> ImgBgLightA{this};
+    Part<Node> ImgBgLightB{this};
+    Part<CellTheme> Cell{this};
+    Part<Node> BtnNav{this};
 
     PanelPopRewardCommon() = default;
-    PanelPopRewardCommon(const PanelPopRewardCommon& other);
 
     // Seconds the gift box takes to open: every timing tied to the opening follows it.
     float OpenDuration() const;
@@ -68,7 +67,6 @@ public:
     void OnClaim(bool completed);
 
     static void BuildTemplate(Node& root, PanelPopRewardCommon& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;
@@ -84,10 +82,10 @@ private:
     void Ending();
     void PayReward();
 
-    bool _claimed = false;
-    ListenerId _giftClick = 0;
-    ListenerId _finishClick = 0;
-    TimerScope _timers;
+    Fresh<bool> _claimed{false};
+    Fresh<ListenerId> _giftClick{0};
+    Fresh<ListenerId> _finishClick{0};
+    Fresh<TimerScope> _timers;
 };
 
 }  // namespace flasko

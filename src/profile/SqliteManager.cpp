@@ -4,6 +4,7 @@
 
 #include "engine/BrioLog.h"
 #include "profile/GameConfig.h"
+#include "profile/ProfileStores.h"
 
 namespace flasko {
 
@@ -33,6 +34,7 @@ std::vector<Out> Rows(const std::vector<In>& in) {
 }  // namespace
 
 void SqliteManager::Init() {
+    ProfileStores::CheckProgress();
     ConnectDataBase();
     for (std::string_view table : {TableOf<LevelDataInfo>(), TableOf<SpecialLevelDataInfo>()}) {
         const std::string create = Sql("CREATE TABLE IF NOT EXISTS ", table,
@@ -41,6 +43,12 @@ void SqliteManager::Init() {
         if (_service->Execute(create) < 0)
             throw DatabaseError("cannot create table " + std::string(table) + ": " + _service->LastError());
     }
+    ProfileStores::RebuildLevelRows();
+    ProfileStores::TellPlayerWhenTheGameStarts();
+}
+
+void SqliteManager::Backup() {
+    if (_service) _service->Backup();
 }
 
 void SqliteManager::ConnectDataBase() {

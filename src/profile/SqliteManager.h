@@ -15,9 +15,12 @@ namespace flasko {
 
 class SqliteManager : public BrioSingleton<SqliteManager> {
 public:
-    // Opens the database and creates both tables when missing. Throws DatabaseError when the
-    // file cannot be opened or the tables cannot be created.
+    // Checks the player's stores (ProfileStores), opens the database and creates both tables
+    // when missing; a database that had to be recovered gets its rows back from the progress.
+    // Throws DatabaseError when the file cannot be opened or the tables cannot be created.
     void Init();
+    // Writes the database's last good copy (ProfileStores::Backup).
+    void Backup();
     void ConnectDataBase();
     bool IsConnected() const { return _service && _service->IsOpen(); }
     void SQLClose();

@@ -9,6 +9,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/ProtectedStore.h"
 #include "engine/SaveFile.h"
+#include "profile/ProfileStores.h"
 #include "profile/StatusConfig.h"
 
 namespace flasko {
@@ -50,6 +51,14 @@ std::string AccountUserIdKey(std::string_view accountTypeName) {
     }                                                     \
     void StatusManager::Setter(int value) {               \
         Prefs().SetInt(#Name, value);                     \
+    }
+// A level index: a negative stored value (written by another tool or a damaged file) reads as 0.
+#define FLASKO_LEVEL_KEY(Name, Setter)                                 \
+    int StatusManager::Name() {                                        \
+        return std::max(0, Prefs().GetInt(#Name, StatusConfig::Name)); \
+    }                                                                  \
+    void StatusManager::Setter(int value) {                            \
+        Prefs().SetInt(#Name, value);                                  \
     }
 #define FLASKO_FLAG_KEY(Name, Setter)              \
     bool StatusManager::Name() {                   \
@@ -121,11 +130,18 @@ FLASKO_TEXT_KEY(UpdateFromVersion, SetUpdateFromVersion)
 FLASKO_FLAG_KEY(update_111, SetUpdate_111)
 
 // Level progress.
-FLASKO_INT_KEY(HighestLevelIndex, SetHighestLevelIndex)
-FLASKO_INT_KEY(NowLevelIndex, SetNowLevelIndex)
+// A won level: the new progress is a save point, so every store keeps a last good copy of it.
+int StatusManager::HighestLevelIndex() {
+    return std::max(0, Prefs().GetInt("HighestLevelIndex", StatusConfig::HighestLevelIndex));
+}
+void StatusManager::SetHighestLevelIndex(int value) {
+    Prefs().SetInt("HighestLevelIndex", value);
+    ProfileStores::Backup();
+}
+FLASKO_LEVEL_KEY(NowLevelIndex, SetNowLevelIndex)
 FLASKO_INT_KEY(HighestSpecialLevelIndex, SetHighestSpecialLevelIndex)
 FLASKO_INT_KEY(NowSpecialLevelIndex, SetNowSpecialLevelIndex)
-FLASKO_INT_KEY(LastLevel, SetLastLevel)
+FLASKO_LEVEL_KEY(LastLevel, SetLastLevel)
 FLASKO_INT_KEY(LastSpeicalLevelRewardIndex, SetLastSpeicalLevelRewardIndex)
 FLASKO_INT_KEY(SpecialLevelInterval, SetSpecialLevelInterval)
 FLASKO_INT_KEY(CurLevelType, SetCurLevelType)

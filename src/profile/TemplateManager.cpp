@@ -1,13 +1,12 @@
 #include "profile/TemplateManager.h"
 
 #include <cctype>
-#include <charconv>
-#include <locale>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/PackagedDataError.h"
+#include "engine/Numbers.h"
 #include "engine/Resources.h"
 
 namespace flasko {
@@ -29,21 +28,16 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool ParseInt(std::string_view text, int& out) {
-    text = Trim(text);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    const std::optional<int> v = flasko::ParseInt(Trim(text));
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool ParseFloat(std::string_view text, float& out) {
-    text = Trim(text);
-    if (text.empty()) return false;
     // Number text is culture-invariant: '.' as the decimal point whatever the system locale.
-    std::istringstream in{std::string(text)};
-    in.imbue(std::locale::classic());
-    in >> out;
-    return !in.fail() && in.peek() == std::char_traits<char>::eof();
+    const std::optional<float> v = flasko::ParseFloat(Trim(text));
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool ParseBool(std::string_view text, bool& out) {
@@ -227,7 +221,12 @@ TemplateTable<Row> TemplateManager::ParseTable(std::string_view text, std::strin
     // The files end with one extra line break; the loader drops its last character.
     if (!text.empty()) text.remove_suffix(1);
     const auto lines = SplitCrLf(text);
-    if (lines.size() <= kHeaderLines) return table;
+    // Fewer lines than the header (a file without CRLF breaks is one line) is a broken table,
+    // not an empty one: the game would show raw text keys.
+    if (lines.size() < kHeaderLines)
+        throw PackagedDataError(std::string(resource),
+                                "has " + std::to_string(lines.size()) + " lines; the header alone needs " +
+                                    std::to_string(kHeaderLines) + " (CRLF line breaks)");
     for (size_t i = kHeaderLines; i < lines.size(); ++i) {
         if (IsSkipped(lines[i])) continue;
         const Columns columns(resource, i + 1, lines[i]);

@@ -19,7 +19,7 @@ void BreatheAni::Start() {
 }
 
 void BreatheAni::OnDestroy() {
-    _sequence.Kill();
+    _sequence->Kill();
     _isPlaying = false;
 }
 
@@ -28,7 +28,7 @@ void BreatheAni::PlayBreatheAni() {
     _isPlaying = true;
     Node& node = *GetNode();
     _sequence = Tweens::NewSequence();
-    _sequence.AppendInterval(_interval)
+    _sequence->AppendInterval(_interval)
         .Append(ScaleTo(node, _scale, _duration))
         .Append(ScaleTo(node, 1, _duration))
         .Append(ScaleTo(node, _scale, _duration))
@@ -39,7 +39,7 @@ void BreatheAni::PlayBreatheAni() {
 
 void BreatheAni::StopBreatheAni() {
     if (!_isPlaying) return;
-    _sequence.Kill();
+    _sequence->Kill();
     _sequence = Sequence();
     if (Node* node = GetNode()) node->SetLocalScale(Vec3(1, 1, 1));
     _isPlaying = false;

@@ -8,12 +8,6 @@ namespace flasko {
 class BreatheAni : public Clonable<BreatheAni> {
 public:
     BreatheAni() = default;
-    BreatheAni(const BreatheAni& other)
-        : Clonable(other),
-          _interval(other._interval),
-          _duration(other._duration),
-          _scale(other._scale),
-          _isAutoPlay(other._isAutoPlay) {}
 
     float Interval() const { return _interval; }  // pause before each pair of breaths
     void SetInterval(float seconds) { _interval = seconds; }
@@ -37,8 +31,8 @@ private:
     float _duration = 0.25f;
     float _scale = 1.1f;
     bool _isAutoPlay = false;
-    bool _isPlaying = false;
-    Sequence _sequence;
+    Fresh<bool> _isPlaying{false};
+    Fresh<Sequence> _sequence;
 };
 
 }  // namespace flasko

@@ -195,46 +195,6 @@ BtnCommon* BtnCommon::Build(Node& parent, std::string name, const Style& style) 
     return button;
 }
 
-BtnCommon::BtnCommon(const BtnCommon& other)
-    : Clonable(other),
-      _btnColor(other._btnColor),
-      _btnSize(other._btnSize),
-      _btnType(other._btnType),
-      _clickAnimation(other._clickAnimation),
-      _showAdIcon(other._showAdIcon),
-      _showTitleIcon(other._showTitleIcon),
-      _isGameBtn(other._isGameBtn),
-      _count(other._count),
-      _btn(other._btn),
-      _imgBtnAnimation(other._imgBtnAnimation),
-      _imgBtnBg(other._imgBtnBg),
-      _imgCustom(other._imgCustom),
-      _imgTitleIcon(other._imgTitleIcon),
-      _layoutContent(other._layoutContent),
-      _rtContentBg(other._rtContentBg),
-      _imgBtnInteractable(other._imgBtnInteractable),
-      _imgIcon(other._imgIcon),
-      _imgAd(other._imgAd),
-      _textTitle(other._textTitle),
-      _imgPoint(other._imgPoint),
-      _textPoint(other._textPoint) {}
-
-void BtnCommon::RemapReferences(const CloneMap& map) {
-    _btn = map.Remap(_btn);
-    _imgBtnAnimation = map.Remap(_imgBtnAnimation);
-    _imgBtnBg = map.Remap(_imgBtnBg);
-    _imgCustom = map.Remap(_imgCustom);
-    _imgTitleIcon = map.Remap(_imgTitleIcon);
-    _layoutContent = map.Remap(_layoutContent);
-    _rtContentBg = map.Remap(_rtContentBg);
-    _imgBtnInteractable = map.Remap(_imgBtnInteractable);
-    _imgIcon = map.Remap(_imgIcon);
-    _imgAd = map.Remap(_imgAd);
-    _textTitle = map.Remap(_textTitle);
-    _imgPoint = map.Remap(_imgPoint);
-    _textPoint = map.Remap(_textPoint);
-}
-
 void BtnCommon::FindParts() {
     Node& root = *GetNode();
     if (!_btn) _btn = PartComponent<Button>(root, "Btn");
@@ -266,8 +226,8 @@ void BtnCommon::Awake() {
 }
 
 void BtnCommon::OnDestroy() {
-    Tweens::Kill(_aniName);
-    _pressTween.Kill();
+    Tweens::Kill(*_aniName);
+    _pressTween->Kill();
     UnregisterAdMessages();
 }
 
@@ -415,7 +375,7 @@ void BtnCommon::PressUp() {
 void BtnCommon::PressTo(float scale) {
     Node* anim = _imgBtnAnimation;
     if (!anim) return;
-    _pressTween.Kill();
+    _pressTween->Kill();
     _pressTween = NodeTweens::LocalScale(*anim, Vec3(scale, scale, 0), kPressTime);
 }
 
@@ -465,7 +425,7 @@ void BtnCommon::OnVideoClick() {
     // The answer may come after the button is gone (its dialog closed while the video played).
     RewardedVideoAds::Instance().ShowRewardVideo(
         _videoType, [handle = GetNode()->Handle(), this](bool rewarded) {
-            if (!handle || !_videoCallBack) return;
+            if (!handle || !*_videoCallBack) return;
             const std::function<void(bool)> callBack = _videoCallBack;  // it may unbind the button
             callBack(rewarded);
         });
@@ -493,14 +453,14 @@ void BtnCommon::Animated() {
 }
 
 bool BtnCommon::IsPulsing() const {
-    return !_aniName.empty() && Tweens::IsTweening(_aniName);
+    return !_aniName->empty() && Tweens::IsTweening(*_aniName);
 }
 
 void BtnCommon::StartPulse() {
     Node* anim = _imgBtnAnimation;
-    if (!anim || _aniName.empty()) return;
-    if (Tweens::IsTweening(_aniName)) {
-        Tweens::FirstById(_aniName).Play();
+    if (!anim || _aniName->empty()) return;
+    if (Tweens::IsTweening(*_aniName)) {
+        Tweens::FirstById(*_aniName).Play();
         return;
     }
     const Vec3 own = GetNode()->LocalScale();
@@ -515,13 +475,13 @@ void BtnCommon::StartPulse() {
         .Append(breath())
         .AppendInterval(kPulsePause)
         .SetLoops(-1)
-        .SetId(_aniName)
+        .SetId(*_aniName)
         .SetTarget(anim);
 }
 
 void BtnCommon::StopPulse() {
-    if (_aniName.empty()) return;
-    for (const Tween& t : Tweens::TweensById(_aniName)) {
+    if (_aniName->empty()) return;
+    for (const Tween& t : Tweens::TweensById(*_aniName)) {
         t.Rewind();
         t.Kill();
     }

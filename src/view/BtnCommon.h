@@ -55,7 +55,6 @@ public:
     static Vec2 DefaultRectSize(const Style& style);
 
     BtnCommon() = default;
-    BtnCommon(const BtnCommon& other);
 
     // --- look ---
     Color BtnColor() const { return _btnColor; }
@@ -119,8 +118,6 @@ public:
     Image* ImgPoint() const { return _imgPoint; }
     TextBase* TextPoint() const { return _textPoint; }
 
-    void RemapReferences(const CloneMap& map) override;
-
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -150,29 +147,30 @@ private:
     bool _isGameBtn = false;
     int _count = 0;
 
-    RewardedVideoType _videoType = RewardedVideoType::None;
-    std::function<void(bool)> _videoCallBack;
-    bool _haveAdAnimal = false;
-    bool _adStatus = false;
-    bool _adRegistered = false;
-    ListenerId _videoClick = 0;
-    bool _stopPulseOnClick = false;
-    std::string _aniName;
-    Tween _pressTween;
+    // The video binding and the press belong to one live button.
+    Fresh<RewardedVideoType> _videoType{RewardedVideoType::None};
+    Fresh<std::function<void(bool)>> _videoCallBack;
+    Fresh<bool> _haveAdAnimal{false};
+    Fresh<bool> _adStatus{false};
+    Fresh<bool> _adRegistered{false};
+    Fresh<ListenerId> _videoClick{0};
+    Fresh<bool> _stopPulseOnClick{false};
+    Fresh<std::string> _aniName;
+    Fresh<Tween> _pressTween;
 
-    Button* _btn = nullptr;
-    Node* _imgBtnAnimation = nullptr;
-    Image* _imgBtnBg = nullptr;
-    Image* _imgCustom = nullptr;
-    Image* _imgTitleIcon = nullptr;
-    Node* _layoutContent = nullptr;
-    Node* _rtContentBg = nullptr;
-    Image* _imgBtnInteractable = nullptr;
-    Image* _imgIcon = nullptr;
-    Image* _imgAd = nullptr;
-    TextBase* _textTitle = nullptr;
-    Image* _imgPoint = nullptr;
-    TextBase* _textPoint = nullptr;
+    Part<Button> _btn{this};
+    Part<Node> _imgBtnAnimation{this};
+    Part<Image> _imgBtnBg{this};
+    Part<Image> _imgCustom{this};
+    Part<Image> _imgTitleIcon{this};
+    Part<Node> _layoutContent{this};
+    Part<Node> _rtContentBg{this};
+    Part<Image> _imgBtnInteractable{this};
+    Part<Image> _imgIcon{this};
+    Part<Image> _imgAd{this};
+    Part<TextBase> _textTitle{this};
+    Part<Image> _imgPoint{this};
+    Part<TextBase> _textPoint{this};
 };
 
 }  // namespace flasko

@@ -24,12 +24,6 @@ BtnSegment* BtnSegment::Build(Node& parent, std::string name, Vec2 size) {
     return segment;
 }
 
-void BtnSegment::RemapReferences(const CloneMap& map) {
-    _btn = map.Remap(_btn);
-    _imgBg = map.Remap(_imgBg);
-    _textTitle = map.Remap(_textTitle);
-}
-
 void BtnSegment::FindParts() {
     Node& root = *GetNode();
     if (!_btn) _btn = root.GetComponentInChildren<Button>(true);

@@ -30,8 +30,6 @@ public:
     Image* ImgBg() const { return _imgBg; }
     TextBase* TextTitle() const { return _textTitle; }
 
-    void RemapReferences(const CloneMap& map) override;
-
 protected:
     void Awake() override;
 
@@ -40,9 +38,9 @@ private:
     void Refresh();
 
     bool _select = false;
-    Button* _btn = nullptr;
-    Image* _imgBg = nullptr;
-    TextBase* _textTitle = nullptr;
+    Part<Button> _btn{this};
+    Part<Image> _imgBg{this};
+    Part<TextBase> _textTitle{this};
 };
 
 }  // namespace flasko

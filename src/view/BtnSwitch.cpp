@@ -23,15 +23,6 @@ BtnSwitch* BtnSwitch::Build(Node& parent, std::string name, Vec2 size) {
     return sw;
 }
 
-BtnSwitch::BtnSwitch(const BtnSwitch& other)
-    : Clonable(other), _on(other._on), _btn(other._btn), _imgOn(other._imgOn), _imgOff(other._imgOff) {}
-
-void BtnSwitch::RemapReferences(const CloneMap& map) {
-    _btn = map.Remap(_btn);
-    _imgOn = map.Remap(_imgOn);
-    _imgOff = map.Remap(_imgOff);
-}
-
 void BtnSwitch::FindParts() {
     Node& root = *GetNode();
     if (!_btn) _btn = root.GetComponentInChildren<Button>(true);
@@ -59,7 +50,7 @@ void BtnSwitch::OnClick() {
     SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
     _on = !_on;
     Refresh();
-    if (OnSwitchClick) OnSwitchClick(_on);
+    if (*OnSwitchClick) (*OnSwitchClick)(_on);
 }
 
 }  // namespace flasko

@@ -18,18 +18,15 @@ public:
     static BtnSwitch* Build(Node& parent, std::string name, Vec2 size = {132, 132});
 
     BtnSwitch() = default;
-    BtnSwitch(const BtnSwitch& other);
 
     bool On() const { return _on; }
     void SetOn(bool on);
 
-    std::function<void(bool)> OnSwitchClick;
+    Fresh<std::function<void(bool)>> OnSwitchClick;  // the owner's: not copied
 
     Button* Btn() const { return _btn; }
     Node* ImgOn() const { return _imgOn; }
     Node* ImgOff() const { return _imgOff; }
-
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void Awake() override;
@@ -40,9 +37,9 @@ private:
     void OnClick();
 
     bool _on = false;
-    Button* _btn = nullptr;
-    Node* _imgOn = nullptr;
-    Node* _imgOff = nullptr;
+    Part<Button> _btn{this};
+    Part<Node> _imgOn{this};
+    Part<Node> _imgOff{this};
 };
 
 }  // namespace flasko

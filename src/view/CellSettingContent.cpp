@@ -73,11 +73,4 @@ BtnSwitch* CellSettingContent::AddSwitch(std::string name) {
     return sw;
 }
 
-void CellSettingContent::RemapReferences(const CloneMap& map) {
-    TextTitle = map.Remap(TextTitle);
-    Btn = map.Remap(Btn);
-    IconBg = map.Remap(IconBg);
-    Icon = map.Remap(Icon);
-}
-
 }  // namespace flasko

@@ -26,12 +26,10 @@ public:
     // reaches the row's button, which decides and then sets the switch.
     BtnSwitch* AddSwitch(std::string name);
 
-    TextBase* TextTitle = nullptr;
-    Button* Btn = nullptr;
-    Image* IconBg = nullptr;
-    Image* Icon = nullptr;
-
-    void RemapReferences(const CloneMap& map) override;
+    Part<TextBase> TextTitle{this};
+    Part<Button> Btn{this};
+    Part<Image> IconBg{this};
+    Part<Image> Icon{this};
 };
 
 }  // namespace flasko

@@ -25,33 +25,6 @@ Image* AddImage(Node& parent, const char* name, Vec2 size, Vec2 position, std::s
 
 }  // namespace
 
-CellTheme::CellTheme(const CellTheme& other)
-    : Clonable(other),
-      ImgBg(other.ImgBg),
-      SkinContent(other.SkinContent),
-      ImgTubes{other.ImgTubes[0], other.ImgTubes[1], other.ImgTubes[2]},
-      ImgSkinBg(other.ImgSkinBg),
-      ImgPlug(other.ImgPlug),
-      CoinContent(other.CoinContent),
-      TextCoin(other.TextCoin),
-      ImgLock(other.ImgLock),
-      ImgSelect(other.ImgSelect),
-      TextLevel(other.TextLevel) {}
-
-void CellTheme::RemapReferences(const CloneMap& map) {
-    ImgBg = map.Remap(ImgBg);
-    SkinContent = map.Remap(SkinContent);
-    for (Node*& tube : ImgTubes)
-        tube = map.Remap(tube);
-    ImgSkinBg = map.Remap(ImgSkinBg);
-    ImgPlug = map.Remap(ImgPlug);
-    CoinContent = map.Remap(CoinContent);
-    TextCoin = map.Remap(TextCoin);
-    ImgLock = map.Remap(ImgLock);
-    ImgSelect = map.Remap(ImgSelect);
-    TextLevel = map.Remap(TextLevel);
-}
-
 void CellTheme::InitData(int dataIndex, ThemeManager::Type cellType, Type unlockType) {
     _dataIndex = dataIndex;
     _kind = cellType;
@@ -113,12 +86,12 @@ void CellTheme::BuildTemplate(Node& root) {
     skin->SetStretch();
     cell->SkinContent = skin;
     for (int i = 0; i < 3; ++i) {
-        cell->ImgTubes[i] = AddImage(*skin,
-                                     i == 0   ? "ImgTube0"
-                                     : i == 1 ? "ImgTube1"
-                                              : "ImgTube2",
-                                     {80, 230}, {(i - 1) * 82.0f, 0})
-                                ->GetNode();
+        cell->ImgTubes.push_back(AddImage(*skin,
+                                          i == 0   ? "ImgTube0"
+                                          : i == 1 ? "ImgTube1"
+                                                   : "ImgTube2",
+                                          {80, 230}, {(i - 1) * 82.0f, 0})
+                                     ->GetNode());
     }
     cell->ImgSkinBg = AddImage(*skin, "ImgSkinBg", {240, 300}, {0, 0});
     cell->ImgSkinBg->SetPreserveAspect(false);

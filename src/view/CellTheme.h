@@ -26,19 +26,18 @@ class CellTheme : public Clonable<CellTheme> {
 public:
     enum class Type { Lock = 0, Unlock = 1, Select = 2 };
 
-    Image* ImgBg = nullptr;
-    Node* SkinContent = nullptr;
-    Node* ImgTubes[3] = {nullptr, nullptr, nullptr};
-    Image* ImgSkinBg = nullptr;
-    Image* ImgPlug = nullptr;
-    Node* CoinContent = nullptr;
-    TextBase* TextCoin = nullptr;
-    Image* ImgLock = nullptr;
-    Node* ImgSelect = nullptr;
-    TextBase* TextLevel = nullptr;
+    Part<Image> ImgBg{this};
+    Part<Node> SkinContent{this};
+    PartList<Node> ImgTubes{this};  // the three tubes of a tube set
+    Part<Image> ImgSkinBg{this};
+    Part<Image> ImgPlug{this};
+    Part<Node> CoinContent{this};
+    Part<TextBase> TextCoin{this};
+    Part<Image> ImgLock{this};
+    Part<Node> ImgSelect{this};
+    Part<TextBase> TextLevel{this};
 
     CellTheme() = default;
-    CellTheme(const CellTheme& other);
 
     // Shows skin `dataIndex` of `cellType` in state `unlockType` (no level lock).
     void InitData(int dataIndex, ThemeManager::Type cellType, Type unlockType);
@@ -52,13 +51,12 @@ public:
     int UnlockLevel() const { return _unlockLevel; }
 
     static void BuildTemplate(Node& root);
-    void RemapReferences(const CloneMap& map) override;
 
 private:
-    Type _state = Type::Lock;
-    int _dataIndex = 0;
-    ThemeManager::Type _kind = ThemeManager::Type::Tube;
-    int _unlockLevel = 0;
+    Fresh<Type> _state{Type::Lock};
+    Fresh<int> _dataIndex{0};
+    Fresh<ThemeManager::Type> _kind{ThemeManager::Type::Tube};
+    Fresh<int> _unlockLevel{0};
 };
 
 }  // namespace flasko

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/PackagedDataError.h"
+#include "engine/JsonInput.h"
 #include "engine/Resources.h"
 
 namespace flasko {
@@ -29,7 +30,7 @@ const DumpWaterAngle& DumpWaterScriptable::GetDumpWaterAngle(int tubeLength) con
 DumpWaterScriptable DumpWaterScriptable::Parse(std::string_view json, std::string_view resource) {
     DumpWaterScriptable s;
     try {
-        const auto j = nlohmann::json::parse(json);
+        const auto j = ParseJsonInputOrThrow(json);
         auto read = [&](const char* name, DumpWaterAngle& out, size_t minimum) {
             out.pullAngle = j.at(name).at("pullAngle").get<std::vector<float>>();
             if (out.pullAngle.size() < minimum)
@@ -39,6 +40,8 @@ DumpWaterScriptable DumpWaterScriptable::Parse(std::string_view json, std::strin
         read("shortAngle", s.shortAngle, 4);
         read("normalAngle", s.normalAngle, 5);
         read("longAngle", s.longAngle, 6);
+    } catch (const JsonInputError& e) {
+        throw PackagedDataError(std::string(resource), std::string("malformed pour angles: ") + e.what());
     } catch (const nlohmann::json::exception& e) {
         throw PackagedDataError(std::string(resource), std::string("malformed pour angles: ") + e.what());
     }

@@ -1,5 +1,7 @@
 #include "view/GameColors.h"
 
+#include "view/Palette.h"
+
 namespace flasko {
 
 const std::array<Color, GameColors::Count>& GameColors::List() {
@@ -22,8 +24,7 @@ const std::array<Color, GameColors::Count>& GameColors::List() {
 }
 
 Color GameColors::Of(int colorIndex) {
-    if (colorIndex < 0 || colorIndex >= Count) return List()[0];
-    return List()[static_cast<size_t>(colorIndex)];
+    return Palette::Game().Of(colorIndex);
 }
 
 }  // namespace flasko

@@ -13,7 +13,8 @@ class GameColors {
 public:
     static constexpr int Count = 13;
     static const std::array<Color, Count>& List();
-    // Colour index -> colour; out-of-range indices give the empty colour.
+    // Colour index -> colour of the game's palette (Palette.h); out-of-range indices give the
+    // empty colour.
     static Color Of(int colorIndex);
     // The tint of a hidden layer's cover (ImgGray); the bottom filler takes it in mystery levels.
     static constexpr Color MysteryCover() { return Color::FromHex(0x5B6478); }

@@ -14,7 +14,6 @@ class WaterObj;
 class ImgTubeHolder : public Clonable<ImgTubeHolder> {
 public:
     ImgTubeHolder() = default;
-    ImgTubeHolder(const ImgTubeHolder& other) : Clonable(other) {}  // a copy finds its own parts
 
     Node* RTTube() { return Bind(), _rtTube; }
     flasko::WaterObj* WaterObj() { return Bind(), _waterObj; }
@@ -31,14 +30,15 @@ public:
 private:
     void Bind();
 
-    bool _bound = false;
-    Node* _rtTube = nullptr;
-    flasko::WaterObj* _waterObj = nullptr;
-    Image* _imgInTypeMask = nullptr;
-    CanvasGroup* _imgInTypeMaskGroup = nullptr;
-    Image* _imgTubeImg = nullptr;
-    Node* _efxBubble = nullptr;
-    ParticleEmitter* _bubbleParticles = nullptr;
+    // Found by name on first use: a copy finds its own.
+    Fresh<bool> _bound{false};
+    Fresh<Node*> _rtTube{nullptr};
+    Fresh<flasko::WaterObj*> _waterObj{nullptr};
+    Fresh<Image*> _imgInTypeMask{nullptr};
+    Fresh<CanvasGroup*> _imgInTypeMaskGroup{nullptr};
+    Fresh<Image*> _imgTubeImg{nullptr};
+    Fresh<Node*> _efxBubble{nullptr};
+    Fresh<ParticleEmitter*> _bubbleParticles{nullptr};
 };
 
 }  // namespace flasko

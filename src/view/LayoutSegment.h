@@ -20,7 +20,6 @@ public:
                                 Vec2 tabSize = {300, 100});
 
     LayoutSegment() = default;
-    LayoutSegment(const LayoutSegment& other) : Clonable(other) {}  // bindings are the owner's
 
     // Collects the tabs (direct children, in order), binds their taps and selects
     // `defaultIndex`, so the callback hears it once straight away. Calling it again rebinds.
@@ -35,10 +34,11 @@ public:
 private:
     void Unbind();
 
-    std::vector<BtnSegment*> _btnSegmentArray;
-    std::vector<ListenerId> _clicks;
-    std::function<void(int)> _onLayoutSegmentClick;
-    int _selected = -1;
+    // Bindings are the owner's: a copy starts unbound.
+    Fresh<std::vector<BtnSegment*>> _btnSegmentArray;
+    Fresh<std::vector<ListenerId>> _clicks;
+    Fresh<std::function<void(int)>> _onLayoutSegmentClick;
+    Fresh<int> _selected{-1};
 };
 
 }  // namespace flasko

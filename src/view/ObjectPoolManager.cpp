@@ -14,9 +14,9 @@ ObjectPoolManager& ObjectPoolManager::Instance() {
 
 void ObjectPoolManager::InitPool(const Node* poolTemplate, std::string poolName, int size,
                                  PoolObject::RecycleCallback onRecycled, PoolInflationType type) {
-    if (_poolDict.find(poolName) != _poolDict.end()) return;
+    if (_poolDict->find(poolName) != _poolDict->end()) return;
     auto pool = std::make_unique<Pool>(poolName, poolTemplate, *GetNode(), size, type, std::move(onRecycled));
-    _poolDict.emplace(std::move(poolName), std::move(pool));
+    _poolDict->emplace(std::move(poolName), std::move(pool));
 }
 
 Node* ObjectPoolManager::GetObjectFromPool(std::string_view poolName, bool autoActive, int autoCreate) {
@@ -37,8 +37,8 @@ void ObjectPoolManager::ReturnObjectToPool(Node* object) {
 }
 
 Pool* ObjectPoolManager::GetPool(std::string_view poolName) const {
-    auto it = _poolDict.find(poolName);
-    return it == _poolDict.end() ? nullptr : it->second.get();
+    auto it = _poolDict->find(poolName);
+    return it == _poolDict->end() ? nullptr : it->second.get();
 }
 
 }  // namespace flasko

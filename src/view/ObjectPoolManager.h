@@ -17,7 +17,6 @@ public:
     static ObjectPoolManager& Instance();
 
     ObjectPoolManager() { SetIsPersistence(true); }
-    ObjectPoolManager(const ObjectPoolManager& other) : Clonable(other) {}  // pools are not copied
 
     // Does nothing for a name that already has a pool.
     void InitPool(const Node* poolTemplate, std::string poolName, int size,
@@ -32,10 +31,10 @@ public:
     Pool* GetPool(std::string_view poolName) const;
 
 protected:
-    void DestroySingleton() override { _poolDict.clear(); }
+    void DestroySingleton() override { _poolDict->clear(); }
 
 private:
-    std::map<std::string, std::unique_ptr<Pool>, std::less<>> _poolDict;
+    Fresh<std::map<std::string, std::unique_ptr<Pool>, std::less<>>> _poolDict;  // not copied
 };
 
 }  // namespace flasko

@@ -1,3 +1,12 @@
+// What the game screen does; its template is built in PanelGameTemplate.cpp. Sections:
+//   Opening and closing      OnOpen, OnClose, the bus messages it listens to
+//   A level start            OnStartGame, the title, building the board's tubes
+//   Row layout               SetlayoutBaseSize over three frames
+//   Fades and input          the board's alpha and whether taps reach it
+//   Buttons                  the bottom bar and the settings button, their refreshes, the theme
+//   Messages                 undo count, videos, the extra tube, solution viewing
+//   Checks at a level start  consent, tutorial, the first-time explanations
+//   The theme hint           dismissed at the first press
 #include "view/PanelGame.h"
 
 #include <algorithm>
@@ -6,12 +15,12 @@
 #include "analytics/AnalyticManager.h"
 #include "analytics/GAnalyticKey.h"
 #include "control/GameManager.h"
-#include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/EventBus.h"
 #include "engine/HorizontalLayout.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Numbers.h"
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
 #include "engine/Routine.h"
@@ -44,9 +53,13 @@ namespace flasko {
 
 namespace {
 
-GameManager& Game() { return *GameManager::Instance(); }
+GameManager& Game() {
+    return *GameManager::Instance();
+}
 
-std::string TextOf(std::string_view key) { return LanguageManager::Instance().GetText(key); }
+std::string TextOf(std::string_view key) {
+    return LanguageManager::Instance().GetText(key);
+}
 
 void SetText(Text* text, std::string_view key) {
     if (text) text->SetText(TextOf(key));
@@ -65,41 +78,11 @@ void ShowSlot(BtnCommon* button, bool show) {
 
 }  // namespace
 
-PanelGame::PanelGame(const PanelGame& other)
-    : Clonable(other),
-      GameScreen(),
-      CGMainGameLayout(other.CGMainGameLayout),
-      BottomBtnGroup(other.BottomBtnGroup),
-      Base(other.Base),
-      BtnOption(other.BtnOption),
-      TextLevelTitle(other.TextLevelTitle),
-      BtnTheme(other.BtnTheme),
-      ImgThemeToastBg(other.ImgThemeToastBg),
-      TextAutoSolveInfo(other.TextAutoSolveInfo),
-      BtnGameFlip(other.BtnGameFlip),
-      BtnStopView(other.BtnStopView),
-      BtnReplay(other.BtnReplay),
-      BtnUndo(other.BtnUndo),
-      BtnUndoRV(other.BtnUndoRV),
-      BtnViewStep(other.BtnViewStep),
-      BtnAddTube(other.BtnAddTube),
-      ToggleFastMode(other.ToggleFastMode),
-      TxtRestartDes(other.TxtRestartDes),
-      TxtUndoDes(other.TxtUndoDes),
-      TxtViewStepDes(other.TxtViewStepDes),
-      TxtAddTubeDes(other.TxtAddTubeDes),
-      TextFastMode(other.TextFastMode),
-      ImgMainGameLayout(other.ImgMainGameLayout),
-      ImgTotalTubeLayout(other.ImgTotalTubeLayout),
-      TubeLayoutTop(other.TubeLayoutTop),
-      TubeLayoutBottom(other.TubeLayoutBottom),
-      ImgTubePullLayoutNode(other.ImgTubePullLayoutNode) {}
-
 // ---------------------------------------------------------------------------------------------
 // Opening and closing
 
 void PanelGame::OnOpen() {
-    _layoutList = {TubeLayoutTop, TubeLayoutBottom};
+    *_layoutList = {TubeLayoutTop, TubeLayoutBottom};
     if (Base && Base->ImgBaseBg) Base->ImgBaseBg->GetComponent<Image>()->SetAlpha(1);
     Show(BtnReplay, true);
     Show(BtnUndo, true);
@@ -119,22 +102,24 @@ void PanelGame::OnOpen() {
     SetWantsUpdate(true);
 
     GameManager& game = Game();
-    const int level =
-        game.LevelType() == LevelType::Special ? StatusManager::NowSpecialLevelIndex() : StatusManager::NowLevelIndex();
+    const int level = game.LevelType() == LevelType::Special ? StatusManager::NowSpecialLevelIndex()
+                                                             : StatusManager::NowLevelIndex();
     game.StartGame(level, false, false, true);
 }
 
 void PanelGame::OnClose() {
     UnRegisterMessages();
-    _timers.StopAll();
-    _layoutTimers.StopAll();
+    _timers->StopAll();
+    _layoutTimers->StopAll();
     SetWantsUpdate(false);
 }
 
-void PanelGame::OnBack() { PlatformUtil::Home(); }
+void PanelGame::OnBack() {
+    PlatformUtil::Home();
+}
 
 TutorialObj* PanelGame::Tutorial() const {
-    Node* node = _tutorialObj.Get();
+    Node* node = _tutorialObj->Get();
     return node && !node->IsDestroyPending() ? node->GetComponent<TutorialObj>() : nullptr;
 }
 
@@ -208,7 +193,7 @@ void PanelGame::OnStartGame(const GEvent_Start_Game& e) {
         GStaticDefine::SetTenStepViewed(false);
         ItemManager::Instance().ResetItemCount(ItemType::Undo, GameConfig::GameMaxUndo);
     }
-    _lstTube.clear();
+    _lstTube->clear();
 
     RefreshViewBtns(false);
     RefreshUndoBtn();
@@ -216,9 +201,9 @@ void PanelGame::OnStartGame(const GEvent_Start_Game& e) {
     ApplyTheme();
     if (TextAutoSolveInfo) TextAutoSolveInfo->GetNode()->SetActive(false);
     SetBoardAlpha(0);
-    if (Node* tutorial = _tutorialObj.Get()) {
+    if (Node* tutorial = _tutorialObj->Get()) {
         tutorial->Destroy();
-        _tutorialObj = {};
+        *_tutorialObj = {};
         game.SetTutorialObj(nullptr);
     }
     if (game.LevelType() == LevelType::Special) ShowSlot(BtnViewStep, false);
@@ -228,42 +213,41 @@ void PanelGame::OnStartGame(const GEvent_Start_Game& e) {
 
 void PanelGame::RefreshTitle(int levelIndex) {
     if (!TextLevelTitle) return;
-    const std::string_view key = Game().LevelType() == LevelType::Special ? GLanguageKey::common_level_hidden_number
-                                                                         : GLanguageKey::common_level_number;
+    const std::string_view key = Game().LevelType() == LevelType::Special
+                                     ? GLanguageKey::common_level_hidden_number
+                                     : GLanguageKey::common_level_number;
     TextLevelTitle->SetText(LanguageManager::Instance().FormatText(key, levelIndex + 1));
 }
 
 void PanelGame::BuildBoard(bool isRestart) {
     _boardReady = false;
-    _layoutTimers.StopAll();
-    _timers.Start(Routine()
-                      .WaitFrames(1)
-                      .Then([this, isRestart] {
-                          GameManager& game = Game();
-                          const GameLevelDataPtr level = game.GetGameLevelData();
-                          if (!level) return;
-                          TubeLayoutBottom->SetActive(!level->LevelContainBottom.empty());
-                          _singleImageWidth = TubeRowLayout::NormalCell.x;
-                          _singleImageHight = TubeRowLayout::NormalCell.y;
-                          GetNode()->SetAnchoredPosition({0, 0});
-                          for (const auto& tube : level->LevelContainTop)
-                              CreateTube(tube, true);
-                          for (const auto& tube : level->LevelContainBottom)
-                              CreateTube(tube, false);
-                          game.SortTubeList();
-                          SetlayoutBaseSize([this, isRestart] {
-                              FadeBoardIn(
-                                  BoardFadeIn,
-                                  [] {
-                                      SetInputEnabledStatic(true);
-                                      Game().RestoreCheckTubeComplete();
-                                  },
-                                  [this] { _boardReady = true; });
-                              if (!isRestart) ConsentCheck();
-                              TutorialCheck();
-                              CheckFirstTimeDialogs();
-                          });
-                      }));
+    _layoutTimers->StopAll();
+    _timers->Start(Routine().WaitFrames(1).Then([this, isRestart] {
+        GameManager& game = Game();
+        const GameLevelDataPtr level = game.GetGameLevelData();
+        if (!level) return;
+        TubeLayoutBottom->SetActive(!level->LevelContainBottom.empty());
+        _singleImageWidth = TubeRowLayout::NormalCell.x;
+        _singleImageHight = TubeRowLayout::NormalCell.y;
+        GetNode()->SetAnchoredPosition({0, 0});
+        for (const auto& tube : level->LevelContainTop)
+            CreateTube(tube, true);
+        for (const auto& tube : level->LevelContainBottom)
+            CreateTube(tube, false);
+        game.SortTubeList();
+        SetlayoutBaseSize([this, isRestart] {
+            FadeBoardIn(
+                BoardFadeIn,
+                [] {
+                    SetInputEnabledStatic(true);
+                    Game().RestoreCheckTubeComplete();
+                },
+                [this] { _boardReady = true; });
+            if (!isRestart) ConsentCheck();
+            TutorialCheck();
+            CheckFirstTimeDialogs();
+        });
+    }));
 }
 
 TubeObj* PanelGame::CreateTube(const TubeDataPtr& data, bool isTopLayout) {
@@ -272,7 +256,7 @@ TubeObj* PanelGame::CreateTube(const TubeDataPtr& data, bool isTopLayout) {
         _singleImageHight = TubeRowLayout::LongCell.y;
     }
     TubeObj* tube = BoardBuilder::CreateTube(data, *(isTopLayout ? TubeLayoutTop : TubeLayoutBottom));
-    _lstTube.push_back(tube);
+    _lstTube->push_back(tube);
     return tube;
 }
 
@@ -281,16 +265,17 @@ TubeObj* PanelGame::CreateTube(const TubeDataPtr& data, bool isTopLayout) {
 
 void PanelGame::SetlayoutBaseSize(std::function<void()> onComplete) {
     const int topCount = static_cast<int>(TubeLayoutTop->ChildCount());
-    const int bottomCount = TubeLayoutBottom->ActiveSelf() ? static_cast<int>(TubeLayoutBottom->ChildCount()) : 0;
+    const int bottomCount =
+        TubeLayoutBottom->ActiveSelf() ? static_cast<int>(TubeLayoutBottom->ChildCount()) : 0;
     const Vec2 board = ImgMainGameLayout->Size();
     const float width = TubeRowLayout::RowWidth(board.x, _singleImageWidth, topCount, bottomCount);
     const int rows = bottomCount > 0 ? 2 : 1;
-    for (Node* row : _layoutList)
+    for (Node* row : *_layoutList)
         row->SetSizeDelta({width, _singleImageHight});
     // The container spans both rows with a clear band between them; the fit below scales the
     // whole of it, plugs and lifted tubes included, into the board area.
     TubeRowLayout::Reach reach;
-    for (const TubeObj* tube : _lstTube) {
+    for (const TubeObj* tube : *_lstTube) {
         const TubeLayout* layout = TubeLayout::For(tube->GetTubeData().Length);
         if (!layout) layout = TubeLayout::For(4);
         reach.above = std::max(reach.above, layout->reachAbove);
@@ -302,26 +287,29 @@ void PanelGame::SetlayoutBaseSize(std::function<void()> onComplete) {
     TubeLayoutTop->SetAnchoredPosition({0, place.topY});
     TubeLayoutBottom->SetAnchoredPosition({0, place.bottomY});
 
-    _layoutTimers.StopAll();
-    _layoutTimers.Start(
+    _layoutTimers->StopAll();
+    _layoutTimers->Start(
         Routine()
             .Then([this, bottomCount] {
                 const bool special = Game().LevelType() == LevelType::Special;
                 const ChildAlignment align =
                     special && bottomCount > 0 ? ChildAlignment::MiddleLeft : ChildAlignment::MiddleCenter;
-                for (Node* row : _layoutList)
+                for (Node* row : *_layoutList)
                     row->GetComponent<HorizontalLayout>()->SetChildAlignment(align);
             })
             .WaitEndOfFrame()
             .Then([this, topCount, bottomCount] {
-                Node* main = TubeRowLayout::MainIsBottom(topCount, bottomCount) ? TubeLayoutBottom : TubeLayoutTop;
-                const float scale = TubeRowLayout::FitScale(ImgMainGameLayout->Size(), ImgTotalTubeLayout->Size());
+                Node* main =
+                    TubeRowLayout::MainIsBottom(topCount, bottomCount) ? TubeLayoutBottom : TubeLayoutTop;
+                const float scale =
+                    TubeRowLayout::FitScale(ImgMainGameLayout->Size(), ImgTotalTubeLayout->Size());
                 ImgTotalTubeLayout->SetLocalScale(Vec3(scale, scale, 0));
                 const bool onlyRow = bottomCount == 0;
-                for (Node* row : _layoutList) {
+                for (Node* row : *_layoutList) {
                     if (!row->ActiveSelf()) continue;
-                    const float spacing =
-                        row == main ? TubeRowLayout::MainSpacing(onlyRow, static_cast<int>(main->ChildCount())) : 0;
+                    const float spacing = row == main ? TubeRowLayout::MainSpacing(
+                                                            onlyRow, static_cast<int>(main->ChildCount()))
+                                                      : 0;
                     row->GetComponent<HorizontalLayout>()->SetSpacing(spacing);
                 }
             })
@@ -335,7 +323,8 @@ void PanelGame::SetlayoutBaseSize(std::function<void()> onComplete) {
                     const int otherCount = static_cast<int>(other->ChildCount());
                     main->GetComponent<HorizontalLayout>()->Rebuild();
                     float pitch = 0;
-                    if (mainCount >= 2) pitch = main->Child(1)->LocalPosition().x - main->Child(0)->LocalPosition().x;
+                    if (mainCount >= 2)
+                        pitch = main->Child(1)->LocalPosition().x - main->Child(0)->LocalPosition().x;
                     other->GetComponent<HorizontalLayout>()->SetSpacing(
                         TubeRowLayout::OtherSpacing(pitch, mainCount, otherCount));
                 }
@@ -358,7 +347,9 @@ void PanelGame::FadeBoardIn(float duration, std::function<void()> onStart, std::
     if (onEnd) fade.OnComplete(std::move(onEnd));
 }
 
-void PanelGame::SetInputEnabled(bool enabled) { SetInputEnabledStatic(enabled); }
+void PanelGame::SetInputEnabled(bool enabled) {
+    SetInputEnabledStatic(enabled);
+}
 
 void PanelGame::SetInputEnabledStatic(bool enabled) {
     Input::Instance().SetPointerInputEnabled(enabled);
@@ -387,7 +378,7 @@ void PanelGame::OnBtnReplayClick() {
     const bool interstitialLoaded = ads.InterstitialLoaded();
     if (!Game().Undolist().empty()) ads.ShowInterstitial(InterstitialType::GameRePlay);
     SetBoardAlpha(0);
-    _timers.Delay(interstitialLoaded ? 0.5f : 0.0f, [this] {
+    _timers->Delay(interstitialLoaded ? 0.5f : 0.0f, [this] {
         Game().RestartGame();
         ItemManager::Instance().ResetItemCount(ItemType::Undo, GameConfig::GameMaxUndo);
         RefreshUndoBtn();
@@ -403,12 +394,12 @@ void PanelGame::OnBtnUndoClick() {
     if (StatusManager::UndoCount() <= 0) return;
     GameManager& game = Game();
     if (!game.Undolist().empty() && game.OperationLockList().empty()) {
-        StatusManager::SetUndoUsedCount(StatusManager::UndoUsedCount() + 1);
+        StatusManager::SetUndoUsedCount(SaturatingAdd(StatusManager::UndoUsedCount(), 1));
         StatusManager::SetUndoCount(StatusManager::UndoCount() - 1);
         game.Undo();
         RefreshUndoBtn();
         _undoColdDown = false;
-        _timers.Delay(UndoCoolDown, [this] { _undoColdDown = true; });
+        _timers->Delay(UndoCoolDown, [this] { _undoColdDown = true; });
     } else if (game.Undolist().empty()) {
         ToastManager::Instance().ShowToast(GLanguageKey::toast_no_undo_step);
     }
@@ -416,9 +407,11 @@ void PanelGame::OnBtnUndoClick() {
 
 void PanelGame::OnBtnUndoRVClick(bool rewarded) {
     if (!rewarded) return;
-    StatusManager::SetUndoCount(StatusManager::UndoCount() + GameConfig::GameMaxUndo);
-    AnalyticManager::Instance().LogEvent(GAnalyticKey::prop_get,
-                                         AnalyticParams{{"way", "iaa"}, {"type", "undo"}, {"amount", GameConfig::GameMaxUndo}});
+    // Held to int's range: a stored count near the limit must not wrap negative.
+    StatusManager::SetUndoCount(SaturatingAdd(StatusManager::UndoCount(), GameConfig::GameMaxUndo));
+    AnalyticManager::Instance().LogEvent(
+        GAnalyticKey::prop_get,
+        AnalyticParams{{"way", "iaa"}, {"type", "undo"}, {"amount", GameConfig::GameMaxUndo}});
     RefreshUndoBtn();
 }
 
@@ -435,7 +428,8 @@ void PanelGame::OnBtnOptionClick() {
 }
 
 void PanelGame::OnBtnViewStepClick() {
-    AnalyticManager::Instance().LogEvent(GAnalyticKey::game_viewstep_click, "lv", StatusManager::NowLevelIndex() + 1);
+    AnalyticManager::Instance().LogEvent(GAnalyticKey::game_viewstep_click, "lv",
+                                         StatusManager::NowLevelIndex() + 1);
     // This screen keeps the button hidden; the developer panel starts viewings by message.
     PanelPopViewStepData data;
     data.allViewd = GStaticDefine::AllStepViewed();
@@ -443,7 +437,9 @@ void PanelGame::OnBtnViewStepClick() {
     PanelManager::Instance().Open<PanelPopViewStep>(PanelLayer::PopUp, data);
 }
 
-void PanelGame::OnBtnStopViewClick() { Game().StopViewingStep(); }
+void PanelGame::OnBtnStopViewClick() {
+    Game().StopViewingStep();
+}
 
 void PanelGame::RefreshUndoBtn() {
     const int count = ItemManager::Instance().GetItemCount(ItemType::Undo);
@@ -459,8 +455,8 @@ void PanelGame::RefreshUndoBtn() {
     Show(BtnUndo, false);
     if (BtnUndoRV) {
         BtnUndoRV->RemoveRewardedVideoListener();
-        BtnUndoRV->AddRewardedVideoListener(RewardedVideoType::Undo,
-                                            [this](bool rewarded) { OnBtnUndoRVClick(rewarded); }, false);
+        BtnUndoRV->AddRewardedVideoListener(
+            RewardedVideoType::Undo, [this](bool rewarded) { OnBtnUndoRVClick(rewarded); }, false);
         Show(BtnUndoRV, true);
         BtnUndoRV->Interactable(AdManager::Instance().RewardedVideoLoaded());
     }
@@ -508,7 +504,7 @@ void PanelGame::OnDataMigrationSuccess(const GEvent_Login_Data_Migration_Success
 }
 
 void PanelGame::OnRewardedVideoLoaded(const GEvent_Ad_Rewarded_Video_Loaded&) {
-    _timers.Delay(0.2f, [] {});
+    _timers->Delay(0.2f, [] {});
 }
 
 void PanelGame::OnRefreshRedDot(const GEvent_Game_Rfresh_Red_Dot&) {}
@@ -526,9 +522,10 @@ void PanelGame::ExtraTubeUse(const GEvent_Game_Extra_Tube&) {
     const GameLevelDataPtr level = game.GetGameLevelData();
     if (!level) return;
     auto data = std::make_shared<TubeData>();
-    data->Index = static_cast<int>(_lstTube.size());
+    data->Index = static_cast<int>(_lstTube->size());
     data->Length = 4;
-    const bool bottom = TubeLayoutBottom->ActiveSelf() && level->LevelContainBottom.size() < level->LevelContainTop.size();
+    const bool bottom =
+        TubeLayoutBottom->ActiveSelf() && level->LevelContainBottom.size() < level->LevelContainTop.size();
     (bottom ? level->LevelContainBottom : level->LevelContainTop).push_back(data);
     CreateTube(data, !bottom);
     SetlayoutBaseSize();
@@ -559,7 +556,7 @@ void PanelGame::EndViewStep(const GEvent_Game_View_Step_Complete& e) {
     if (TextAutoSolveInfo) TextAutoSolveInfo->SetText(TextOf(GLanguageKey::view_end_presentation));
     if (e.viewAll) Show(BtnStopView, false);
     const bool viewAll = e.viewAll;
-    _timers.Delay(1.5f, [this, viewAll] {
+    _timers->Delay(1.5f, [this, viewAll] {
         if (Text* caption = TextAutoSolveInfo) {
             Tweens::KillTarget(caption->GetNode());
             caption->SetOutlineColor(caption->OutlineColor().WithAlpha(0));
@@ -648,173 +645,6 @@ void PanelGame::Update(float) {
     if (PanelManager::Instance().TopPanel() != this) return;
     StatusManager::SetThemeToastFinshed(true);
     Show(ImgThemeToastBg, false);
-}
-
-}  // namespace flasko
-
-// ---------------------------------------------------------------------------------------------
-// The screen's template
-
-namespace flasko {
-
-namespace {
-
-Text* AddLabel(Node& parent, const char* name, Vec2 size, Vec2 position, float fontSize) {
-    Node* n = parent.AddChild(name);
-    n->SetSizeDelta(size);
-    n->SetAnchoredPosition(position);
-    auto* text = n->AddComponent<Text>();
-    text->SetFontSize(fontSize);
-    text->SetBold(true);
-    text->SetOutlineColor(Color::FromHex(0x14203A, 0.75f));
-    text->SetOutlineWidth(4);
-    return text;
-}
-
-// A round game button with its caption underneath.
-BtnCommon* AddBarButton(Node& bar, const char* name, const char* icon, float x, const char* labelName, Text** label) {
-    Node* slot = bar.AddChild(std::string(name) + "Slot");
-    slot->SetSizeDelta({220, 260});
-    slot->SetAnchoredPosition({x, 0});
-    BtnCommon::Style style;
-    style.isGameBtn = true;
-    style.type = BtnCommon::Type::Icon;
-    style.size = BtnCommon::Size::Middle;
-    style.icon = icon;
-    style.rectSize = {176, 176};
-    BtnCommon* button = BtnCommon::Build(*slot, name, style);
-    button->GetNode()->SetAnchoredPosition({0, 30});
-    if (label) *label = AddLabel(*slot, labelName, {240, 60}, {0, -95}, 38);
-    return button;
-}
-
-}  // namespace
-
-void PanelGame::BuildTemplate(Node& root, PanelGame& panel) {
-    Node* baseNode = root.AddChild("PanelBase");
-    panel.Base = &PanelBase::Build(*baseNode);
-
-    // The board.
-    Node* board = root.AddChild("CGMainGameLayout");
-    board->SetStretch();
-    panel.CGMainGameLayout = board->AddComponent<CanvasGroup>();
-    Node* area = board->AddChild("ImgMainGameLayout");
-    area->SetStretch();
-    area->SetOffsetMin({0, PanelBase::FooterHeight});
-    area->SetOffsetMax({0, -PanelBase::HeaderHeight});
-    panel.ImgMainGameLayout = area;
-    Node* container = area->AddChild("ImgTotalTubeLayout");
-    container->SetSizeDelta({1080, 1315});
-    panel.ImgTotalTubeLayout = container;
-    for (const char* name : {"TubeLayoutTop", "TubeLayoutBottom"}) {
-        Node* row = container->AddChild(name);
-        row->SetSizeDelta({1080, TubeRowLayout::NormalCell.y});
-        auto* layout = row->AddComponent<HorizontalLayout>();
-        layout->SetChildAlignment(ChildAlignment::MiddleCenter);
-        (std::string(name) == "TubeLayoutTop" ? panel.TubeLayoutTop : panel.TubeLayoutBottom) = row;
-    }
-    Node* pull = area->AddChild("ImgTubePullLayout");
-    pull->SetStretch();
-    panel.ImgTubePullLayoutNode = pull;
-
-    // The header: title and settings.
-    Node* header = root.AddChild("Header");
-    header->SetAnchors({0, 1}, {1, 1});
-    header->SetPivot({0.5f, 1});
-    header->SetSizeDelta({0, PanelBase::HeaderHeight});
-    panel.TextLevelTitle = AddLabel(*header, "TextLevelTitle", {700, 120}, {0, -20}, 84);
-    panel.TextLevelTitle->SetOutlineWidth(6);
-    BtnCommon::Style option;
-    option.isGameBtn = true;
-    option.type = BtnCommon::Type::Icon;
-    option.size = BtnCommon::Size::Small;
-    option.icon = "img_icon_setting";
-    option.rectSize = {130, 130};
-    panel.BtnOption = BtnCommon::Build(*header, "BtnOption", option);
-    panel.BtnOption->GetNode()->SetAnchoredPosition({440, -20});
-    Node* theme = header->AddChild("BtnTheme");
-    theme->SetSizeDelta({130, 130});
-    theme->SetAnchoredPosition({-440, -20});
-    theme->AddComponent<Button>();
-    panel.BtnTheme = theme;
-    Node* toast = theme->AddChild("ImgThemeToastBg");
-    toast->SetSizeDelta({300, 90});
-    toast->SetAnchoredPosition({140, -100});
-    panel.ImgThemeToastBg = toast;
-    Node* flip = header->AddChild("BtnGameFlip");
-    flip->SetSizeDelta({130, 130});
-    flip->SetAnchoredPosition({-440, -180});
-    flip->AddComponent<Button>();
-    panel.BtnGameFlip = flip;
-    panel.TextAutoSolveInfo = AddLabel(*header, "TextAutoSolveInfo", {1000, 90}, {0, -190}, 56);
-    panel.TextAutoSolveInfo->SetColor(Color::FromHex(0xFFE27A));
-
-    // The bottom bar.
-    Node* footer = root.AddChild("Footer");
-    footer->SetAnchors({0, 0}, {1, 0});
-    footer->SetPivot({0.5f, 0});
-    footer->SetSizeDelta({0, PanelBase::FooterHeight - PanelBase::BannerHeight});
-    footer->SetAnchoredPosition({0, PanelBase::BannerHeight});
-    Node* bar = footer->AddChild("BottomBtnGroup");
-    bar->SetStretch();
-    panel.BottomBtnGroup = bar;
-    panel.BtnReplay = AddBarButton(*bar, "BtnReplay", "img_icon_replay", -300, "TxtRestartDes", &panel.TxtRestartDes);
-    panel.BtnUndo = AddBarButton(*bar, "BtnUndo", "img_icon_undo", 0, "TxtUndoDes", &panel.TxtUndoDes);
-    Node* undoSlot = panel.BtnUndo->GetNode()->Parent();
-    BtnCommon::Style rv;
-    rv.isGameBtn = true;
-    rv.type = BtnCommon::Type::Icon;
-    rv.size = BtnCommon::Size::Middle;
-    rv.icon = "img_icon_undo";
-    rv.rectSize = {176, 176};
-    panel.BtnUndoRV = BtnCommon::Build(*undoSlot, "BtnUndoRV", rv);
-    panel.BtnUndoRV->GetNode()->SetAnchoredPosition({0, 30});
-    panel.BtnUndoRV->SetShowAdIcon(true);
-    panel.BtnViewStep = AddBarButton(*bar, "BtnViewStep", "img_icon_hint", 150, "TxtViewStepDes", &panel.TxtViewStepDes);
-    panel.BtnAddTube = AddBarButton(*bar, "BtnAddTube", "img_icon_addtube", 300, "TxtAddTubeDes", &panel.TxtAddTubeDes);
-
-    BtnCommon::Style stop;
-    stop.color = BtnCommon::Color::Yellow;
-    stop.size = BtnCommon::Size::Middle;
-    stop.type = BtnCommon::Type::Text;
-    stop.rectSize = {520, 150};
-    panel.BtnStopView = BtnCommon::Build(*footer, "BtnStopView", stop);
-    panel.BtnStopView->GetNode()->SetAnchoredPosition({0, 30});
-
-    Node* fast = footer->AddChild("ToggleFastMode");
-    fast->SetSizeDelta({300, 80});
-    fast->SetAnchoredPosition({0, 180});
-    panel.ToggleFastMode = fast;
-    panel.TextFastMode = AddLabel(*fast, "TextFastMode", {300, 80}, {0, 0}, 36);
-}
-
-void PanelGame::RemapReferences(const CloneMap& map) {
-    CGMainGameLayout = map.Remap(CGMainGameLayout);
-    BottomBtnGroup = map.Remap(BottomBtnGroup);
-    Base = map.Remap(Base);
-    BtnOption = map.Remap(BtnOption);
-    TextLevelTitle = map.Remap(TextLevelTitle);
-    BtnTheme = map.Remap(BtnTheme);
-    ImgThemeToastBg = map.Remap(ImgThemeToastBg);
-    TextAutoSolveInfo = map.Remap(TextAutoSolveInfo);
-    BtnGameFlip = map.Remap(BtnGameFlip);
-    BtnStopView = map.Remap(BtnStopView);
-    BtnReplay = map.Remap(BtnReplay);
-    BtnUndo = map.Remap(BtnUndo);
-    BtnUndoRV = map.Remap(BtnUndoRV);
-    BtnViewStep = map.Remap(BtnViewStep);
-    BtnAddTube = map.Remap(BtnAddTube);
-    ToggleFastMode = map.Remap(ToggleFastMode);
-    TxtRestartDes = map.Remap(TxtRestartDes);
-    TxtUndoDes = map.Remap(TxtUndoDes);
-    TxtViewStepDes = map.Remap(TxtViewStepDes);
-    TxtAddTubeDes = map.Remap(TxtAddTubeDes);
-    TextFastMode = map.Remap(TextFastMode);
-    ImgMainGameLayout = map.Remap(ImgMainGameLayout);
-    ImgTotalTubeLayout = map.Remap(ImgTotalTubeLayout);
-    TubeLayoutTop = map.Remap(TubeLayoutTop);
-    TubeLayoutBottom = map.Remap(TubeLayoutBottom);
-    ImgTubePullLayoutNode = map.Remap(ImgTubePullLayoutNode);
 }
 
 }  // namespace flasko

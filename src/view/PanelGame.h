@@ -31,35 +31,34 @@ public:
     static constexpr float ReplayFadeIn = 0.75f;
 
     PanelGame() = default;
-    PanelGame(const PanelGame& other);
 
     // --- parts (set by the template) ---
-    CanvasGroup* CGMainGameLayout = nullptr;
-    Node* BottomBtnGroup = nullptr;
-    PanelBase* Base = nullptr;
-    BtnCommon* BtnOption = nullptr;
-    Text* TextLevelTitle = nullptr;
-    Node* BtnTheme = nullptr;
-    Node* ImgThemeToastBg = nullptr;
-    Text* TextAutoSolveInfo = nullptr;
-    Node* BtnGameFlip = nullptr;
-    BtnCommon* BtnStopView = nullptr;
-    BtnCommon* BtnReplay = nullptr;
-    BtnCommon* BtnUndo = nullptr;
-    BtnCommon* BtnUndoRV = nullptr;
-    BtnCommon* BtnViewStep = nullptr;
-    BtnCommon* BtnAddTube = nullptr;
-    Node* ToggleFastMode = nullptr;
-    Text* TxtRestartDes = nullptr;
-    Text* TxtUndoDes = nullptr;
-    Text* TxtViewStepDes = nullptr;
-    Text* TxtAddTubeDes = nullptr;
-    Text* TextFastMode = nullptr;
-    Node* ImgMainGameLayout = nullptr;
-    Node* ImgTotalTubeLayout = nullptr;
-    Node* TubeLayoutTop = nullptr;
-    Node* TubeLayoutBottom = nullptr;
-    Node* ImgTubePullLayoutNode = nullptr;
+    Part<CanvasGroup> CGMainGameLayout{this};
+    Part<Node> BottomBtnGroup{this};
+    Part<PanelBase> Base{this};
+    Part<BtnCommon> BtnOption{this};
+    Part<Text> TextLevelTitle{this};
+    Part<Node> BtnTheme{this};
+    Part<Node> ImgThemeToastBg{this};
+    Part<Text> TextAutoSolveInfo{this};
+    Part<Node> BtnGameFlip{this};
+    Part<BtnCommon> BtnStopView{this};
+    Part<BtnCommon> BtnReplay{this};
+    Part<BtnCommon> BtnUndo{this};
+    Part<BtnCommon> BtnUndoRV{this};
+    Part<BtnCommon> BtnViewStep{this};
+    Part<BtnCommon> BtnAddTube{this};
+    Part<Node> ToggleFastMode{this};
+    Part<Text> TxtRestartDes{this};
+    Part<Text> TxtUndoDes{this};
+    Part<Text> TxtViewStepDes{this};
+    Part<Text> TxtAddTubeDes{this};
+    Part<Text> TextFastMode{this};
+    Part<Node> ImgMainGameLayout{this};
+    Part<Node> ImgTotalTubeLayout{this};
+    Part<Node> TubeLayoutTop{this};
+    Part<Node> TubeLayoutBottom{this};
+    Part<Node> ImgTubePullLayoutNode{this};
 
     Node& ImgTubePullLayout() override { return *ImgTubePullLayoutNode; }
 
@@ -94,7 +93,6 @@ public:
     static inline std::function<void()> OpenExtraTubeDialog;
 
     static void BuildTemplate(Node& root, PanelGame& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnOpen() override;
@@ -134,17 +132,17 @@ private:
     void OpenHowToPlay(HowToPlayType tutorialType, std::function<void()> next);
     void SetFixedTexts();
 
-    std::vector<TubeObj*> _lstTube;
-    std::vector<Node*> _layoutList;
-    NodeHandle _tutorialObj;
-    bool _undoColdDown = true;
-    float _singleImageWidth = 200;
-    float _singleImageHight = 535;
-    bool _registered = false;
-    bool _boardReady = false;
-    bool _viewingAll = false;
-    TimerScope _timers;
-    TimerScope _layoutTimers;
+    Fresh<std::vector<TubeObj*>> _lstTube;
+    Fresh<std::vector<Node*>> _layoutList;
+    Fresh<NodeHandle> _tutorialObj;
+    Fresh<bool> _undoColdDown{true};
+    Fresh<float> _singleImageWidth{200};
+    Fresh<float> _singleImageHight{535};
+    Fresh<bool> _registered{false};
+    Fresh<bool> _boardReady{false};
+    Fresh<bool> _viewingAll{false};
+    Fresh<TimerScope> _timers;
+    Fresh<TimerScope> _layoutTimers;
 };
 
 }  // namespace flasko

@@ -19,23 +19,6 @@
 
 namespace flasko {
 
-PanelPopExtraTube::PanelPopExtraTube(const PanelPopExtraTube& other)
-    : Clonable(other),
-      ImgPicture(other.ImgPicture),
-      TextAddTubeDes(other.TextAddTubeDes),
-      BtnRV(other.BtnRV),
-      BtnRVBreathe(other.BtnRVBreathe),
-      BtnCoin(other.BtnCoin) {}
-
-void PanelPopExtraTube::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    ImgPicture = map.Remap(ImgPicture);
-    TextAddTubeDes = map.Remap(TextAddTubeDes);
-    BtnRV = map.Remap(BtnRV);
-    BtnRVBreathe = map.Remap(BtnRVBreathe);
-    BtnCoin = map.Remap(BtnCoin);
-}
-
 void PanelPopExtraTube::OnPopOpen() {
     _paid = false;
     LanguageManager& language = LanguageManager::Instance();

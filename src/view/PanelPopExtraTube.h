@@ -24,20 +24,18 @@ public:
     static constexpr float kRewardDelay = 0.1f;
 
     PanelPopExtraTube() = default;
-    PanelPopExtraTube(const PanelPopExtraTube& other);
 
-    Image* ImgPicture = nullptr;
-    TextBase* TextAddTubeDes = nullptr;
-    BtnCommon* BtnRV = nullptr;
-    BreatheAni* BtnRVBreathe = nullptr;
-    BtnCommon* BtnCoin = nullptr;
+    Part<Image> ImgPicture{this};
+    Part<TextBase> TextAddTubeDes{this};
+    Part<BtnCommon> BtnRV{this};
+    Part<BreatheAni> BtnRVBreathe{this};
+    Part<BtnCommon> BtnCoin{this};
 
     // The rewarded video's result, and the coin button.
     void OnRVClick(bool reward);
     void OnCoinClick();
 
     static void BuildTemplate(Node& root, PanelPopExtraTube& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;
@@ -48,8 +46,8 @@ private:
     void OnRewardedVideoLoaded(const GEvent_Ad_Rewarded_Video_Loaded&);
     void RefreshBreathe();
 
-    bool _registered = false;
-    bool _paid = false;  // the tube is bought: a second tap must not pay again
+    Fresh<bool> _registered{false};
+    Fresh<bool> _paid{false};  // the tube is bought: a second tap must not pay again
 };
 
 }  // namespace flasko

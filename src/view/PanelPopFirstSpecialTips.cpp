@@ -7,15 +7,6 @@
 
 namespace flasko {
 
-PanelPopFirstSpecialTips::PanelPopFirstSpecialTips(const PanelPopFirstSpecialTips& other)
-    : Clonable(other), TextTipsInfo(other.TextTipsInfo), TextSpecialTitle(other.TextSpecialTitle) {}
-
-void PanelPopFirstSpecialTips::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    TextTipsInfo = map.Remap(TextTipsInfo);
-    TextSpecialTitle = map.Remap(TextSpecialTitle);
-}
-
 void PanelPopFirstSpecialTips::OnPopOpen() {
     LanguageManager& language = LanguageManager::Instance();
     if (TextTipsInfo) TextTipsInfo->SetText(language.GetText(GLanguageKey::sp_tip_unlock));

@@ -18,13 +18,11 @@ public:
     static constexpr float kRaise = 329;  // above the reward dialog's picture
 
     PanelPopFirstSpecialTips() = default;
-    PanelPopFirstSpecialTips(const PanelPopFirstSpecialTips& other);
 
-    TextBase* TextTipsInfo = nullptr;
-    TextBase* TextSpecialTitle = nullptr;
+    Part<TextBase> TextTipsInfo{this};
+    Part<TextBase> TextSpecialTitle{this};
 
     static void BuildTemplate(Node& root, PanelPopFirstSpecialTips& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;

@@ -31,31 +31,6 @@ constexpr float kButtonsPopTime = 0.25f;
 
 }  // namespace
 
-PanelPopGameComplete::PanelPopGameComplete(const PanelPopGameComplete& other)
-    : Clonable(other),
-      efx_starfirework(other.efx_starfirework),
-      efx_starfirework_loop(other.efx_starfirework_loop),
-      TitleGroup(other.TitleGroup),
-      ImgLight(other.ImgLight),
-      ImgCoin(other.ImgCoin),
-      BtnHolder(other.BtnHolder),
-      BtnRv(other.BtnRv),
-      BtnNext(other.BtnNext),
-      BtnNextSmall(other.BtnNextSmall) {}
-
-void PanelPopGameComplete::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    efx_starfirework = map.Remap(efx_starfirework);
-    efx_starfirework_loop = map.Remap(efx_starfirework_loop);
-    TitleGroup = map.Remap(TitleGroup);
-    ImgLight = map.Remap(ImgLight);
-    ImgCoin = map.Remap(ImgCoin);
-    BtnHolder = map.Remap(BtnHolder);
-    BtnRv = map.Remap(BtnRv);
-    BtnNext = map.Remap(BtnNext);
-    BtnNextSmall = map.Remap(BtnNextSmall);
-}
-
 int PanelPopGameComplete::RewardCoins(bool useAddTube) {
     return GameConfig::GameCompleteRewardCoin +
            (useAddTube ? 0 : GameConfig::GameCompleteNoAddTubeRewardCoin);
@@ -97,7 +72,7 @@ void PanelPopGameComplete::PlayOpenAnimation() {
         auto* shell = efx_starfirework->Child(static_cast<size_t>(i))->GetComponent<ParticleEmitter>();
         if (!shell) continue;
         shell->Clear();
-        _timers.Delay(FireworkStagger * static_cast<float>(i), [shell] { shell->Restart(); });
+        _timers->Delay(FireworkStagger * static_cast<float>(i), [shell] { shell->Restart(); });
     }
     if (ImgLight) {
         NodeTweens::LocalRotation(*ImgLight, -360, kLightTurnTime)
@@ -116,7 +91,7 @@ void PanelPopGameComplete::PlayOpenAnimation() {
             CoinManager::Instance().AddCoin(
                 coins, CoinPath::free, true,
                 [this, self] {
-                    if (self) _timers.Delay(ButtonsAfterCoins, [this] { ShowButtons(); });
+                    if (self) _timers->Delay(ButtonsAfterCoins, [this] { ShowButtons(); });
                 },
                 false, CoinGetPath::none);
         })
@@ -141,14 +116,14 @@ void PanelPopGameComplete::OnNextClick() {
     if (!_HasWatchVideo) ads.ShowInterstitial(InterstitialType::GameComplete);
     if (!GetNode()->ActiveInHierarchy()) return;
     if (loaded) {
-        _timers.Delay(CloseAfterInterstitial, [this] { Close(); });
+        _timers->Delay(CloseAfterInterstitial, [this] { Close(); });
     } else {
         Close();
     }
 }
 
 void PanelPopGameComplete::OnPopClose() {
-    _timers.StopAll();
+    _timers->StopAll();
     for (Node* n : {TitleGroup, ImgLight, BtnHolder}) {
         if (n) Tweens::KillTarget(n);
     }

@@ -28,18 +28,17 @@ public:
     static constexpr float FireworkStagger = 0.4f;  // between one shell and the next
 
     // --- parts (set by the template) ---
-    Node* efx_starfirework = nullptr;
-    Node* efx_starfirework_loop = nullptr;
-    Node* TitleGroup = nullptr;  // the parent of TextTitle
-    Node* ImgLight = nullptr;
-    Node* ImgCoin = nullptr;  // its first child is the reward text
-    Node* BtnHolder = nullptr;
-    BtnCommon* BtnRv = nullptr;
-    BtnCommon* BtnNext = nullptr;  // its parent is the button row
-    BtnCommon* BtnNextSmall = nullptr;
+    Part<Node> efx_starfirework{this};
+    Part<Node> efx_starfirework_loop{this};
+    Part<Node> TitleGroup{this};  // the parent of TextTitle
+    Part<Node> ImgLight{this};
+    Part<Node> ImgCoin{this};  // its first child is the reward text
+    Part<Node> BtnHolder{this};
+    Part<BtnCommon> BtnRv{this};
+    Part<BtnCommon> BtnNext{this};  // its parent is the button row
+    Part<BtnCommon> BtnNextSmall{this};
 
     PanelPopGameComplete() = default;
-    PanelPopGameComplete(const PanelPopGameComplete& other);
 
     // The level's coins for a win with or without the extra tube.
     static int RewardCoins(bool useAddTube);
@@ -50,7 +49,6 @@ public:
     void OnNextClick();
 
     static void BuildTemplate(Node& root, PanelPopGameComplete& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;
@@ -60,9 +58,9 @@ private:
     void PlayOpenAnimation();
     void ShowButtons();
 
-    bool _HasWatchVideo = false;
-    bool _nextClicked = false;
-    TimerScope _timers;
+    Fresh<bool> _HasWatchVideo{false};
+    Fresh<bool> _nextClicked{false};
+    Fresh<TimerScope> _timers;
 };
 
 }  // namespace flasko

@@ -49,23 +49,6 @@ void SetKey(TextBase* text, std::string_view key) {
 
 }  // namespace
 
-PanelPopHowToPlay::PanelPopHowToPlay(const PanelPopHowToPlay& other)
-    : Clonable(other),
-      ImgGuide(other.ImgGuide),
-      TextTimes(other.TextTimes),
-      TextGuideTitle(other.TextGuideTitle),
-      TextGuideContent(other.TextGuideContent),
-      LimitContent(other.LimitContent) {}
-
-void PanelPopHowToPlay::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    ImgGuide = map.Remap(ImgGuide);
-    TextTimes = map.Remap(TextTimes);
-    TextGuideTitle = map.Remap(TextGuideTitle);
-    TextGuideContent = map.Remap(TextGuideContent);
-    LimitContent = map.Remap(LimitContent);
-}
-
 void PanelPopHowToPlay::OnPopOpen() {
     SetTitleKey(GLanguageKey::common_how_to_play);
     const Guide* guide = GuideFor(Data().tutorialType);

@@ -21,16 +21,14 @@ struct PanelPopHowToPlayData : PanelData {
 class PanelPopHowToPlay : public Clonable<PanelPopHowToPlay, PanelOf<PanelPopHowToPlayData, PanelPopBase>> {
 public:
     PanelPopHowToPlay() = default;
-    PanelPopHowToPlay(const PanelPopHowToPlay& other);
 
-    Image* ImgGuide = nullptr;
-    TextBase* TextTimes = nullptr;
-    TextBase* TextGuideTitle = nullptr;
-    TextBase* TextGuideContent = nullptr;
-    Node* LimitContent = nullptr;
+    Part<Image> ImgGuide{this};
+    Part<TextBase> TextTimes{this};
+    Part<TextBase> TextGuideTitle{this};
+    Part<TextBase> TextGuideContent{this};
+    Part<Node> LimitContent{this};
 
     static void BuildTemplate(Node& root, PanelPopHowToPlay& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;

@@ -187,13 +187,4 @@ void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) 
     panel.ImgPopBg->SetSprite(std::string(CardSprite({kCardWidth, y})));
 }
 
-void PanelPopPersonalize::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    BtnToggle = map.Remap(BtnToggle);
-    TextToggle = map.Remap(TextToggle);
-    HyperlinkTextContent = map.Remap(HyperlinkTextContent);
-    BtnSave = map.Remap(BtnSave);
-    BtnBack = map.Remap(BtnBack);
-}
-
 }  // namespace flasko

@@ -27,17 +27,16 @@ public:
 
     // --- parts (set by the template; the frame's TextTitle too: the dialog closes by saving or
     // going back, so the frame has no close button) ---
-    BtnSwitch* BtnToggle = nullptr;
-    TextBase* TextToggle = nullptr;
-    TextBase* HyperlinkTextContent = nullptr;
+    Part<BtnSwitch> BtnToggle{this};
+    Part<TextBase> TextToggle{this};
+    Part<TextBase> HyperlinkTextContent{this};
     // The texts live under the frame's Content: the explanation, the toggle's row and the links.
-    BtnCommon* BtnSave = nullptr;
-    Button* BtnBack = nullptr;
+    Part<BtnCommon> BtnSave{this};
+    Part<Button> BtnBack{this};
 
     void OnBtnSaveClick();
 
     static void BuildTemplate(Node& root, PanelPopPersonalize& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;

@@ -336,7 +336,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.ImgGameLogo = logo;
 
     const struct {
-        CellSettingContent** slot;
+        Part<CellSettingContent>* slot;
         const char* name;
         std::string_view icon;
         std::string_view bg;
@@ -411,35 +411,6 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     result->SetColor(Color::FromHex(0x4A5670));
     panel.TextCheatResult = result;
     dev->SetActive(false);
-}
-
-void PanelPopSetting::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    CellLevel = map.Remap(CellLevel);
-    CellTheme = map.Remap(CellTheme);
-    CellSound = map.Remap(CellSound);
-    CellVibrate = map.Remap(CellVibrate);
-    CellTransfer = map.Remap(CellTransfer);
-    CellFeedBack = map.Remap(CellFeedBack);
-    CellRate = map.Remap(CellRate);
-    CellShareApp = map.Remap(CellShareApp);
-    CellAbout = map.Remap(CellAbout);
-    BtnSwitchSound = map.Remap(BtnSwitchSound);
-    BtnSwitchVibrate = map.Remap(BtnSwitchVibrate);
-    TextVersionCode = map.Remap(TextVersionCode);
-    ImgGameLogo = map.Remap(ImgGameLogo);
-    BtnContinue = map.Remap(BtnContinue);
-    BtnRemovedAd = map.Remap(BtnRemovedAd);
-    DeveloperGroup = map.Remap(DeveloperGroup);
-    BtnCheatComplete = map.Remap(BtnCheatComplete);
-    BtnCheatAutoSolve = map.Remap(BtnCheatAutoSolve);
-    BtnCheatTenStep = map.Remap(BtnCheatTenStep);
-    BtnCheatAllStep = map.Remap(BtnCheatAllStep);
-    BtnCheatAddCoin = map.Remap(BtnCheatAddCoin);
-    BtnCheatCheckLevel = map.Remap(BtnCheatCheckLevel);
-    BtnCheatLastLevel = map.Remap(BtnCheatLastLevel);
-    BtnCheatNextLevel = map.Remap(BtnCheatNextLevel);
-    TextCheatResult = map.Remap(TextCheatResult);
 }
 
 }  // namespace flasko

@@ -25,33 +25,33 @@ public:
     static constexpr int CheatCoins = 1000;
 
     // --- parts (set by the template; the frame's TextTitle and BtnClose too) ---
-    CellSettingContent* CellLevel = nullptr;
-    CellSettingContent* CellTheme = nullptr;
-    CellSettingContent* CellSound = nullptr;
-    CellSettingContent* CellVibrate = nullptr;
-    CellSettingContent* CellTransfer = nullptr;
-    CellSettingContent* CellFeedBack = nullptr;
-    CellSettingContent* CellRate = nullptr;
-    CellSettingContent* CellShareApp = nullptr;
-    CellSettingContent* CellAbout = nullptr;
-    BtnSwitch* BtnSwitchSound = nullptr;
-    BtnSwitch* BtnSwitchVibrate = nullptr;
-    TextBase* TextVersionCode = nullptr;
-    Node* ImgGameLogo = nullptr;
-    BtnCommon* BtnContinue = nullptr;
-    Node* BtnRemovedAd = nullptr;
+    Part<CellSettingContent> CellLevel{this};
+    Part<CellSettingContent> CellTheme{this};
+    Part<CellSettingContent> CellSound{this};
+    Part<CellSettingContent> CellVibrate{this};
+    Part<CellSettingContent> CellTransfer{this};
+    Part<CellSettingContent> CellFeedBack{this};
+    Part<CellSettingContent> CellRate{this};
+    Part<CellSettingContent> CellShareApp{this};
+    Part<CellSettingContent> CellAbout{this};
+    Part<BtnSwitch> BtnSwitchSound{this};
+    Part<BtnSwitch> BtnSwitchVibrate{this};
+    Part<TextBase> TextVersionCode{this};
+    Part<Node> ImgGameLogo{this};
+    Part<BtnCommon> BtnContinue{this};
+    Part<Node> BtnRemovedAd{this};
 
     // Developer tools, shown only in developer mode.
-    Node* DeveloperGroup = nullptr;
-    BtnCommon* BtnCheatComplete = nullptr;
-    BtnCommon* BtnCheatAutoSolve = nullptr;
-    BtnCommon* BtnCheatTenStep = nullptr;
-    BtnCommon* BtnCheatAllStep = nullptr;
-    BtnCommon* BtnCheatAddCoin = nullptr;
-    BtnCommon* BtnCheatCheckLevel = nullptr;
-    BtnCommon* BtnCheatLastLevel = nullptr;
-    BtnCommon* BtnCheatNextLevel = nullptr;
-    TextBase* TextCheatResult = nullptr;
+    Part<Node> DeveloperGroup{this};
+    Part<BtnCommon> BtnCheatComplete{this};
+    Part<BtnCommon> BtnCheatAutoSolve{this};
+    Part<BtnCommon> BtnCheatTenStep{this};
+    Part<BtnCommon> BtnCheatAllStep{this};
+    Part<BtnCommon> BtnCheatAddCoin{this};
+    Part<BtnCommon> BtnCheatCheckLevel{this};
+    Part<BtnCommon> BtnCheatLastLevel{this};
+    Part<BtnCommon> BtnCheatNextLevel{this};
+    Part<TextBase> TextCheatResult{this};
 
     // --- rows ---
     void OnCellSoundClick();
@@ -75,7 +75,6 @@ public:
     void CheatJumpLevel(int delta);
 
     static void BuildTemplate(Node& root, PanelPopSetting& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;

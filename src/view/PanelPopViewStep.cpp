@@ -24,21 +24,6 @@ std::string LevelText() {
 
 }  // namespace
 
-PanelPopViewStep::PanelPopViewStep(const PanelPopViewStep& other)
-    : Clonable(other),
-      ImgPicture(other.ImgPicture),
-      TextDes(other.TextDes),
-      BtnTenStep(other.BtnTenStep),
-      BtnAllStep(other.BtnAllStep) {}
-
-void PanelPopViewStep::RemapReferences(const CloneMap& map) {
-    PanelPopBase::RemapReferences(map);
-    ImgPicture = map.Remap(ImgPicture);
-    TextDes = map.Remap(TextDes);
-    BtnTenStep = map.Remap(BtnTenStep);
-    BtnAllStep = map.Remap(BtnAllStep);
-}
-
 void PanelPopViewStep::OnPopOpen() {
     _started = false;
     LanguageManager& language = LanguageManager::Instance();

@@ -22,19 +22,17 @@ struct PanelPopViewStepData : PanelData {
 class PanelPopViewStep : public Clonable<PanelPopViewStep, PanelOf<PanelPopViewStepData, PanelPopBase>> {
 public:
     PanelPopViewStep() = default;
-    PanelPopViewStep(const PanelPopViewStep& other);
 
-    Image* ImgPicture = nullptr;
-    TextBase* TextDes = nullptr;
-    BtnCommon* BtnTenStep = nullptr;
-    BtnCommon* BtnAllStep = nullptr;
+    Part<Image> ImgPicture{this};
+    Part<TextBase> TextDes{this};
+    Part<BtnCommon> BtnTenStep{this};
+    Part<BtnCommon> BtnAllStep{this};
 
     // Results of the rewarded videos (also what a free replay goes through after its click).
     void OnViewTenStepClick(bool rewarded);
     void OnViewAllStepClick(bool rewarded);
 
     static void BuildTemplate(Node& root, PanelPopViewStep& panel);
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnPopOpen() override;
@@ -44,7 +42,7 @@ private:
     void BindButton(BtnCommon& button, bool viewed, bool all);
     void StartViewing(bool all);
 
-    bool _started = false;
+    Fresh<bool> _started{false};
 };
 
 }  // namespace flasko

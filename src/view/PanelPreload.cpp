@@ -25,8 +25,8 @@ void PanelPreload::OnOpen() {
     // The theme screen's video coins are there at once after every launch.
     StatusManager::SetLastRVCoinGetTime(DateTime::MinValue());
     const float wait = StatusManager::LaunchTime() == 1 ? FirstLaunchDelay : 0;
-    _timers.Delay(wait, [this] {
-        _launchPopList.clear();  // no start-up pop-up is queued in this game
+    _timers->Delay(wait, [this] {
+        _launchPopList->clear();  // no start-up pop-up is queued in this game
         RunLaunchPopStep();
     });
 }
@@ -34,22 +34,24 @@ void PanelPreload::OnOpen() {
 void PanelPreload::OnClose() {
     if (_registered) EventBus::UnRegister(this, &PanelPreload::OnIdfaEnd);
     _registered = false;
-    _timers.StopAll();
+    _timers->StopAll();
     AdManager::Instance().ShowBanner();
 }
 
-void PanelPreload::OnIdfaEnd(const GEvent_IDFA_End&) { RunLaunchPopStep(); }
+void PanelPreload::OnIdfaEnd(const GEvent_IDFA_End&) {
+    RunLaunchPopStep();
+}
 
 void PanelPreload::RunLaunchPopStep() {
-    if (_launchPopList.empty()) {
+    if (_launchPopList->empty()) {
         OpenGame(0);
         return;
     }
-    const PopInfo pop = _launchPopList.front();
+    const PopInfo pop = _launchPopList->front();
     Panel* panel = PanelManager::Instance().Open(pop.PopName, PanelLayer::PopUp, pop.Data);
     if (!panel) {
         // A pop-up that cannot open must not hold the game back.
-        _launchPopList.erase(_launchPopList.begin());
+        _launchPopList->erase(_launchPopList->begin());
         RunLaunchPopStep();
         return;
     }
@@ -59,7 +61,7 @@ void PanelPreload::RunLaunchPopStep() {
             OpenGame(0);
             return;
         }
-        if (!_launchPopList.empty()) _launchPopList.erase(_launchPopList.begin());
+        if (!_launchPopList->empty()) _launchPopList->erase(_launchPopList->begin());
         RunLaunchPopStep();
     });
 }
@@ -76,7 +78,7 @@ void PanelPreload::OpenGame(float delay) {
     if (delay <= 0) {
         EnterGame();
     } else {
-        _timers.Delay(delay, [this] { EnterGame(); });
+        _timers->Delay(delay, [this] { EnterGame(); });
     }
 }
 

@@ -18,8 +18,8 @@ struct PanelPreloadData : PanelData {};
 
 // One queued start-up pop-up.
 struct PopInfo {
-    std::string PopName;            // panel type name
-    bool Countinue = true;          // go on with the next pop-up after this one; false opens the game
+    std::string PopName;    // panel type name
+    bool Countinue = true;  // go on with the next pop-up after this one; false opens the game
     std::shared_ptr<PanelData> Data;
     std::function<void()> Callback;  // when the pop-up closes
 };
@@ -27,7 +27,6 @@ struct PopInfo {
 class PanelPreload : public Clonable<PanelPreload, PanelOf<PanelPreloadData>> {
 public:
     PanelPreload() = default;
-    PanelPreload(const PanelPreload& other) : Clonable(other) {}
 
     // Seconds the splash stays on the very first launch.
     static constexpr float FirstLaunchDelay = 2;
@@ -52,10 +51,10 @@ private:
     void OnIdfaEnd(const GEvent_IDFA_End&);
     void EnterGame();
 
-    std::vector<PopInfo> _launchPopList;
-    bool _gameOpened = false;
-    bool _registered = false;
-    TimerScope _timers;
+    Fresh<std::vector<PopInfo>> _launchPopList;
+    Fresh<bool> _gameOpened{false};
+    Fresh<bool> _registered{false};
+    Fresh<TimerScope> _timers;
 };
 
 }  // namespace flasko

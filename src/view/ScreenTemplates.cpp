@@ -11,17 +11,34 @@
 #include "view/CellTheme.h"
 #include "view/PanelGame.h"
 #include "view/PanelPopAbout.h"
-#include "view/PanelPopGameComplete.h"
 #include "view/PanelPopExtraTube.h"
 #include "view/PanelPopFirstSpecialTips.h"
+#include "view/PanelPopGameComplete.h"
 #include "view/PanelPopHowToPlay.h"
 #include "view/PanelPopPersonalize.h"
 #include "view/PanelPopSetting.h"
 #include "view/PanelPopViewStep.h"
 #include "view/PanelPreload.h"
+#include "view/ToastManager.h"
 #include "view/TutorialObj.h"
 
 namespace flasko {
+
+namespace {
+
+// Replacing a template drops its cached tree; the managers only fill in what is missing.
+void AddCoinViews(bool replace) {
+    ResourceLoader& loader = ResourceLoader::Instance();
+    using Build = void (*)(Node&);
+    const std::pair<std::string_view, Build> views[] = {
+        {CoinManager::CoinItemTemplate, &CoinItem::BuildTemplate},
+        {CoinManager::CoinObjTemplate, &CoinObj::BuildTemplate},
+    };
+    for (const auto& [name, build] : views)
+        if (replace || !loader.Has(name)) loader.Register(std::string(name), build);
+}
+
+}  // namespace
 
 void ScreenTemplates::Register() {
     RegisterBoardTemplates();
@@ -41,6 +58,7 @@ void ScreenTemplates::Register() {
     PanelGame::OpenSettingDialog = [] { PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp); };
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
+    RegisterToast();
 }
 
 void ScreenTemplates::RegisterRewardDialogs() {
@@ -48,10 +66,18 @@ void ScreenTemplates::RegisterRewardDialogs() {
     panels.Register<PanelPopGameComplete>(&PanelPopGameComplete::BuildTemplate);
     panels.Register<PanelPopRewardCommon>(&PanelPopRewardCommon::BuildTemplate);
     panels.Register<PanelPopGetCoin>(&PanelPopGetCoin::BuildTemplate);
+    ResourceLoader::Instance().Register("celltheme", &CellTheme::BuildTemplate);
+    AddCoinViews(true);
+}
+
+void ScreenTemplates::RegisterCoinViews() {
+    AddCoinViews(false);
+}
+
+void ScreenTemplates::RegisterToast() {
     ResourceLoader& loader = ResourceLoader::Instance();
-    loader.Register("celltheme", &CellTheme::BuildTemplate);
-    loader.Register(std::string(CoinManager::CoinItemTemplate), &CoinItem::BuildTemplate);
-    loader.Register(std::string(CoinManager::CoinObjTemplate), &CoinObj::BuildTemplate);
+    if (!loader.Has(ToastManager::TemplateName))
+        loader.Register(std::string(ToastManager::TemplateName), &ToastManager::BuildTemplate);
 }
 
 }  // namespace flasko

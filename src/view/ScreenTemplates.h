@@ -1,14 +1,21 @@
 #pragma once
-// Registers the templates of the screens this game opens by name: the preload screen, the game
-// screen, the first-level tutorial ("tutorialobj"), the hint and help dialogs, the win's dialogs
-// and the menu dialogs; the game screen's settings button opens the settings dialog.
+// The one place that registers the game's templates with the resource loader: the board's
+// ("tubeobj", the holders, "wateritem", "tubemoveablemark"), the screens and dialogs (under their
+// panel type names), the first-level tutorial ("tutorialobj"), the theme cell, the coin views and
+// the toast. ResourceLoader::Names() lists what is registered; a test copies and opens every one.
+// The game screen's settings button opens the settings dialog.
 namespace flasko {
 
 class ScreenTemplates {
 public:
+    // Every template of the game.
     static void Register();
     // The level complete screen, the reward dialog, the coin dialog and the coin views.
     static void RegisterRewardDialogs();
+    // The coin counter and the flying coin, unless registered already (the coin manager asks).
+    static void RegisterCoinViews();
+    // The toast's view, unless registered already (the toast manager asks).
+    static void RegisterToast();
 };
 
 }  // namespace flasko

@@ -7,6 +7,7 @@
 #include "engine/Tweens.h"
 #include "profile/LanguageManager.h"
 #include "view/NodeTweens.h"
+#include "view/ScreenTemplates.h"
 #include "view/TextBase.h"
 
 namespace flasko {
@@ -29,9 +30,9 @@ void ToastManager::BuildTemplate(Node& root) {
 
 Node& ToastManager::EnsureView() {
     if (Node* view = _view.Get()) return *view;
-    ResourceLoader& loader = ResourceLoader::Instance();
-    if (!loader.Has(TemplateName)) loader.Register(std::string(TemplateName), &ToastManager::BuildTemplate);
-    Node* view = loader.Instantiate(TemplateName, PanelManager::Instance().LayerRoot(PanelLayer::Toast));
+    ScreenTemplates::RegisterToast();
+    Node* view = ResourceLoader::Instance().Instantiate(
+        TemplateName, PanelManager::Instance().LayerRoot(PanelLayer::Toast));
     view->SetAnchors({0, 0}, {1, 1});
     view->SetOffsetMin({0, 0});
     view->SetOffsetMax({0, 0});
@@ -42,10 +43,13 @@ Node& ToastManager::EnsureView() {
 }
 
 void ToastManager::ShowToast(std::string_view key) {
+    ShowToastText(LanguageManager::Instance().GetText(key));
+}
+
+void ToastManager::ShowToastText(std::string_view localisedText) {
     Node& view = EnsureView();
     Tweens::KillTarget(&view);
-    if (Text* text = view.GetComponentInChildren<Text>(true))
-        text->SetText(LanguageManager::Instance().GetText(key));
+    if (Text* text = view.GetComponentInChildren<Text>(true)) text->SetText(std::string(localisedText));
     view.SetActive(true);
     Tweens::Kill(TweenId);
     if (!view.GetComponent<CanvasGroup>()) view.AddComponent<CanvasGroup>();

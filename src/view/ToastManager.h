@@ -17,6 +17,8 @@ public:
     static constexpr float FadeTime = 2;
 
     void ShowToast(std::string_view key);
+    // A text already localised (and formatted) by the caller.
+    void ShowToastText(std::string_view localisedText);
 
     // The toast view while it exists (null before the first toast).
     Node* View() const { return _view.Get(); }

@@ -1,3 +1,5 @@
+// One tube on the board, as every tube plays: set-up from its record, taps, completion, pours and
+// small animations. The special mechanics are in TubeObjSpecial.cpp.
 #include "view/TubeObj.h"
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include "control/GameManager.h"
 #include "core/PourRules.h"
 #include "engine/BrioLog.h"
-#include "engine/CanvasGroup.h"
 #include "engine/Collider.h"
 #include "engine/EventBus.h"
 #include "engine/ParticleEmitter.h"
@@ -107,13 +108,13 @@ void TubeObj::ApplyLayout(int length) {
 void TubeObj::InitTube(const TubeDataPtr& data) {
     Bind();
     for (Listeners<>* e :
-         {&OnTubeSelectEvent, &OnTubeUnselectEvent, &OnPullWaterStartEvent, &OnPullWaterEndEvent,
-          &OnAnyMoveStartEvent, &OnAnyMoveEndEvent, &OnUndoEvent, &OnResetEvent, &OnCompleteEvent})
+         {&*OnTubeSelectEvent, &*OnTubeUnselectEvent, &*OnPullWaterStartEvent, &*OnPullWaterEndEvent,
+          &*OnAnyMoveStartEvent, &*OnAnyMoveEndEvent, &*OnUndoEvent, &*OnResetEvent, &*OnCompleteEvent})
         e->Clear();
     // A reused tube forgets what its previous board left running.
-    _timers.StopAll();
-    _effectTimers.StopAll();
-    _pullInIndexList.clear();
+    _timers->StopAll();
+    _effectTimers->StopAll();
+    _pullInIndexList->clear();
     _pullSoundSource = nullptr;
     _mysiteryBalllCount = 0;
     _hasLock = false;
@@ -131,11 +132,11 @@ void TubeObj::InitTube(const TubeDataPtr& data) {
     // The holder of a previous InitTube that was not returned goes back first.
     if (_tubeHolder && _tubeHolder->GetNode()->Parent() == _rtTubeHolder) {
         if (_waterObj) {
-            for (WaterItem* item : _waterObj->WaterItems) {
+            for (WaterItem* item : *_waterObj->WaterItems) {
                 if (item->GetNode()->IsDescendantOf(_tubeHolder->GetNode()))
                     BoardPool::Return(item->GetNode());
             }
-            _waterObj->WaterItems.clear();
+            _waterObj->WaterItems->clear();
         }
         BoardPool::Return(_tubeHolder->GetNode());
     }
@@ -162,76 +163,6 @@ void TubeObj::InitTube(const TubeDataPtr& data) {
     }
 }
 
-void TubeObj::InitExtraProperty() {
-    Bind();
-    GameManager* gm = GameManager::Instance();
-    TubeData& t = *_tubeData;
-    _imgInTypeBg->SetActive(false);
-    _imgReversal->SetActive(false);
-    _imgKeyBg->SetActive(false);
-    _imgLockBg->SetActive(false);
-    _tubeHolder->ImgInTypeMask()->GetNode()->SetActive(false);
-    OnTubeSelectEvent.Add([this] { HideSepcailIcon(); });
-    OnPullWaterEndEvent.Add([this] { ShowSpecialIcon(); });
-    OnTubeUnselectEvent.Add([this] { ShowSpecialIcon(); });
-
-    if (IsMystery()) {
-        _mysiteryBalllCount = PourRules::MysteryHiddenAtStart(t);
-        // The top layer shows also in a tube that does not start full.
-        SetBallMask(_mysiteryBalllCount);
-        OnPullWaterEndEvent.Add([this] { ShowTopBall(); });
-    }
-    if (t.InType > 0) {
-        const Color c = GameManager::ColorFor(t.InType);
-        _imgInType->SetColor(c);
-        _tubeHolder->ImgInTypeMask()->SetColor(c);
-        _imgInTypeBg->SetActive(true);
-        _tubeHolder->ImgInTypeMask()->GetNode()->SetActive(true);
-        if (CanvasGroup* group = _tubeHolder->ImgInTypeMaskGroup()) group->SetAlpha(0.2f);
-    }
-    if (gm && (t.ReversalTurn > 0 || gm->ReversalMode())) {
-        if (!gm->ReversalMode()) {
-            gm->SetReversalMode(true);
-            for (TubeObj* other : gm->GetTubeList()) {
-                if (other == this) continue;
-                for (Listeners<>* e : {&other->OnAnyMoveEndEvent, &other->OnUndoEvent, &other->OnResetEvent,
-                                       &other->OnCompleteEvent})
-                    e->Add([this] { RefreshReversalCount(); });
-            }
-        }
-        gm->SetReversalMode(true);
-        if (t.ReversalTurn > 0) {
-            OnAnyMoveEndEvent.Add([this] { ReversalTubeContain(); });
-        } else {
-            OnAnyMoveEndEvent.Add([this] { RefreshReversalCount(); });
-        }
-        for (Listeners<>* e : {&OnUndoEvent, &OnResetEvent, &OnCompleteEvent})
-            e->Add([this] { RefreshReversalCount(); });
-        if (_reversalText) _reversalText->SetText(std::to_string(t.ReversalTurn));
-        _imgReversal->SetActive(t.ReversalTurn > 0);
-    }
-    if (t.KeyType > 0) {
-        OnAnyMoveEndEvent.Add([this] { CheckKeyState(); });
-        OnResetEvent.Add([this] { RegetKey(); });
-        _imgKey->SetColor(GameManager::ColorFor(t.KeyType));
-        _imgKeyBg->SetActive(true);
-        _hasKey = true;
-    }
-    // One subscription per tube, and only a lock tube keeps it.
-    if (_lockListening) {
-        EventBus::UnRegister(this, &TubeObj::OnChangeLockState);
-        _lockListening = false;
-    }
-    if (t.LockType > 0) {
-        OnResetEvent.Add([this] { Lock(); });
-        _imgLock->SetColor(GameManager::ColorFor(t.LockType));
-        _imgLockBg->SetActive(true);
-        _hasLock = true;
-        EventBus::Register(this, &TubeObj::OnChangeLockState);
-        _lockListening = true;
-    }
-}
-
 void TubeObj::RefreshTubeTheme() {
     Bind();
     const int length = _tubeData->Length;
@@ -245,7 +176,7 @@ void TubeObj::RefreshTubeTheme() {
     _imgCover->SetAlpha(_imgCover->HasSprite() ? 1.0f : 0.0f);
     // A plug drawn over the rim sits in front of the glass; any other goes back to its place
     // behind it (a reused tube, or a change of plug).
-    _imgCover->GetNode()->SetSiblingIndex(outside ? length - 2 : _coverSiblingIndex);
+    _imgCover->GetNode()->SetSiblingIndex(outside ? length - 2 : *_coverSiblingIndex);
 }
 
 void TubeObj::OnRecycled() {
@@ -262,18 +193,18 @@ void TubeObj::ResetTubeByList(const std::vector<int>& contain, bool Undo) {
         Uncomplete();
     }
     if (IsMystery()) {
-        _mysiteryBalllCount = Undo ? PourRules::MysteryHiddenAfterUndo(_mysiteryBalllCount, *_tubeData)
-                                   : PourRules::MysteryHiddenAtStart(*_tubeData);
+        _mysiteryBalllCount = Undo ? PourRules::MysteryHiddenAfterUndo(_mysiteryBalllCount, GetTubeData())
+                                   : PourRules::MysteryHiddenAtStart(GetTubeData());
         SetBallMask(_mysiteryBalllCount);
     }
     _waterObj->ResetWaterColor(_tubeData->Contain, _mysiteryBalllCount);
     if (Undo) {
         if (GameManager* gm = GameManager::Instance()) {
             for (TubeObj* tube : gm->GetTubeList())
-                tube->OnUndoEvent.Invoke();
+                tube->OnUndoEvent->Invoke();
         }
     } else {
-        OnResetEvent.Invoke();
+        OnResetEvent->Invoke();
     }
 }
 
@@ -281,7 +212,7 @@ void TubeObj::ResetTubeByList(const std::vector<int>& contain, bool Undo) {
 
 void TubeObj::OnTap() {
     if (!GameScreen::IsTopPanel() || !_oprateable) return;
-    switch (PourRules::CheckTap(*_tubeData, _isComplete, _hasLock)) {
+    switch (PourRules::CheckTap(GetTubeData(), _isComplete, _hasLock)) {
         case TapCheck::Complete:
             BrioLog::Log(*this, "", "Click Type:  {0}", false);
             return;
@@ -319,7 +250,7 @@ void TubeObj::TubeComplete(bool fromForce) {
     } else {
         StartCompleteEffect();
     }
-    OnCompleteEvent.Invoke();
+    OnCompleteEvent->Invoke();
     if (_tubeData->InType > 0) _imgInTypeBg->SetActive(false);
     if (_tubeData->ReversalTurn > 0) _imgReversal->SetActive(false);
     if (IsMystery() && _mysiteryBalllCount > 0) {
@@ -331,8 +262,8 @@ void TubeObj::TubeComplete(bool fromForce) {
 
 // The plug drops in once every pour into this tube has finished pouring.
 void TubeObj::StartCompleteEffect() {
-    _effectTimers.StopAll();
-    _effectTimers.Start(Routine().WaitUntil([this] { return _pullInIndexList.empty(); }).Then([this] {
+    _effectTimers->StopAll();
+    _effectTimers->Start(Routine().WaitUntil([this] { return _pullInIndexList->empty(); }).Then([this] {
         Node* cover = _imgCover->GetNode();
         const float restY = _coverRestY;
         Tweens::KillTarget(cover);
@@ -359,7 +290,7 @@ void TubeObj::PlayCompleteFeedback() {
 
 void TubeObj::Uncomplete() {
     Bind();
-    _effectTimers.StopAll();  // a plug still waiting to drop must not land on an incomplete tube
+    _effectTimers->StopAll();  // a plug still waiting to drop must not land on an incomplete tube
     Tweens::KillTarget(_imgCover->GetNode());
     _imgCover->GetNode()->SetAnchoredPosition({_imgCover->GetNode()->AnchoredPosition().x, _coverRestY});
     if (_imgCover->HasSprite()) _imgCover->SetAlpha(1);
@@ -406,182 +337,6 @@ void TubeObj::ShakeTypeIn() {
     Shake(ImgInTypeBg());
 }
 
-// --- key and lock ---
-
-void TubeObj::CheckKeyState() {
-    if (!_hasKey) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !PourRules::ReleasesKey(*_tubeData, gm->BallCounts())) return;
-    _hasKey = false;
-    GEvent_Game_Change_Lock_State message;
-    message.LockState = false;
-    message.KeyAndLockType = _tubeData->KeyType;
-    message.KeyFromTube = this;
-    EventBus::Send(message);
-}
-
-void TubeObj::OnChangeLockState(const GEvent_Game_Change_Lock_State& message) {
-    // Only tubes on the board take part; a tube waiting in its pool ignores the board's keys.
-    if (!GetNode()->ActiveInHierarchy()) return;
-    BrioLog::Log(*this, "", "OnChangeLockState : {0}", message.LockState);
-    switch (PourRules::OnLockStateMessage(*_tubeData, _hasLock, message.KeyAndLockType, message.LockState,
-                                          message.KeyFromTube != nullptr)) {
-        case LockReaction::Unlock:
-            Unlock(message.KeyFromTube);
-            break;
-        case LockReaction::Lock:
-            Lock();
-            break;
-        case LockReaction::None:
-            break;
-    }
-}
-
-void TubeObj::Unlock(TubeObj* fromTube) {
-    Bind();
-    if (GameManager* gm = GameManager::Instance()) {
-        if (UndoState* latest = gm->LatestUndoEntry()) latest->unlockIndex = _tubeData->LockType;
-    }
-    if (fromTube) {
-        Node* key = fromTube->ImgKeyBg();
-        const Vec3 rest = key->LocalPosition();
-        NodeHandle keyHandle = key->Handle();
-        NodeTweens::WorldPosition(*key, _imgLockBg->WorldPosition(), _keyFlyDuration)
-            .SetId("key" + std::to_string(fromTube->GetTubeData().Index))
-            .OnComplete([keyHandle, rest] {
-                if (Node* k = keyHandle.Get()) {
-                    k->SetActive(false);
-                    k->SetLocalPosition(rest);
-                }
-            });
-    }
-    NodeHandle lockHandle = _imgLockBg->Handle();
-    Sequence seq = Tweens::NewSequence().SetId("lock" + std::to_string(_tubeData->Index)).SetTarget(this);
-    seq.AppendInterval(_keyFlyDuration);
-    seq.Append(NodeTweens::LocalScale(*_imgLockBg, {1.4f, 1.4f, 1}, 0.3f));
-    seq.Append(NodeTweens::LocalScale(*_imgLockBg, {0, 0, 1}, 0.3f));
-    seq.AppendCallback([lockHandle] {
-        if (Node* l = lockHandle.Get()) {
-            l->SetActive(false);
-            l->SetLocalScale(1);
-        }
-    });
-    _hasLock = false;
-}
-
-void TubeObj::Lock() {
-    Bind();
-    _hasLock = true;
-    Tweens::Complete("lock" + std::to_string(_tubeData->Index), true);
-    _imgLockBg->SetLocalScale(1);
-    _imgLockBg->SetActive(true);
-}
-
-void TubeObj::RegetKey() {
-    Bind();
-    _hasKey = true;
-    Tweens::Complete("key" + std::to_string(_tubeData->Index), true);
-    _imgKeyBg->SetActive(true);
-}
-
-void TubeObj::RestoreHideKeyState() {
-    Bind();
-    _hasKey = false;
-    _imgKeyBg->SetActive(false);
-}
-
-void TubeObj::RestoreHideLockState() {
-    Bind();
-    _hasLock = false;
-    _imgLockBg->SetActive(false);
-}
-
-// --- reversal ---
-
-void TubeObj::ReversalTubeContain() {
-    if (_isComplete) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (PourRules::ReversalDue(*_tubeData, gm->BallMoveCount(), _isComplete)) {
-        _oprateable = false;
-        _timers.Delay(WaterObj::kReversalTime, [this] { _oprateable = true; });
-        PourRules::Reverse(*_tubeData);
-        _waterObj->ReversalWaterItem(*_tubeData);
-        if (UndoState* latest = gm->LatestUndoEntry())
-            latest->reversedTubeIndexList.push_back(_tubeData->Index);
-    }
-    RefreshReversalCount();
-}
-
-void TubeObj::ManualReversal() {
-    PourRules::Reverse(*_tubeData);
-    _waterObj->ManualReversalWaterItem(*_tubeData);
-    RefreshReversalCount();
-}
-
-void TubeObj::RefreshReversalCount() {
-    Bind();
-    GameManager* gm = GameManager::Instance();
-    const auto counter = PourRules::ReversalCounter(*_tubeData, gm ? gm->BallMoveCount() : 0, _isComplete);
-    if (!counter) {
-        _imgReversal->SetActive(false);
-        return;
-    }
-    _imgReversal->SetActive(true);
-    if (_reversalText) _reversalText->SetText(std::to_string(*counter));
-}
-
-// --- mystery layers ---
-
-void TubeObj::SetBallMask(int count) {
-    const auto& items = WaterItems();
-    for (size_t i = 0; i < items.size(); ++i)
-        items[i]->MaskOn(static_cast<int>(i) < count, true);
-}
-
-void TubeObj::ShowTopBall() {
-    const auto& items = WaterItems();
-    const int top = static_cast<int>(_tubeData->Contain.size()) - 1;
-    if (top >= 0 && top < static_cast<int>(items.size()))
-        items[static_cast<size_t>(top)]->MaskOn(false, false);
-    _mysiteryBalllCount = PourRules::MysteryHiddenAfterPourOut(_mysiteryBalllCount, *_tubeData);
-}
-
-// --- special icons ---
-
-void TubeObj::HideSepcailIcon() {
-    Bind();
-    const TubeData& t = *_tubeData;
-    if (IsMystery()) {
-        for (WaterItem* item : WaterItems())
-            item->ShowQuestion(false);
-    }
-    if (t.InType > 0) {
-        _imgInTypeBg->SetActive(false);
-        _tubeHolder->ImgInTypeMask()->GetNode()->SetActive(false);
-    }
-    if (t.KeyType > 0 && _hasKey) _imgKeyBg->SetActive(false);
-    if (t.LockType > 0 && _hasLock) _imgLockBg->SetActive(false);
-    if (t.ReversalTurn > 0) _imgReversal->SetActive(false);
-}
-
-void TubeObj::ShowSpecialIcon() {
-    Bind();
-    const TubeData& t = *_tubeData;
-    if (IsMystery()) {
-        const auto& items = WaterItems();
-        for (size_t i = 0; i < items.size(); ++i)
-            items[i]->ShowQuestion(i < t.Contain.size() && items[i]->maskOn());
-    }
-    if (t.InType > 0) {
-        _imgInTypeBg->SetActive(true);
-        _tubeHolder->ImgInTypeMask()->GetNode()->SetActive(true);
-    }
-    if (t.KeyType > 0 && _hasKey) _imgKeyBg->SetActive(true);
-    if (t.LockType > 0 && _hasLock) _imgLockBg->SetActive(true);
-    if (t.ReversalTurn > 0) _imgReversal->SetActive(true);
-}
-
 // --- view-step lock ---
 
 void TubeObj::OnViewStep(const GEvent_Game_View_Step&) {
@@ -589,36 +344,36 @@ void TubeObj::OnViewStep(const GEvent_Game_View_Step&) {
 }
 
 void TubeObj::OnViewStepComplete(const GEvent_Game_View_Step_Complete&) {
-    _timers.Delay(1.0f, [this] { _oprateable = true; });
+    _timers->Delay(1.0f, [this] { _oprateable = true; });
 }
 
 // --- queries ---
 
 bool TubeObj::IsEmptyTube() const {
-    return PourRules::IsEmpty(*_tubeData);
+    return PourRules::IsEmpty(GetTubeData());
 }
 bool TubeObj::IsFullTube() const {
-    return PourRules::IsFull(*_tubeData);
+    return PourRules::IsFull(GetTubeData());
 }
 int TubeObj::TopType() const {
-    return PourRules::TopColor(*_tubeData);
+    return PourRules::TopColor(GetTubeData());
 }
 int TubeObj::GetTopIndex() const {
-    return PourRules::TopIndex(*_tubeData);
+    return PourRules::TopIndex(GetTubeData());
 }
 int TubeObj::getEmptyCellCount() const {
-    return PourRules::EmptyCells(*_tubeData);
+    return PourRules::EmptyCells(GetTubeData());
 }
 int TubeObj::GetTopCellSameCount() const {
-    return PourRules::TopRun(*_tubeData);
+    return PourRules::TopRun(GetTubeData());
 }
 int TubeObj::GetSameColor() const {
-    return PourRules::UniformColor(*_tubeData);
+    return PourRules::UniformColor(GetTubeData());
 }
 
 bool TubeObj::IsComplete() {
     GameManager* gm = GameManager::Instance();
-    if (!gm || !PourRules::IsComplete(*_tubeData, gm->BallCounts())) return false;
+    if (!gm || !PourRules::IsComplete(GetTubeData(), gm->BallCounts())) return false;
     CheckKeyState();
     return true;
 }

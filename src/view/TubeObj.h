@@ -29,7 +29,6 @@ class WaterItem;
 class TubeObj : public Clonable<TubeObj> {
 public:
     TubeObj() = default;
-    TubeObj(const TubeObj& other) : Clonable(other) {}  // a copy starts unbound and idle
     ~TubeObj() override;
 
     static constexpr float _keyFlyDuration = 0.5f;
@@ -39,7 +38,7 @@ public:
     static constexpr float kCoverDrop = 100;
 
     // --- events (cleared at the start of InitTube) ---
-    Listeners<> OnTubeSelectEvent, OnTubeUnselectEvent, OnPullWaterStartEvent, OnPullWaterEndEvent,
+    Fresh<Listeners<>> OnTubeSelectEvent, OnTubeUnselectEvent, OnPullWaterStartEvent, OnPullWaterEndEvent,
         OnAnyMoveStartEvent, OnAnyMoveEndEvent, OnUndoEvent, OnResetEvent, OnCompleteEvent;
 
     // --- set-up ---
@@ -151,39 +150,41 @@ private:
     void OnViewStepComplete(const GEvent_Game_View_Step_Complete& message);
     bool IsMystery() const;
 
-    bool _hasLock = false;
-    bool _hasKey = false;
-    int _posIndex = 0;
-    bool _oprateable = true;
-    std::vector<int> _pullInIndexList;
-    bool _isComplete = false;
-    AudioSource* _pullSoundSource = nullptr;
-    ImgTubeHolder* _tubeHolder = nullptr;
-    flasko::WaterObj* _waterObj = nullptr;
-    TubeDataPtr _tubeData = std::make_shared<TubeData>();
-    DumpWaterAngle _waterAngle;
-    int _mysiteryBalllCount = 0;
-    bool _lockListening = false;
-    float _coverRestY = 0;
-    int _coverSiblingIndex = 0;
+    // A copy starts unbound and idle.
+    Fresh<bool> _hasLock{false};
+    Fresh<bool> _hasKey{false};
+    Fresh<int> _posIndex{0};
+    Fresh<bool> _oprateable{true};
+    Fresh<std::vector<int>> _pullInIndexList;
+    Fresh<bool> _isComplete{false};
+    Fresh<AudioSource*> _pullSoundSource{nullptr};
+    Fresh<ImgTubeHolder*> _tubeHolder{nullptr};
+    Fresh<flasko::WaterObj*> _waterObj{nullptr};
+    Fresh<TubeDataPtr> _tubeData{[] { return std::make_shared<TubeData>(); }};
+    Fresh<DumpWaterAngle> _waterAngle;
+    Fresh<int> _mysiteryBalllCount{0};
+    Fresh<bool> _lockListening{false};
+    Fresh<float> _coverRestY{0};
+    Fresh<int> _coverSiblingIndex{0};
 
-    bool _bound = false;
-    Node* _rtTubeHolder = nullptr;
-    Node* _rtTopHolder = nullptr;
-    Image* _imgCover = nullptr;
-    Node* _efxComplete = nullptr;
-    Node* _imgPullTubePos = nullptr;
-    Node* _imgLockBg = nullptr;
-    Image* _imgLock = nullptr;
-    Node* _imgKeyBg = nullptr;
-    Image* _imgKey = nullptr;
-    Node* _imgInTypeBg = nullptr;
-    Image* _imgInType = nullptr;
-    Node* _imgReversal = nullptr;
-    Text* _reversalText = nullptr;
+    // Found by name on first use.
+    Fresh<bool> _bound{false};
+    Fresh<Node*> _rtTubeHolder{nullptr};
+    Fresh<Node*> _rtTopHolder{nullptr};
+    Fresh<Image*> _imgCover{nullptr};
+    Fresh<Node*> _efxComplete{nullptr};
+    Fresh<Node*> _imgPullTubePos{nullptr};
+    Fresh<Node*> _imgLockBg{nullptr};
+    Fresh<Image*> _imgLock{nullptr};
+    Fresh<Node*> _imgKeyBg{nullptr};
+    Fresh<Image*> _imgKey{nullptr};
+    Fresh<Node*> _imgInTypeBg{nullptr};
+    Fresh<Image*> _imgInType{nullptr};
+    Fresh<Node*> _imgReversal{nullptr};
+    Fresh<Text*> _reversalText{nullptr};
 
-    TimerScope _effectTimers;  // the completion effect
-    TimerScope _timers;        // taps back on after a reversal or a solution view
+    Fresh<TimerScope> _effectTimers;  // the completion effect
+    Fresh<TimerScope> _timers;        // taps back on after a reversal or a solution view
 };
 
 }  // namespace flasko

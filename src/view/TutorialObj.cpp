@@ -81,11 +81,8 @@ void TutorialObj::HandPulse() {
     pulse.Append(bob).AppendInterval(1).SetLoops(-1).SetId(HandAniId).SetTarget(hand);
 }
 
-void TutorialObj::OnDestroy() { Tweens::Kill(HandAniId); }
-
-void TutorialObj::RemapReferences(const CloneMap& map) {
-    ImgHand = map.Remap(ImgHand);
-    TextTutorialObj = map.Remap(TextTutorialObj);
+void TutorialObj::OnDestroy() {
+    Tweens::Kill(HandAniId);
 }
 
 void TutorialObj::BuildTemplate(Node& root) {

@@ -25,8 +25,8 @@ public:
     static constexpr float kBoardHalfWidth = 540;
     static constexpr float kCaptionSideMargin = 60;  // keeps the text off the screen's edge
 
-    Node* ImgHand = nullptr;
-    Node* TextTutorialObj = nullptr;
+    Part<Node> ImgHand{this};
+    Part<Node> TextTutorialObj{this};
 
     // Places the hand and the caption for a state (0, 1 or 2); any other state changes nothing.
     void SetState(int state) override;
@@ -35,8 +35,6 @@ public:
 
     // The template "tutorialobj".
     static void BuildTemplate(Node& root);
-
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnDestroy() override;

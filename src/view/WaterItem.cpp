@@ -8,16 +8,6 @@ namespace flasko {
 
 namespace {
 
-bool IsMysteryLevel() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->GetGameLevelData() && gm->GetGameLevelData()->MysteryLevel;
-}
-
-Color ColorOf(int colorType) {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->ColorOf(colorType) : Color::Clear();
-}
-
 std::string MaskId(const Graphic* g) {
     return "mask" + g->GetNode()->Name();
 }
@@ -66,9 +56,9 @@ void WaterItem::InitWaterItem(int colorType) {
     SetOffset();
     Node* question = _imgQuestion->GetNode();
     question->SetAnchoredPosition({0, question->AnchoredPosition().y});
-    _imgWater->SetColor(ColorOf(colorType));
+    _imgWater->SetColor(GameManager::ColorFor(colorType));
     KillMaskTweens();
-    if (IsMysteryLevel() && colorType != 0) {
+    if (GameManager::IsMysteryLevel() && colorType != 0) {
         _imgWater->SetEnabled(false);
         _maskOn = true;
         _imgGray->GetNode()->SetActive(true);
@@ -84,7 +74,7 @@ void WaterItem::InitWaterItem(int colorType) {
 }
 
 void WaterItem::LastInit() {
-    if (!IsMysteryLevel()) return;
+    if (!GameManager::IsMysteryLevel()) return;
     Bind();
     KillMaskTweens();
     _imgWater->SetEnabled(true);
@@ -119,7 +109,7 @@ void WaterItem::MaskOn(bool on, bool force) {
         _imgQuestion->GetNode()->SetActive(false);
         return;
     }
-    for (Graphic* g : {static_cast<Graphic*>(_imgGray), _imgQuestion}) {
+    for (Graphic* g : {static_cast<Graphic*>(_imgGray), static_cast<Graphic*>(_imgQuestion)}) {
         if (!g->GetNode()->ActiveSelf()) continue;
         NodeHandle h = g->GetNode()->Handle();
         NodeTweens::FadeTo(*g, 0, kMaskFadeTime).SetId(MaskId(g)).SetEase(Ease::Linear).OnComplete([h] {

@@ -10,7 +10,6 @@ namespace flasko {
 class WaterItem : public Clonable<WaterItem> {
 public:
     WaterItem() = default;
-    WaterItem(const WaterItem& other) : Clonable(other) {}  // a copy finds its own parts
 
     // Colour index of the controller's colour list; a coloured band starts covered in a mystery level.
     void InitWaterItem(int colorType);
@@ -39,11 +38,12 @@ private:
     void Bind();
     void KillMaskTweens();
 
-    bool _maskOn = false;
-    bool _bound = false;
-    Image* _imgWater = nullptr;
-    Image* _imgGray = nullptr;
-    Graphic* _imgQuestion = nullptr;
+    Fresh<bool> _maskOn{false};
+    // Found by name on first use: a copy finds its own.
+    Fresh<bool> _bound{false};
+    Fresh<Image*> _imgWater{nullptr};
+    Fresh<Image*> _imgGray{nullptr};
+    Fresh<Graphic*> _imgQuestion{nullptr};
 };
 
 }  // namespace flasko

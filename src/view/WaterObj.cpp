@@ -29,7 +29,7 @@ void WaterObj::Bind() {
     _posBottomRight = node->FindChild("Pos_BottomRight");
     _waterLayout = _imgWaterMask->FindChild("WaterLayout");
     for (size_t i = 0; i < _waterLayout->ChildCount(); ++i)
-        _waterLayers.push_back(_waterLayout->Child(i));
+        _waterLayers->push_back(_waterLayout->Child(i));
     _tubeShakeAni = node->GetComponentInParent<ClipPlayer>();
 }
 
@@ -43,24 +43,24 @@ std::function<void()> WaterObj::Guard(std::function<void()> fn) {
 // A tube longer than its holder's slots still gets one slot per cell.
 void WaterObj::EnsureSlots(int count) {
     Bind();
-    while (static_cast<int>(_waterLayers.size()) < count) {
-        Node* slot = _waterLayout->AddChild("WaterLayer" + std::to_string(_waterLayers.size()));
+    while (static_cast<int>(_waterLayers->size()) < count) {
+        Node* slot = _waterLayout->AddChild("WaterLayer" + std::to_string(_waterLayers->size()));
         slot->SetAnchors({0.5f, 0}, {0.5f, 0});
         slot->SetPivot({0.5f, 0});
-        _waterLayers.push_back(slot);
+        _waterLayers->push_back(slot);
     }
 }
 
 Color WaterObj::BottomLayerColor(int mysteryBallCount) {
-    if (WaterItems.empty()) return GameManager::ColorFor(0);
-    WaterItem* first = WaterItems.front();
+    if (WaterItems->empty()) return GameManager::ColorFor(0);
+    WaterItem* first = WaterItems->front();
     if (GameManager::IsMysteryLevel() && mysteryBallCount > 0) return first->ImgGray()->GetColor();
     return first->ImgWater()->GetColor();
 }
 
 Tween WaterObj::AmountTween(float target, float duration) {
     NodeHandle h = GetNode()->Handle();
-    return Tweens::To<float>([this, h] { return h ? waterAmount : 0.0f; },
+    return Tweens::To<float>([this, h] { return h ? *waterAmount : 0.0f; },
                              [this, h](float v) {
                                  if (h) waterAmount = v;
                              },
@@ -92,7 +92,7 @@ void WaterObj::InitWaterColor(const std::vector<int>& contain, int tubeIndex, in
     Bind();
     _imgBottomWater->SetEnabled(false);
     GetNode()->SetName(Format("WaterObj_{0}_{1}", tubeIndex, tubeCapacity));
-    WaterItems.clear();
+    WaterItems->clear();
     index = tubeIndex;
     capacity = tubeCapacity;
     // A reused holder may come back from a pour that was cut short.
@@ -109,11 +109,11 @@ void WaterObj::InitWaterColor(const std::vector<int>& contain, int tubeIndex, in
     int filled = 0;
     for (int i = 0; i < capacity; ++i) {
         Node* band = BoardPool::Take(BoardPool::WATER_ITEM_POOL);
-        band->SetParent(_waterLayers[static_cast<size_t>(i)], false);
+        band->SetParent((*_waterLayers)[static_cast<size_t>(i)], false);
         band->SetActive(true);
         auto* item = band->GetComponent<WaterItem>();
         item->SetNames(index, i);
-        WaterItems.push_back(item);
+        WaterItems->push_back(item);
         if (i < static_cast<int>(contain.size()) && contain[static_cast<size_t>(i)] != 0) {
             item->InitWaterItem(contain[static_cast<size_t>(i)]);
             ++filled;
@@ -121,13 +121,13 @@ void WaterObj::InitWaterColor(const std::vector<int>& contain, int tubeIndex, in
             item->InitWaterItem(0);
         }
     }
-    if (!WaterItems.empty()) WaterItems.back()->LastInit();
+    if (!WaterItems->empty()) WaterItems->back()->LastInit();
     waterAmount = capacity > 0 ? static_cast<float>(filled) / static_cast<float>(capacity) : 0;
     eachFloorPercent = capacity > 0 ? 1.0f / static_cast<float>(capacity) : 0;
     if (contain.empty()) {
         _imgBottomWater->SetColor(GameManager::ColorFor(0));
-    } else if (GameManager::IsMysteryLevel() && !WaterItems.empty()) {
-        _imgBottomWater->SetColor(WaterItems.front()->ImgGray()->GetColor());
+    } else if (GameManager::IsMysteryLevel() && !WaterItems->empty()) {
+        _imgBottomWater->SetColor(WaterItems->front()->ImgGray()->GetColor());
     } else {
         _imgBottomWater->SetColor(GameManager::ColorFor(contain.front()));
     }
@@ -138,15 +138,15 @@ void WaterObj::InitWaterColor(const std::vector<int>& contain, int tubeIndex, in
 void WaterObj::ResetWaterColor(const std::vector<int>& contain, int mysteryBallCount) {
     Bind();
     _imgBottomWater->SetEnabled(false);
-    for (size_t i = 0; i < WaterItems.size(); ++i) {
+    for (size_t i = 0; i < WaterItems->size(); ++i) {
         const int colour = i < contain.size() ? contain[i] : 0;
-        WaterItems[i]->SetWaterColor(GameManager::ColorFor(colour));
+        (*WaterItems)[i]->SetWaterColor(GameManager::ColorFor(colour));
     }
     waterAmount = eachFloorPercent * static_cast<float>(contain.size());
     if (contain.empty()) {
         _imgBottomWater->SetColor(GameManager::ColorFor(0));
-    } else if (mysteryBallCount > 0 && GameManager::IsMysteryLevel() && !WaterItems.empty()) {
-        _imgBottomWater->SetColor(WaterItems.front()->ImgGray()->GetColor());
+    } else if (mysteryBallCount > 0 && GameManager::IsMysteryLevel() && !WaterItems->empty()) {
+        _imgBottomWater->SetColor(WaterItems->front()->ImgGray()->GetColor());
     } else {
         _imgBottomWater->SetColor(GameManager::ColorFor(contain.front()));
     }
@@ -160,11 +160,11 @@ void WaterObj::UpdateWater() {
     if (a > 90) a = 360 - a;
     TiltRate = (90 - a) / 90;
     const float h = offsetY + TiltRate * waterHeight;
-    for (size_t i = 0; i < _waterLayers.size(); ++i) {
-        _waterLayers[i]->SetSizeDelta({kBandWidth, h});
-        _waterLayers[i]->SetAnchoredPosition({0, h * static_cast<float>(i)});
+    for (size_t i = 0; i < _waterLayers->size(); ++i) {
+        (*_waterLayers)[i]->SetSizeDelta({kBandWidth, h});
+        (*_waterLayers)[i]->SetAnchoredPosition({0, h * static_cast<float>(i)});
     }
-    _waterLayout->SetSizeDelta({kBandWidth, h * static_cast<float>(_waterLayers.size())});
+    _waterLayout->SetSizeDelta({kBandWidth, h * static_cast<float>(_waterLayers->size())});
     const float maskHeight = h * static_cast<float>(capacity) * waterAmount;
     _imgWaterMask->SetSizeDelta({kMaskWidth, std::max(0.0f, maskHeight)});
 
@@ -172,7 +172,7 @@ void WaterObj::UpdateWater() {
     Vec3 bottom = centre;
     if (TiltSide) {
         const Vec3 corner = TiltSide->WorldPosition();
-        const float rate = std::clamp(TiltRate, 0.0f, 1.0f);
+        const float rate = std::clamp(*TiltRate, 0.0f, 1.0f);
         bottom = corner + (centre - corner) * rate;
     }
     _imgWaterMask->SetWorldPosition({bottom.x, bottom.y, 0});
@@ -206,11 +206,11 @@ void WaterObj::UpdateWater() {
 void WaterObj::PullIn(int waterType, int startIndex, int inCount, float time, float moveTubeTime,
                       int mysteryBallCount) {
     Bind();
-    pullInAnimTime = std::max(pullInAnimTime, time);
+    pullInAnimTime = std::max(*pullInAnimTime, time);
     for (int i = startIndex; i < startIndex + inCount; ++i) {
-        if (i < 0 || i >= static_cast<int>(WaterItems.size())) continue;
-        WaterItems[static_cast<size_t>(i)]->SetWaterColor(GameManager::ColorFor(waterType));
-        WaterItems[static_cast<size_t>(i)]->MaskOn(false, true);
+        if (i < 0 || i >= static_cast<int>(WaterItems->size())) continue;
+        (*WaterItems)[static_cast<size_t>(i)]->SetWaterColor(GameManager::ColorFor(waterType));
+        (*WaterItems)[static_cast<size_t>(i)]->MaskOn(false, true);
     }
     _imgBottomWater->SetColor(BottomLayerColor(mysteryBallCount));
     isPullIn = true;
@@ -302,19 +302,19 @@ void WaterObj::PullOut(int startIndex, int inCount, float outTime, float startmo
 
 void WaterObj::ReversalWaterItem(const TubeData& tubeData) {
     Bind();
-    const size_t n = std::min(tubeData.Contain.size(), WaterItems.size());
+    const size_t n = std::min(tubeData.Contain.size(), WaterItems->size());
     if (n < 2) return;
     std::vector<Vec3> positions(n);
     for (size_t i = 0; i < n; ++i)
-        positions[i] = WaterItems[i]->GetNode()->WorldPosition();
-    std::vector<WaterItem*> reordered(WaterItems.rbegin() + static_cast<long>(WaterItems.size() - n),
-                                      WaterItems.rend());
-    reordered.insert(reordered.end(), WaterItems.begin() + static_cast<long>(n), WaterItems.end());
+        positions[i] = (*WaterItems)[i]->GetNode()->WorldPosition();
+    std::vector<WaterItem*> reordered(WaterItems->rbegin() + static_cast<long>(WaterItems->size() - n),
+                                      WaterItems->rend());
+    reordered.insert(reordered.end(), WaterItems->begin() + static_cast<long>(n), WaterItems->end());
 
     Sequence seq = Tweens::NewSequence().SetId(kReversalId);
     for (size_t i = 0; i < n; ++i) {
-        WaterItem* item = WaterItems[i];
-        Node* slot = _waterLayers[n - 1 - i];
+        WaterItem* item = (*WaterItems)[i];
+        Node* slot = (*_waterLayers)[n - 1 - i];
         Node* band = item->GetNode();
         NodeHandle slotHandle = slot->Handle();
         NodeHandle bandHandle = band->Handle();
@@ -333,14 +333,14 @@ void WaterObj::ReversalWaterItem(const TubeData& tubeData) {
 
 void WaterObj::ManualReversalWaterItem(const TubeData& tubeData) {
     Bind();
-    const size_t n = std::min(tubeData.Contain.size(), WaterItems.size());
+    const size_t n = std::min(tubeData.Contain.size(), WaterItems->size());
     if (n < 2) return;
     for (size_t i = 0; i < n; ++i) {
-        Node* band = WaterItems[i]->GetNode();
-        band->SetParent(_waterLayers[n - 1 - i], false);
-        WaterItems[i]->SetOffset();
+        Node* band = (*WaterItems)[i]->GetNode();
+        band->SetParent((*_waterLayers)[n - 1 - i], false);
+        (*WaterItems)[i]->SetOffset();
     }
-    std::reverse(WaterItems.begin(), WaterItems.begin() + static_cast<long>(n));
+    std::reverse(WaterItems->begin(), WaterItems->begin() + static_cast<long>(n));
 }
 
 }  // namespace flasko

@@ -25,9 +25,6 @@ class WaterItem;
 class WaterObj : public Clonable<WaterObj> {
 public:
     WaterObj() = default;
-    // A copy (pools copy their objects) keeps the settings and finds its own parts.
-    WaterObj(const WaterObj& other)
-        : Clonable(other), pullInWid(other.pullInWid), pullOutWid(other.pullOutWid), offsetY(other.offsetY) {}
 
     static constexpr float waterHeight = 92.0f;  // the part of a band's height that shrinks with tilt
     static constexpr float kSurfaceHeight = 30.0f;
@@ -35,19 +32,19 @@ public:
     static constexpr float kBandWidth = 2000.0f;
     static constexpr float kMaskWidth = 1000.0f;
 
-    // --- state (the design's fields) ---
-    float TiltRate = 1;  // 1 upright, 0 at 90 degrees of tilt
-    bool isPullIn = false;
+    // --- state (the design's fields; a copy, as pools make, keeps the settings only) ---
+    Fresh<float> TiltRate{1};  // 1 upright, 0 at 90 degrees of tilt
+    Fresh<bool> isPullIn{false};
     float pullInWid = 1650;
     float pullOutWid = 6000;
-    float waterAmount = 1;  // fill fraction of the cells
-    float eachFloorPercent = 0.25f;
-    Node* TiltSide = nullptr;  // the bottom corner the liquid gathers in while pouring
-    int index = 0;
-    float pullInAnimTime = 0;  // remaining time of the longest pending fill
-    float offsetY = 15;        // the part of a band's height that does not shrink with tilt
-    int capacity = 4;
-    std::vector<WaterItem*> WaterItems;  // bottom first
+    Fresh<float> waterAmount{1};  // fill fraction of the cells
+    Fresh<float> eachFloorPercent{0.25f};
+    Fresh<Node*> TiltSide{nullptr};  // the bottom corner the liquid gathers in while pouring
+    Fresh<int> index{0};
+    Fresh<float> pullInAnimTime{0};  // remaining time of the longest pending fill
+    float offsetY = 15;              // the part of a band's height that does not shrink with tilt
+    Fresh<int> capacity{4};
+    Fresh<std::vector<WaterItem*>> WaterItems;  // bottom first
 
     // --- interfaces ---
     void InitWaterColor(const std::vector<int>& contain, int tubeIndex, int tubeCapacity);
@@ -90,19 +87,20 @@ private:
     // Wraps a tween callback so it does nothing once this view's node is gone.
     std::function<void()> Guard(std::function<void()> fn);
 
-    bool _bound = false;
-    Image* _tubeMask = nullptr;
-    Node* _imgWaterMask = nullptr;
-    Image* _imgWaterSurface = nullptr;
-    Image* _imgBottomWater = nullptr;
-    Image* _imgWaterFall = nullptr;
-    Node* _posBottomCenter = nullptr;
-    Node* _posBottomLeft = nullptr;
-    Node* _posBottomRight = nullptr;
-    Node* _waterLayout = nullptr;
-    std::vector<Node*> _waterLayers;
-    ClipPlayer* _tubeShakeAni = nullptr;
-    uint64_t _lastTickFrame = 0;
+    // Found by name on first use: a copy finds its own.
+    Fresh<bool> _bound{false};
+    Fresh<Image*> _tubeMask{nullptr};
+    Fresh<Node*> _imgWaterMask{nullptr};
+    Fresh<Image*> _imgWaterSurface{nullptr};
+    Fresh<Image*> _imgBottomWater{nullptr};
+    Fresh<Image*> _imgWaterFall{nullptr};
+    Fresh<Node*> _posBottomCenter{nullptr};
+    Fresh<Node*> _posBottomLeft{nullptr};
+    Fresh<Node*> _posBottomRight{nullptr};
+    Fresh<Node*> _waterLayout{nullptr};
+    Fresh<std::vector<Node*>> _waterLayers;
+    Fresh<ClipPlayer*> _tubeShakeAni{nullptr};
+    Fresh<uint64_t> _lastTickFrame{0};
 };
 
 }  // namespace flasko

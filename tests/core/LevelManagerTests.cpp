@@ -164,3 +164,22 @@ TEST_F(LevelManagerTest, CheckLevelHaveCompleteTubeFindsTubesOfFourOfTheFirstCol
                              "[Brio-Velmo] [CheckLevelHaveCompleteTube] [LevelManager] Error Level:2",
                              "[Brio-Velmo] [CheckLevelHaveCompleteTube] [LevelManager] Error Level:4"}));
 }
+
+// Below the count every level must give a board that can be played; otherwise the run would
+// show an empty board and never end.
+TEST_F(LevelManagerTest, EveryLevelBelowTheCountIsPlayableOrAPackagedDataError) {
+    root.WriteText("Level/Level_Count", "0");
+    EXPECT_EQ(ErrorResource([&] { levels.Init(); }), "Level/Level_Count");
+
+    root.WriteText("Level/Level_Count", "4");
+    WriteLevel(0, kGoodLevel);
+    WriteLevel(2, {});                               // no tubes
+    WriteLevel(3, {{1, 2, 1, 2}, {2, 1, 2, 1, 9}});  // five layers in a tube of four
+    levels.Init();
+    EXPECT_TRUE(levels.GetLevelData(0));
+    EXPECT_EQ(ErrorResource([&] { levels.GetLevelData(1); }), "Level/Level_00001");  // missing
+    EXPECT_EQ(ErrorResource([&] { levels.GetLevelData(2); }), "Level/Level_00002");
+    EXPECT_EQ(ErrorResource([&] { levels.GetLevelData(3); }), "Level/Level_00003");
+    EXPECT_FALSE(levels.GetLevelData(4));  // beyond the count: no level, not an error
+    EXPECT_FALSE(levels.GetLevelData(-1));
+}

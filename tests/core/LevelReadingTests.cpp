@@ -8,90 +8,126 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/LevelDataReader.h"
 #include "core/LevelManager.h"
 #include "core/Util.h"
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 
 namespace flasko {
 namespace {
 
-// The document way: members by name, null or missing keep defaults, the library's conversions.
-std::optional<LevelData> ReadAsDocument(const std::string& text) {
+// The document way, by the rules every record is read by: members by name, null or missing ones
+// keep their defaults, integers only when they fit, a text for the id, level types 0 and 1.
+// The answer is the record, or the message it is refused with.
+using Reading = std::variant<LevelData, std::string>;
+
+Reading ReadAsDocument(const std::string& text) {
+    using Json = nlohmann::ordered_json;
     try {
-        const auto j = nlohmann::ordered_json::parse(text);
-        if (!j.is_object()) return std::nullopt;
-        LevelData v;
-        auto read = [&](const char* name, auto& field) {
+        const Json j = ParseJsonInputOrThrow<Json>(text);
+        if (!j.is_object()) return std::string("record text is not a JSON object");
+        auto member = [&](const char* name) -> const Json* {
             auto it = j.find(name);
-            if (it != j.end() && !it->is_null()) field = it->template get<std::decay_t<decltype(field)>>();
+            return it == j.end() || it->is_null() ? nullptr : &*it;
         };
-        int type = static_cast<int>(v.LevelType);
-        read("Id", v.Id);
-        read("LevelIndex", v.LevelIndex);
-        read("LevelType", type);
-        read("LevelContain", v.LevelContain);
+        auto integer = [](const Json& v, const char* name) {
+            const auto n = JsonInt(v);
+            if (!n) throw std::runtime_error(std::string(name) + " is not an integer in range");
+            return *n;
+        };
+        LevelData v;
+        if (const Json* m = member("Id")) {
+            if (!m->is_string()) return std::string("Id is not a text");
+            v.Id = m->get<std::string>();
+        }
+        if (const Json* m = member("LevelIndex")) v.LevelIndex = integer(*m, "LevelIndex");
+        int type = 0;
+        if (const Json* m = member("LevelType")) type = integer(*m, "LevelType");
+        if (type != 0 && type != 1) return "LevelType " + std::to_string(type) + " is not a level type";
         v.LevelType = static_cast<LevelType>(type);
+        if (const Json* m = member("LevelContain")) {
+            if (!m->is_array()) return std::string("LevelContain is not an array of tubes");
+            Board board;
+            for (const Json& tube : *m) {
+                if (!tube.is_array()) return std::string("LevelContain is not an array of integers");
+                std::vector<int> cells;
+                for (const Json& cell : tube)
+                    cells.push_back(integer(cell, "LevelContain"));
+                board.push_back(cells);
+            }
+            v.LevelContain = board;
+        }
         return v;
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
+    } catch (const JsonInputError&) {
+        return std::string("not JSON");
+    } catch (const std::runtime_error& e) {
+        return std::string(e.what());
     }
 }
 
-std::optional<LevelData> ReadStraight(const std::string& text) {
+Reading ReadStraight(const std::string& text) {
     try {
         return ReadLevelData(text);
-    } catch (const std::runtime_error&) {
-        return std::nullopt;
+    } catch (const JsonInputError&) {
+        return std::string("not JSON");
+    } catch (const std::runtime_error& e) {
+        return std::string(e.what());
     }
 }
 
 TEST(LevelDataReader, ReadsAsTheDocumentDoes) {
+    const std::string deep = "{\"Deep\":" + std::string(70, '[') + std::string(70, ']') + "}";
     const std::vector<std::string> texts{
         R"({"Id":"a1","LevelIndex":7,"LevelType":0,"LevelContain":[[1,2,3,4],[0,0,0,0],[5,5,5,5]]})",
         R"({})",
-        R"({"LevelContain":[]})",
+        R"({"LevelType":1,"LevelContain":[]})",
         R"({"LevelContain":[[]]})",
         R"({"Id":null,"LevelIndex":null,"LevelType":null,"LevelContain":null})",
-        R"({"LevelIndex":3.9,"LevelType":true,"LevelContain":[[1.5,false,true]]})",
         R"({"LevelIndex":-4,"LevelContain":[[-1,2147483647]]})",
-        R"({"Unknown":{"LevelContain":[[9]],"Id":5},"Other":[[{"a":1}]],"LevelIndex":2})",
+        R"({"Unknown":{"LevelContain":[[9]],"Id":5},"Other":[[{"a":1}]],"LevelIndex":2,"More":1.5})",
         R"({"LevelIndex":1,"LevelIndex":2})",                  // the last counts
         R"({"LevelContain":[[1]],"LevelContain":[[2],[3]]})",  // also for arrays
         R"({"LevelContain":"x","LevelContain":[[2]]})",        // a bad one put right
         R"({"LevelContain":[[2]],"LevelContain":null})",       // back to the default
         R"({"Id":"é \u00e9 \"q\"","LevelIndex":1})",           // escapes
         R"(  {"LevelIndex":1}  )",
-        // Refused, by both:
+        // Refused, by both, with the same message:
         R"({not json)",
         R"([1,2])",
         R"(5)",
         R"("text")",
         R"({"LevelIndex":1} trailing)",
+        R"()",
+        deep,
+        R"({"LevelIndex":3.0})",
+        R"({"LevelIndex":true})",
+        R"({"LevelIndex":"3"})",
+        R"({"LevelIndex":2147483648})",
+        R"({"LevelIndex":-2147483649})",
+        R"({"LevelType":2})",
+        R"({"LevelType":[0]})",
+        R"({"Id":5})",
+        R"({"Id":{"a":"b"}})",
+        R"({"Id":5,"LevelContain":"x"})",  // the first member that fails is named
         R"({"LevelContain":"x"})",
+        R"({"LevelContain":{"a":1}})",
         R"({"LevelContain":[1,2]})",
         R"({"LevelContain":[[1,[2]]]})",
         R"({"LevelContain":[[null]]})",
         R"({"LevelContain":[null]})",
         R"({"LevelContain":[{"a":1}]})",
         R"({"LevelContain":[["1"]]})",
-        R"({"LevelIndex":"3"})",
-        R"({"LevelType":[0]})",
-        R"({"Id":5})",
-        R"({"Id":{"a":"b"}})",
+        R"({"LevelContain":[[1.5]]})",
         R"({"LevelIndex":1,"LevelIndex":"x"})",
-        R"()",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
-        const auto expected = ReadAsDocument(text);
-        const auto actual = ReadStraight(text);
-        ASSERT_EQ(actual.has_value(), expected.has_value());
-        if (expected) {
-            EXPECT_EQ(*actual, *expected);
-        }
+        EXPECT_EQ(ReadStraight(text), ReadAsDocument(text));
     }
 }
 
@@ -102,9 +138,9 @@ TEST(LevelDataReader, EveryPackagedLevelReadsAsItsDocument) {
     ASSERT_GT(count, 0);
     for (int n = 0; n < count; ++n) {
         const std::string json = LevelManager::Instance().GetDataJsonStr(LevelType::Normal, n);
-        const auto expected = ReadAsDocument(json);
-        ASSERT_TRUE(expected) << "level " << n;
-        ASSERT_EQ(ReadLevelData(json), *expected) << "level " << n;
+        const Reading expected = ReadAsDocument(json);
+        ASSERT_TRUE(std::holds_alternative<LevelData>(expected)) << "level " << n;
+        ASSERT_EQ(ReadLevelData(json), std::get<LevelData>(expected)) << "level " << n;
     }
     Log::SetEnabled(true);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,31 @@ TEST_F(AppTest, FastRunsStepTheNominalFrameTimeUntilQuit) {
     EXPECT_EQ(app.Run(), 3);
     EXPECT_NEAR(GameClock::UnscaledTime(), 2.0, 1e-4);
     app.SetFastStepping(false);
+}
+
+// A terminal's Ctrl-C or a system's SIGTERM closes the app as its window's close button does:
+// paused first (the game saves), then the loop ends with exit code 0, in fast runs too.
+TEST_F(AppTest, TermAndIntSignalsCloseTheAppLikeItsWindow) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        app.Init(nullptr, nullptr);
+        app.SetFastStepping(true);
+        std::vector<std::string> seen;
+        const ListenerId listener =
+            app.AddPauseListener([&](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
+        int frames = 0;
+        const ListenerId hook = app.AddHook(FramePhase::Update, [&](const FrameTime&) {
+            if (++frames == 10) std::raise(signal);
+            if (frames == 1000) app.Quit(5);  // the signal was not heard
+        });
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(frames, 10);
+        EXPECT_EQ(seen, (std::vector<std::string>{"pause"}));
+        app.RemoveHook(hook);
+        app.RemovePauseListener(listener);
+        app.SetFastStepping(false);
+        app.Resume();
+    }
 }
 
 TEST_F(AppTest, IdleFramesAreNotDrawnAndScreenshotsForceOne) {

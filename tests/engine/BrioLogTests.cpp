@@ -4,28 +4,15 @@
 #include <vector>
 
 #include "engine/BrioLog.h"
+#include "support/CapturedLog.h"
+
+using flasko::test::CapturedLog;
 
 namespace flasko {
 class LevelManager {};
 }  // namespace flasko
 
 using namespace flasko;
-
-namespace {
-
-struct CapturedLog {
-    std::vector<std::string> lines;
-    Log::Sink previous;
-    CapturedLog() {
-        previous = Log::SetSink([this](LogLevel, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~CapturedLog() {
-        Log::SetSink(std::move(previous));
-        Log::SetEnabled(true);
-    }
-};
-
-}  // namespace
 
 TEST(BrioLog, LineShape) {
     CapturedLog log;
@@ -46,8 +33,10 @@ TEST(BrioLog, FormatErrorWritesTheExceptionForm) {
     BrioLog::StaticLog("", "a {0} b");
     BrioLog::StaticLog("t", "x {2}", 1, "y");
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0], "Format exception while logging message { [Brio-Velmo] a {0} b } with arguments {  }");
-    EXPECT_EQ(log.lines[1], "Format exception while logging message { [Brio-Velmo] [t] x {2} } with arguments { 1,y }");
+    EXPECT_EQ(log.lines[0],
+              "Format exception while logging message { [Brio-Velmo] a {0} b } with arguments {  }");
+    EXPECT_EQ(log.lines[1],
+              "Format exception while logging message { [Brio-Velmo] [t] x {2} } with arguments { 1,y }");
 }
 
 TEST(BrioLog, SwitchedOffBuildsNothing) {

@@ -15,6 +15,7 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/RectMask.h"
 #include "engine/SceneRenderer.h"
+#include "support/HeadlessDevice.h"
 
 using namespace flasko;
 using test::RecordingDevice;
@@ -310,11 +311,7 @@ TEST_F(ConvexMaskTest, PressesOutsideThePolygonMissTheChildren) {
 TEST(ConvexMaskOnDevice, ClipsTexturedBandsToATurnedOutline) {
     test::ResetEngine();
     test::RenderDataRoot data;
-    RenderDeviceOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    auto device = CreateSdlRenderDevice(o);
+    auto device = test::HeadlessDevice(540, 960);
     ASSERT_NE(device, nullptr);
     App::Instance().Init(std::move(device), nullptr);
     App::Instance().SetClearColor(Color::Black());

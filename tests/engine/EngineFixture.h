@@ -22,7 +22,8 @@ namespace flasko::test {
 
 class FakeTexture : public Texture {
 public:
-    FakeTexture(std::string name, int w, int h) : name(std::move(name)), w(w), h(h) {}
+    FakeTexture(std::string textureName, int width, int height)
+        : name(std::move(textureName)), w(width), h(height) {}
     int Width() const override { return w; }
     int Height() const override { return h; }
     std::string name;

@@ -72,8 +72,8 @@ TEST_P(RowTable, PlacesEachChildInItsCell) {
     ExpectCentres(*layout->GetNode(), c.centres);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RowTable, ::testing::ValuesIn(kRows), [](const auto& info) {
-    std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Cases, RowTable, ::testing::ValuesIn(kRows), [](const auto& tested) {
+    std::string n = tested.param.name;
     for (char& ch : n) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     }

@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> g_trace;
 
 struct Probe : public Clonable<Probe> {
-    explicit Probe(std::string tag = "probe", bool update = false) : tag(std::move(tag)) {
+    explicit Probe(std::string name = "probe", bool update = false) : tag(std::move(name)) {
         SetWantsUpdate(update, update);
     }
     std::string tag;

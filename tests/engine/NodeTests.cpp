@@ -92,14 +92,9 @@ TEST_F(NodeTest, DestroyingAParentAndItsChildInOneFrameIsSafe) {
 }
 
 struct Holder : public Clonable<Holder> {
-    Node* cover = nullptr;    // inside the cloned tree
-    Node* outside = nullptr;  // elsewhere
-    Image* image = nullptr;   // a component inside the tree
-    void RemapReferences(const CloneMap& map) override {
-        cover = map.Remap(cover);
-        outside = map.Remap(outside);
-        image = map.Remap(image);
-    }
+    Part<Node> cover{this};    // inside the cloned tree
+    Part<Node> outside{this};  // elsewhere
+    Part<Image> image{this};   // a component inside the tree
 };
 
 TEST_F(NodeTest, CloneCopiesTheTreeAndPointsReferencesAtTheCopies) {

@@ -51,7 +51,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_log.clear();
-        auto& pm = PanelManager::Instance();
         pm.Register<PanelGame>([](Node& root, PanelGame&) {
             root.AddComponent<Image>();  // full-screen background
             Node* undo = root.AddChild("BtnUndo");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "EngineFixture.h"
 #include "engine/Image.h"
 #include "engine/Listeners.h"
@@ -22,6 +25,8 @@ public:
     int Columns = 2;
     Fresh<int> Selected{-1};
     Fresh<Listeners<>> Clicked;
+    Fresh<std::shared_ptr<std::string>> Draft{[] { return std::make_shared<std::string>("new"); }};
+    Fresh<Node*> Hovered{nullptr};
 };
 
 struct Tree {
@@ -76,6 +81,20 @@ TEST_F(PartTest, FreshStateStartsAnewInACopy) {
     EXPECT_EQ(*card->Selected, -1);
     EXPECT_TRUE(card->Clicked->Empty());
     EXPECT_EQ(*t.card->Selected, 5);
+}
+
+TEST_F(PartTest, FreshStateMadeByAFunctionIsMadeAnewForEveryCopy) {
+    Tree t;
+    *t.card->Draft = "edited";
+    t.card->Hovered = t.card->Title.Get();
+    std::unique_ptr<Node> copy = t.root->Clone();
+    auto* card = copy->GetComponent<Card>();
+    EXPECT_EQ(*card->Draft, "new");
+    EXPECT_NE(&*card->Draft, &*t.card->Draft);  // not shared with the original
+    EXPECT_EQ(*t.card->Draft, "edited");
+    const Node* hovered = card->Hovered;
+    EXPECT_EQ(hovered, nullptr);
+    EXPECT_EQ(t.card->Hovered->Name(), "Title");  // a fresh pointer reads like the pointer
 }
 
 TEST_F(PartTest, APartNeverSetStaysNullInTheCopy) {

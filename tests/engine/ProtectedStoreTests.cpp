@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "support/ProfileFixture.h"
 #include "engine/ProtectedStore.h"
 #include "engine/Secret.h"
 #include "engine/SqliteKeyValue.h"
 #include "engine/TextFormat.h"
+#include "support/CapturedLog.h"
+#include "support/ProfileFixture.h"
+
+using flasko::test::CapturedLog;
 
 using namespace flasko;
 using flasko::testing::CloseDefaultStores;
@@ -36,15 +39,6 @@ static_assert(!std::is_convertible_v<std::string, Secret>);
 class ProtectedStoreTest : public flasko::testing::ProfileFixture {
 protected:
     const std::string token = "tok-5f1c9a7e-secret-value-ZZQ";
-};
-
-struct CapturedLog {
-    std::vector<std::string> lines;
-    Log::Sink previous;
-    CapturedLog() {
-        previous = Log::SetSink([this](LogLevel, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
 };
 
 }  // namespace

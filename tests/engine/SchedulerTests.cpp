@@ -67,6 +67,27 @@ TEST_F(SchedulerTest, AZeroDelayRunsInTheNextUpdateAndOneStartedInsideAnUpdateWa
     EXPECT_EQ(trace, (std::vector<std::string>{"first", "second"}));
 }
 
+// A long-lived object may keep a handle after its scheduler is gone (a test or a reset drops the
+// scheduler singleton): the handle is stale then, and never names a job of the next scheduler.
+TEST_F(SchedulerTest, AHandleOutlivingItsSchedulerIsStale) {
+    ScheduleHandle kept;
+    {
+        Scheduler old;
+        kept = old.Delay(1, [] {});
+        EXPECT_TRUE(kept.IsRunning());
+    }
+    EXPECT_FALSE(kept.IsRunning());
+    kept.Stop();  // nothing to stop, nothing touched
+
+    Scheduler next;
+    bool ran = false;
+    const ScheduleHandle fresh = next.Delay(0, [&] { ran = true; });
+    kept.Stop();
+    EXPECT_FALSE(fresh == kept);
+    next.Update(0.1f, 0.1f);
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(SchedulerTest, DueCallsRunInTheOrderTheyWereStarted) {
     scheduler.Delay(0.3f, Note("a"));
     scheduler.Delay(0.1f, Note("b"));

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/RenderDevice.h"
 #include "engine/SdlTextRasterizer.h"
+#include "support/HeadlessDevice.h"
 
 using namespace flasko;
 using namespace flasko::test;
@@ -24,11 +25,7 @@ constexpr float kTol = 2.5f / 255;
 class SdlRenderDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RenderDeviceOptions options;
-        options.headless = true;
-        options.width = 200;
-        options.height = 120;
-        device = CreateSdlRenderDevice(options);
+        device = test::HeadlessDevice(200, 120);
         ASSERT_TRUE(device);
     }
     FrameImage Frame() {
@@ -425,21 +422,14 @@ TEST(SdlRenderDevice, WindowUnderTheDummyVideoDriver) {
 
 TEST(SdlRenderDevice, ImpossibleOutputIsRefused) {
     CapturedLog log;
-    RenderDeviceOptions options;
-    options.headless = true;
-    options.width = 0;
-    EXPECT_EQ(CreateSdlRenderDevice(options), nullptr);
+    EXPECT_EQ(test::HeadlessDevice(0, 1920), nullptr);
     EXPECT_TRUE(!log.With("output is not possible").empty());
 }
 
 TEST(SdlRenderDevice, TextWithoutFontsIsRefusedWithAReason) {
     TempDataRoot empty;  // no fonts folder
     CapturedLog log;
-    RenderDeviceOptions options;
-    options.headless = true;
-    options.width = 64;
-    options.height = 64;
-    auto device = CreateSdlRenderDevice(options);
+    auto device = test::HeadlessDevice(64, 64);
     ASSERT_TRUE(device);
     TextRequest r;
     r.text = "Level";
@@ -456,7 +446,8 @@ TEST_F(SdlRenderDeviceTest, UprightQuadsMatchTheTrianglePath) {
     struct Case {
         const Texture* texture;
         Color tint;
-    } cases[] = {{nullptr, Color(1, 0, 0, 0.5f)}, {sprite, Color::White()}, {sprite, Color(0.5f, 1, 1, 0.6f)}};
+    } cases[] = {
+        {nullptr, Color(1, 0, 0, 0.5f)}, {sprite, Color::White()}, {sprite, Color(0.5f, 1, 1, 0.6f)}};
     for (const auto& c : cases) {
         device->BeginFrame(kBlue);
         DrawQuad(*device, c.texture, {100, 60}, {80, 40}, c.tint);  // the copy/fill path

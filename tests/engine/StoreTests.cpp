@@ -7,9 +7,12 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "support/ProfileFixture.h"
 #include "engine/SaveFile.h"
 #include "engine/SqliteKeyValue.h"
+#include "support/CapturedLog.h"
+#include "support/ProfileFixture.h"
+
+using flasko::test::CapturedLog;
 
 using namespace flasko;
 using flasko::testing::CloseDefaultStores;
@@ -18,15 +21,6 @@ namespace {
 
 class PreferenceStoreTest : public flasko::testing::ProfileFixture {};
 class SaveFileTest : public flasko::testing::ProfileFixture {};
-
-struct CapturedLog {
-    std::vector<std::string> lines;
-    Log::Sink previous;
-    CapturedLog() {
-        previous = Log::SetSink([this](LogLevel, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
-};
 
 }  // namespace
 

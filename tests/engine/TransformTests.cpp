@@ -92,8 +92,8 @@ TEST_P(RectangleTransformTable, SizePositionAndRectFollowAnchorsPivotAndSizeDelt
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RectangleTransformTable, ::testing::ValuesIn(kRectCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& tested) {
+                             std::string n = tested.param.name;
                              for (char& ch : n) {
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              }

@@ -2,7 +2,10 @@
 // and the coin dialog's burst: how many coins fly, when the counter counts up, when it closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "control/GameEvents.h"
@@ -58,6 +61,8 @@ TEST_F(CoinManagerTest, EveryFlowStoresTheBalanceReportsItAndShowsIt) {
         {"background bought", 900, -800, CoinPath::theme, false, true, CoinGetPath::none},
         {"extra tube with exactly its price", 500, -500, CoinPath::addtube, false, true, CoinGetPath::none},
         {"nothing", 30, 0, CoinPath::none, false, false, CoinGetPath::none},
+        {"a gain at the limit stops there", INT_MAX - 10, 15, CoinPath::free, false, false,
+         CoinGetPath::none},
     };
     int redDots = 0;
     EventBus::Register<GEvent_Game_Rfresh_Red_Dot>(this, 1,
@@ -72,7 +77,8 @@ TEST_F(CoinManagerTest, EveryFlowStoresTheBalanceReportsItAndShowsIt) {
         CoinManager::Instance().AddCoin(
             c.count, c.path, c.anim, [&] { ++callbacks; }, c.bg, c.from);
 
-        EXPECT_EQ(StatusManager::Coin(), c.start + c.count);
+        const int expected = static_cast<int>(std::min<int64_t>(int64_t{c.start} + c.count, INT_MAX));
+        EXPECT_EQ(StatusManager::Coin(), expected);
         EXPECT_EQ(redDots, 1);
         const auto events = Events(c.count > 0 ? "token_get" : "token_used");
         ASSERT_EQ(events.size(), 1u);
@@ -100,7 +106,7 @@ TEST_F(CoinManagerTest, EveryFlowStoresTheBalanceReportsItAndShowsIt) {
             EXPECT_EQ(dialog, nullptr);
             EXPECT_EQ(callbacks, 1);
         }
-        EXPECT_EQ(Counter().NowCoins(), c.start + c.count);
+        EXPECT_EQ(Counter().NowCoins(), expected);
     }
     EventBus::UnRegister<GEvent_Game_Rfresh_Red_Dot>(this, 1);
 }

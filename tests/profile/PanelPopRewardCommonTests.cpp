@@ -125,7 +125,7 @@ TEST_F(RewardDialogTest, ANewSkinIsRevealedAndFliesToItsButtonWhenClaimed) {
     PanelPopRewardCommon* dialog = Open(RewardPanelType::ThemeGet, ThemeManager::Type::Bg, 5);
     EXPECT_EQ(dialog->TextTitle->GetText(), "New Look Unlocked!");
     for (Node* hidden : {dialog->BtnClaim->GetNode(), dialog->BtnClose->GetNode(), dialog->TextDes->GetNode(),
-                         dialog->BtnNav})
+                         dialog->BtnNav.Get()})
         EXPECT_FALSE(Shown(hidden));
     EXPECT_TRUE(dialog->GiftBoxAnim->GetComponent<ClipPlayer>()->IsPlaying(PanelPopRewardCommon::OpenClip));
     Run(PanelPopRewardCommon::ThemeSoundDelay + kFrame);

@@ -6,11 +6,14 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "support/ProfileFixture.h"
 #include "engine/ProtectedStore.h"
 #include "engine/SaveFile.h"
 #include "profile/StatusConfig.h"
 #include "profile/StatusManager.h"
+#include "support/CapturedLog.h"
+#include "support/ProfileFixture.h"
+
+using flasko::test::CapturedLog;
 
 using namespace flasko;
 using flasko::testing::CloseDefaultStores;
@@ -134,15 +137,6 @@ const RefKey<std::vector<bool>> FlagListKeys[] = {
     {"TubeUseConditionList", SM::TubeUseConditionList, SM::SetTubeUseConditionList, {}},
 };
 
-struct CapturedLog {
-    std::vector<std::string> lines;
-    Log::Sink previous;
-    CapturedLog() {
-        previous = Log::SetSink([this](LogLevel, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
-};
-
 GameProcData SampleGame() {
     GameProcData g;
     g.LevelIndex = 41;
@@ -159,7 +153,11 @@ GameProcData SampleGame() {
     g.AddTubeCount = 1;
     g.GameLevelData = std::make_shared<GameLevelData>();
     g.GameLevelData->LevelIndex = 41;
-    g.GameLevelData->LevelContainTop.push_back(std::make_shared<TubeData>());
+    for (int i = 0; i < 3; ++i) {
+        auto tube = std::make_shared<TubeData>();
+        tube->Index = i;
+        g.GameLevelData->LevelContainTop.push_back(tube);
+    }
     return g;
 }
 
@@ -176,7 +174,10 @@ TEST_F(StatusManagerTest, IntKeys) {
         k.set(1234);
         EXPECT_EQ(prefs.GetInt(k.key, -99), 1234);
         prefs.SetInt(k.key, -7);
-        EXPECT_EQ(k.get(), -7);
+        // A negative normal level index would start no level: it reads as 0.
+        const std::string key = k.key;
+        const bool levelIndex = key == "HighestLevelIndex" || key == "NowLevelIndex" || key == "LastLevel";
+        EXPECT_EQ(k.get(), levelIndex ? 0 : -7);
     }
 }
 
@@ -350,6 +351,18 @@ TEST_F(StatusManagerTest, AnUnreadableSavedGameCountsAsNoneAndStays) {
         << "the bad text is left for a later save";
     SM::SaveGameProcData(SampleGame());
     EXPECT_TRUE(SM::GetGameProcData().has_value());
+}
+
+// A saved game with impossible contents counts as none, with one log line; the progress stays.
+TEST_F(StatusManagerTest, AnImpossibleSavedGameCountsAsNone) {
+    GameProcData game = SampleGame();
+    game.GameLevelData->LevelContainTop.push_back(nullptr);
+    SM::SetHighestLevelIndex(41);
+    PreferenceStore::Default().SetString("GameProcDataKey", ToJson(game));
+    CapturedLog log;
+    EXPECT_FALSE(SM::GetGameProcData().has_value());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(SM::HighestLevelIndex(), 41);
 }
 
 TEST_F(StatusManagerTest, CompletePanelOpenCount) {

@@ -33,7 +33,6 @@ std::string ErrorOf(const std::string& text) {
 }  // namespace
 
 TEST(TemplateLoader, HeaderLinesAndSkippedLinesGiveNoRows) {
-    EXPECT_TRUE(TemplateManager::ParseTable<PlugTemplate>("", "t").empty());
     EXPECT_TRUE(TemplateManager::ParseTable<PlugTemplate>("a\r\nb\r\nc\r\n", "t").empty());
     EXPECT_TRUE(TemplateManager::ParseTable<PlugTemplate>(TableText({}), "t").empty());
 
@@ -108,6 +107,20 @@ TEST(TemplateLoader, DefectsNameTheTableAndTheLine) {
     };
     for (const auto& c : cases)
         EXPECT_NE(c.error.find(c.expected), std::string::npos) << c.error;
+}
+
+// A table shorter than its header is broken, not empty: the game would show raw text keys.
+TEST(TemplateLoader, ATableShorterThanItsHeaderIsAPackagedDataError) {
+    const char* texts[] = {
+        "",
+        "id|en\n",                                        // one line
+        "id|en\nstring|string\nnotes\ncommon_ok|OK\n\n",  // LF breaks only: one line
+        "id|en\r\nstring|string\r\n",                     // two lines
+    };
+    for (const char* text : texts) {
+        EXPECT_NE(ErrorOf<LanguageTemplate>(text).find("Template/Test: has "), std::string::npos)
+            << ErrorOf<LanguageTemplate>(text);
+    }
 }
 
 TEST(TemplateLoader, TheLastCharacterOfTheFileIsDropped) {

@@ -110,11 +110,7 @@ protected:
         LevelManager::Instance().Init();
         SpecialLevelManager::Instance().Init();
         ExtraTubeManager::Instance().Init();
-        RegisterBoardTemplates();
-        ScreenTemplates::RegisterRewardDialogs();
-        PanelManager::Instance().Register<TestGameScreen>(TestGameScreen::Build);
-        GameManager::Ensure().Init();
-        screen = PanelManager::Instance().Open<TestGameScreen>(PanelLayer::Base);
+        OpenScreen();
     }
 
     void TearDown() override {
@@ -139,6 +135,15 @@ protected:
         Canvas::Instance().SetScreenSize(1080, 1920);
     }
 
+    // The board's templates and the dialogs of a win, the controller and the stand-in screen.
+    void OpenScreen() {
+        RegisterBoardTemplates();
+        ScreenTemplates::RegisterRewardDialogs();
+        PanelManager::Instance().Register<TestGameScreen>(TestGameScreen::Build);
+        GameManager::Ensure().Init();
+        screen = PanelManager::Instance().Open<TestGameScreen>(PanelLayer::Base);
+    }
+
     // What a new process sees: the scene, the controller and every singleton are made again and
     // the stores are read back from the profile folder.
     void RestartProcess() {
@@ -153,11 +158,7 @@ protected:
         AnalyticManager::Instance().InitSDK();
         LevelManager::Instance().Init();
         ExtraTubeManager::Instance().Init();
-        RegisterBoardTemplates();
-        ScreenTemplates::RegisterRewardDialogs();
-        PanelManager::Instance().Register<TestGameScreen>(TestGameScreen::Build);
-        GameManager::Ensure().Init();
-        screen = PanelManager::Instance().Open<TestGameScreen>(PanelLayer::Base);
+        OpenScreen();
     }
     // From a won level to the next one: the complete screen's coins, its next button, and the
     // next level's board. False when the next button never showed.

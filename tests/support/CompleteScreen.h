@@ -19,7 +19,7 @@ inline BtnCommon* NextButtonShown() {
     PanelPopGameComplete* screen = CompleteScreen();
     if (!screen || screen->IsClosing() || !screen->BtnNext) return nullptr;
     Node* next = screen->BtnNext->GetNode();
-    return next->ActiveInHierarchy() && screen->BtnHolder->LocalScale().x > 0.999f ? screen->BtnNext
+    return next->ActiveInHierarchy() && screen->BtnHolder->LocalScale().x > 0.999f ? screen->BtnNext.Get()
                                                                                    : nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "profile/GStaticDefine.h"
 #include "profile/StatusManager.h"
 #include "support/FakeNativePlugin.h"
+#include "support/HeadlessDevice.h"
 #include "support/ProfileFixture.h"
 #include "view/PanelGame.h"
 #include "view/PanelPreload.h"
@@ -57,12 +58,17 @@ protected:
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
 
-    // Boots straight into a level (0-based), past the splash, with its board faded in.
-    void PlayLevel(int levelIndex) {
+    // Boots straight into a level (0-based), past the splash, with its board faded in; `drawn`
+    // draws it on the offscreen device (pictures).
+    void PlayLevel(int levelIndex, bool drawn = false) {
         StatusManager::SetLaunchTime(4);
         StatusManager::SetHighestLevelIndex(levelIndex);
         StatusManager::SetNowLevelIndex(levelIndex);
         Launch();
+        if (drawn) {
+            InitHeadlessApp();
+            if (HasFatalFailure()) return;
+        }
         ASSERT_TRUE(StepUntilBoard());
     }
 

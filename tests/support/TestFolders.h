@@ -1,6 +1,6 @@
 #pragma once
 // Test fixtures: a temporary folder that is removed afterwards, a packaged-data root pointed at
-// such a folder (restored afterwards), and a capture of the log lines written meanwhile.
+// such a folder (restored afterwards); CapturedLog.h captures the log lines written meanwhile.
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "engine/Log.h"
 #include "engine/Resources.h"
+#include "support/CapturedLog.h"
 
 namespace flasko::test {
 
@@ -58,29 +58,6 @@ public:
 
 private:
     std::filesystem::path _previous;
-};
-
-class CapturedLog {
-public:
-    CapturedLog() {
-        _previous = Log::SetSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~CapturedLog() { Log::SetSink(std::move(_previous)); }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-
-    // Lines that contain `part`.
-    std::vector<std::string> With(std::string_view part) const {
-        std::vector<std::string> found;
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) found.push_back(l);
-        return found;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink _previous;
 };
 
 }  // namespace flasko::test

@@ -11,6 +11,7 @@
 #include "engine/RenderDevice.h"
 #include "engine/TextFormat.h"
 #include "profile/TemplateManager.h"
+#include "support/HeadlessDevice.h"
 #include "view/SpriteNames.h"
 #include "view/TubeGeometry.h"
 
@@ -21,11 +22,7 @@ namespace {
 class BoardArt : public ::testing::Test {
 protected:
     void SetUp() override {
-        RenderDeviceOptions o;
-        o.headless = true;
-        o.width = 1080;
-        o.height = 1920;
-        device = CreateSdlRenderDevice(o);
+        device = test::HeadlessDevice();
         ASSERT_NE(device, nullptr);
     }
     // The sprite drawn alone at (0, 0) in its own size; nullopt when it is missing.

@@ -19,7 +19,9 @@
 
 #include "ColorVision.h"
 #include "engine/RenderDevice.h"
+#include "support/HeadlessDevice.h"
 #include "view/GameColors.h"
+#include "view/Palette.h"
 #include "view/SpriteNames.h"
 
 using namespace flasko;
@@ -54,11 +56,7 @@ void DrawSprite(RenderDevice& device, std::string_view name, float x, float y, f
 // What a liquid is seen against: every colour of the board background (drawn small), the same
 // through the faint tint of an empty glass, and the cover of a hidden layer.
 std::vector<Color> BoardColours(const std::string& background) {
-    RenderDeviceOptions o;
-    o.headless = true;
-    o.width = 108;
-    o.height = 192;
-    auto device = CreateSdlRenderDevice(o);
+    auto device = test::HeadlessDevice(108, 192);
     EXPECT_NE(device, nullptr);
     if (!device) return {};
     device->BeginFrame(Color::Black());
@@ -162,4 +160,27 @@ TEST(GameColors, TheLiquidsStandClearOfTheBoard) {
             RecordProperty(background + "_" + VisionName(v), std::to_string(nearest));
         }
     }
+}
+
+// The controller's palette, the game's and the views' lookups follow one rule: an index outside
+// the list gives entry 0, the empty colour.
+TEST(Palette, AnIndexOutsideTheListGivesTheEmptyColour) {
+    const Palette custom({Color::FromHex(0x000000, 0), Color::FromHex(0xFF0000), Color::FromHex(0x00FF00)});
+    const struct {
+        int index;
+        uint32_t hex;
+        float alpha;
+    } cases[] = {{0, 0x000000, 0}, {2, 0x00FF00, 1}, {3, 0x000000, 0}, {-1, 0x000000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const Color want = Color::FromHex(c.hex, c.alpha);
+        const Color got = custom.Of(c.index);
+        EXPECT_EQ(got.r, want.r);
+        EXPECT_EQ(got.g, want.g);
+        EXPECT_EQ(got.a, want.a);
+    }
+    EXPECT_EQ(Palette(std::vector<Color>{}).Colors().size(), GameColors::List().size());  // empty: the game's
+    for (int i : {-1, 0, 5, GameColors::Count})
+        EXPECT_EQ(GameColors::Of(i).b, Palette::Game().Of(i).b);
+    EXPECT_EQ(GameColors::Of(GameColors::Count).a, GameColors::List()[0].a);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/RenderDevice.h"
 #include "engine/RenderTestSupport.h"
+#include "support/HeadlessDevice.h"
 #include "view/SpriteNames.h"
 
 using namespace flasko;
@@ -16,11 +17,7 @@ namespace {
 class MenuArt : public ::testing::Test {
 protected:
     void SetUp() override {
-        RenderDeviceOptions o;
-        o.headless = true;
-        o.width = 1080;
-        o.height = 1920;
-        device = CreateSdlRenderDevice(o);
+        device = test::HeadlessDevice();
         ASSERT_NE(device, nullptr);
     }
     std::optional<FrameImage> DrawAlone(std::string_view name, Vec2 size) {

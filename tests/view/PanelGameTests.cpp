@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "core/AutoSolveAI.h"
 #include "engine/AppShell.h"
@@ -26,7 +27,8 @@ namespace {
 class PanelGameTest : public test::GameBootFixture {
 protected:
     HorizontalLayout& Row(bool top) {
-        return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)->GetComponent<HorizontalLayout>();
+        return *(top ? Screen()->TubeLayoutTop : Screen()->TubeLayoutBottom)
+                    ->GetComponent<HorizontalLayout>();
     }
     float TubeX(int index) {
         return Canvas::Instance().Root().FindDeep("Tube" + std::to_string(index))->WorldPosition().x;
@@ -131,7 +133,8 @@ TEST_F(PanelGameTest, OneFiveHighTubeWidensTheCellsOfTheWholeLevel) {
 
 TEST_F(PanelGameTest, TheTitleNamesTheLevelCountingFromOne) {
     PlayLevel(6);
-    EXPECT_EQ(Screen()->TextLevelTitle->GetText(), LanguageManager::Instance().FormatText("common_level_number", 7));
+    EXPECT_EQ(Screen()->TextLevelTitle->GetText(),
+              LanguageManager::Instance().FormatText("common_level_number", 7));
 }
 
 TEST_F(PanelGameTest, UndoCoolsDownForHalfASecond) {
@@ -185,6 +188,20 @@ TEST_F(PanelGameTest, WithNoUndoLeftTheRewardedButtonTakesItsPlace) {
     EXPECT_EQ(StatusManager::UndoCount(), 5);
     EXPECT_TRUE(Screen()->BtnUndo->GetNode()->ActiveSelf());
     EXPECT_FALSE(Screen()->BtnUndoRV->GetNode()->ActiveSelf());
+}
+
+// Counts near the int limit (a profile edited by hand) stop there instead of wrapping negative.
+TEST_F(PanelGameTest, UndoCountsNearTheLimitDoNotWrap) {
+    PlayLevel(5);
+    StatusManager::SetUndoCount(INT_MAX - 1);
+    Screen()->OnBtnUndoRVClick(true);
+    EXPECT_EQ(StatusManager::UndoCount(), INT_MAX);
+    StatusManager::SetUndoUsedCount(INT_MAX);
+    Pour();
+    StepSeconds(2);
+    Screen()->OnBtnUndoClick();
+    EXPECT_EQ(StatusManager::UndoUsedCount(), INT_MAX);
+    EXPECT_EQ(StatusManager::UndoCount(), INT_MAX - 1);
 }
 
 TEST_F(PanelGameTest, ReplayRestartsTheLevelAndFadesTheBoardBackIn) {
@@ -258,7 +275,7 @@ TEST_F(PanelGameTest, TheFirstLevelTutorialLeadsFromTheSecondTubeToTheFirst) {
 // In every tutorial state the caption stands above the row, clear of a lifted tube and of the
 // plugs, inside the board area, and the hand points up at the tube it asks for from below.
 TEST_F(PanelGameTest, TheTutorialCaptionNeverCoversTheTubes) {
-    auto check = [this](int target) {
+    auto check = [](int target) {
         TutorialObj* tutorial = Screen()->Tutorial();
         ASSERT_NE(tutorial, nullptr);
         const Rect caption = tutorial->TextTutorialObj->WorldBounds();

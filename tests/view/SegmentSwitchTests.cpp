@@ -52,13 +52,13 @@ TEST_F(SegmentTest, ATapSelectsThatTabOnlyAndCallsBackOnceEvenAfterASecondInit) 
 }
 
 TEST_F(SegmentTest, AnIndexWithoutATabChangesNothing) {
-    test::CapturedLog log;
+    test::CapturedLog captured;
     bar->InitData(0, [this](int i) { heard.push_back(i); });
     bar->OnBtnSegmentClick(3);
     bar->OnBtnSegmentClick(-1);
     EXPECT_EQ(heard, std::vector<int>{0});
     ExpectSelected(0);
-    EXPECT_EQ(log.With("LayoutSegment 'LayoutSegment': no tab 3").size(), 1u);
+    EXPECT_EQ(captured.With("LayoutSegment 'LayoutSegment': no tab 3").size(), 1u);
 }
 
 using SwitchTest = test::WidgetTest;

@@ -71,6 +71,27 @@ TEST_F(SpecialTubes, AnAnimatedReversalMovesTheBandsIntoTheirNewSlots) {
     EXPECT_EQ(Contents(4), (std::vector<int>{6, 1, 4, 4}));
 }
 
+// An undo while a reversal tube that the move did not touch is still turning over: the turn is
+// finished first, so undoing it leaves every band in the colour of its layer, the right way up.
+TEST_F(SpecialTubes, AnUndoDuringAReversalLeavesTheBandsTheRightWayUp) {
+    TubeData turning = Tube({4, 5, 6});
+    turning.ReversalTurn = 1;
+    StartBoard({turning, Tube({1, 2}), Tube({}), Tube({1, 2, 4, 5}), Tube({6, 1, 4})});
+    Tap(1);
+    Tap(2);
+    Step(PourDuration(1));  // the pour has ended; the reversal is under way
+    ASSERT_EQ(Contents(0), (std::vector<int>{6, 5, 4}));
+    Gm().Undo();
+    Step(1);
+    ASSERT_EQ(Contents(0), (std::vector<int>{4, 5, 6}));
+    const auto& items = T(0).WaterItems();
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(items[k]->WaterColor(), Gm().ColorOf(Contents(0)[k]));
+        EXPECT_EQ(items[k]->GetNode()->Parent(), T(0).GetWaterObj()->WaterLayers()[k]);
+    }
+}
+
 TEST_F(SpecialTubes, ACompletedReversalTubeHidesItsCounterAndNeverTurns) {
     TubeData turning = Tube({3, 3, 3});
     turning.ReversalTurn = 1;

@@ -34,7 +34,7 @@ TEST_F(TubeLook, EachLengthTakesItsHolderSkinAndPlaces) {
         EXPECT_EQ(holder.GetNode()->SizeDelta(), TubeGeometryFor(c.length).holderSize);
         EXPECT_EQ(holder.ImgTubeImg()->Sprite(), c.glass);
         EXPECT_EQ(tube.GetWaterObj()->TubeMask()->Sprite(), c.mask);
-        EXPECT_EQ(tube.GetWaterObj()->WaterItems.size(), static_cast<size_t>(c.length));
+        EXPECT_EQ(tube.GetWaterObj()->WaterItems->size(), static_cast<size_t>(c.length));
         EXPECT_FLOAT_EQ(tube.ImgCover()->GetNode()->AnchoredPosition().y, c.coverY);
         EXPECT_FLOAT_EQ(tube.RTTopHolder()->AnchoredPosition().y, c.topY);
         EXPECT_FLOAT_EQ(tube.RTTubeHolder()->LocalPosition().y, c.holderY);

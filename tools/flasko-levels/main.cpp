@@ -19,6 +19,7 @@
 #include "core/AutoSolveAI.h"
 #include "core/LevelFiles.h"
 #include "core/Util.h"
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelFolder.h"
@@ -292,7 +293,7 @@ int Encrypt(const std::vector<std::string>& args) {
 Board ParseBoard(const std::string& text) {
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(text);
+        j = ParseJsonInputOrThrow(text);
     } catch (const std::exception& e) {
         throw UsageError(std::string("the board is not valid JSON: ") + e.what());
     }

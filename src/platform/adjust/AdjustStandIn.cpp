@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
+#include "engine/ProfileFolder.h"
 #include "platform/native/DesktopNativePlugin.h"
 
 namespace flasko {
@@ -23,6 +25,21 @@ std::optional<std::string> TextField(const nlohmann::json& object, const char* k
 }
 
 }  // namespace
+
+std::optional<AdjustAttribution> AdjustStandIn::ParseAttribution(std::string_view text) {
+    const auto json = ParseJsonInput(text);
+    if (!json.is_object()) return std::nullopt;
+    AdjustAttribution attribution;
+    attribution.trackerName = TextField(json, "trackerName");
+    attribution.trackerToken = TextField(json, "trackerToken");
+    attribution.network = TextField(json, "network");
+    attribution.campaign = TextField(json, "campaign");
+    attribution.adgroup = TextField(json, "adgroup");
+    attribution.creative = TextField(json, "creative");
+    attribution.clickLabel = TextField(json, "clickLabel");
+    attribution.adid = TextField(json, "adid");
+    return attribution;
+}
 
 AdjustStandIn::AdjustStandIn(std::filesystem::path profileFolder)
     : _folder(std::move(profileFolder)), _events(_folder / EventsFile) {}
@@ -60,26 +77,22 @@ void AdjustStandIn::ReportChangedAttribution(const AdjustConfig& config) {
     const auto file = _folder / AttributionFile;
     const auto text = ReadFile(file);
     if (!text) return;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    const auto json = ParseJsonInput(*text);
     if (!json.is_object()) {
         Log::Warning(file.string() + " is not a JSON object; no attribution reported");
         return;
     }
     const auto reportedFile = _folder / ReportedAttributionFile;
     if (const auto reported = ReadFile(reportedFile)) {
-        if (nlohmann::json::parse(*reported, nullptr, false) == json) return;  // nothing changed
+        if (ParseJsonInput(*reported) == json) return;  // nothing changed
     }
-    AdjustAttribution attribution;
-    attribution.trackerName = TextField(json, "trackerName");
-    attribution.trackerToken = TextField(json, "trackerToken");
-    attribution.network = TextField(json, "network");
-    attribution.campaign = TextField(json, "campaign");
-    attribution.adgroup = TextField(json, "adgroup");
-    attribution.creative = TextField(json, "creative");
-    attribution.clickLabel = TextField(json, "clickLabel");
-    attribution.adid = TextField(json, "adid");
+    const AdjustAttribution attribution = *ParseAttribution(*text);
 
-    std::ofstream(reportedFile, std::ios::binary | std::ios::trunc) << json.dump();
+    {
+        std::ofstream out(reportedFile, std::ios::binary | std::ios::trunc);
+        ProfileFolder::MakePrivate(reportedFile);
+        out << json.dump();
+    }
     nlohmann::ordered_json line;
     line["call"] = "attributionChanged";
     line["attribution"] = json;

@@ -4,6 +4,8 @@
 // writing "adjust_attribution.json" (an object of the attribution's text fields): Adjust reports
 // it at the next start when it differs from the one reported last.
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "analytics/AdjustSdk.h"
 #include "platform/StandInFiles.h"
@@ -22,6 +24,9 @@ public:
     void Start(const AdjustConfig& config) override;
     void TrackEvent(const AdjustEvent& event) override;
     void GetGoogleAdId(std::function<void(const std::string&)> onId) override;
+
+    // The attribution of an attribution file's text (a JSON object); none for anything else.
+    static std::optional<AdjustAttribution> ParseAttribution(std::string_view text);
 
 private:
     void ReportChangedAttribution(const AdjustConfig& config);

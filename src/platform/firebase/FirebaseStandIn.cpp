@@ -1,7 +1,10 @@
 #include "platform/firebase/FirebaseStandIn.h"
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
+#include "engine/JsonInput.h"
 #include "engine/Log.h"
 
 namespace flasko {
@@ -45,20 +48,28 @@ std::optional<std::string> FirebaseStandIn::RemoteConfigValue(std::string_view k
     return it->second;
 }
 
+std::optional<FirebaseStandIn::RemoteValues> FirebaseStandIn::ParseRemoteConfig(std::string_view text) {
+    const auto json = ParseJsonInput(text);
+    if (!json.is_object()) return std::nullopt;
+    RemoteValues values;
+    // Firebase keeps every value as text; texts stay as they are, anything else is its JSON.
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_null()) continue;
+        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    }
+    return values;
+}
+
 void FirebaseStandIn::LoadRemoteConfig() {
     const auto file = _folder / RemoteConfigFile;
-    std::map<std::string, std::string, std::less<>> values;
+    RemoteValues values;
     std::ifstream in(file, std::ios::binary);
     if (in) {
-        const auto json = nlohmann::json::parse(in, nullptr, false);
-        if (!json.is_object()) {
-            Log::Warning(file.string() + " is not a JSON object; remote config keeps its defaults");
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (auto parsed = ParseRemoteConfig(text)) {
+            values = std::move(*parsed);
         } else {
-            // Firebase keeps every value as text; texts stay as they are, anything else is its JSON.
-            for (const auto& [key, value] : json.items()) {
-                if (value.is_null()) continue;
-                values[key] = value.is_string() ? value.get<std::string>() : value.dump();
-            }
+            Log::Warning(file.string() + " is not a JSON object; remote config keeps its defaults");
         }
     }
     std::lock_guard lock(_configMutex);

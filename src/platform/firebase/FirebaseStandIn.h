@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "analytics/FirebaseSdk.h"
@@ -26,6 +27,10 @@ public:
     void LogEvent(std::string_view name, std::span<const FirebaseParameter> parameters) override;
     std::optional<std::string> RemoteConfigValue(std::string_view key) override;
 
+    using RemoteValues = std::map<std::string, std::string, std::less<>>;
+    // The values of a remote-config text (a JSON object); none for anything else.
+    static std::optional<RemoteValues> ParseRemoteConfig(std::string_view text);
+
 private:
     // Reads the remote-config file; a missing file means no remote values, a bad one is logged.
     void LoadRemoteConfig();
@@ -33,7 +38,7 @@ private:
     std::filesystem::path _folder;
     JsonLinesFile _events;
     std::mutex _configMutex;
-    std::map<std::string, std::string, std::less<>> _remoteValues;
+    RemoteValues _remoteValues;
 };
 
 }  // namespace flasko

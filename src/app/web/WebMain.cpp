@@ -1,0 +1,133 @@
+// flasko in a browser page: what `flasko` does for a window, with the page's loop. The page
+// (page/page.js) has loaded the packaged data into /data and the profile from the browser's storage
+// into /profile before main runs; its address may carry developer options (?log=off&lang=de&level=3).
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/GameScene.h"
+#include "engine/App.h"
+#include "engine/Audio.h"
+#include "engine/Canvas.h"
+#include "engine/CommandLine.h"
+#include "engine/Log.h"
+#include "engine/ProfileFolder.h"
+#include "engine/RenderDevice.h"
+#include "engine/Resources.h"
+#include "engine/SdlPlatformEvents.h"
+#include "engine/SystemLanguage.h"
+#include "engine/web/WebFrameLoop.h"
+#include "platform/AnalyticsStandIns.h"
+#include "platform/native/DesktopNativePlugin.h"
+#include "profile/SoundManager.h"
+#include "profile/StatusManager.h"
+
+namespace flasko {
+
+namespace {
+
+constexpr const char* kProfileFolder = "/profile";  // mounted on IndexedDB by the page
+constexpr const char* kDataFolder = "/data";        // the packaged data
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "flasko: %s\n", message.c_str());
+    EM_ASM(
+        {
+            if (Module.flaskoStopped) Module.flaskoStopped(UTF8ToString($0));
+        },
+        message.c_str());
+    return 1;
+}
+
+// What lives as long as the page.
+struct Page {
+    std::unique_ptr<Audio> audio;
+};
+
+Page& ThePage() {
+    static Page page;
+    return page;
+}
+
+// The window is the page's canvas, at its CSS size; SDL sizes its pixels by the device's ratio.
+std::unique_ptr<RenderDevice> MakeDevice() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    RenderDeviceOptions options;
+    options.width = std::max(1, static_cast<int>(std::lround(cssWidth)));
+    options.height = std::max(1, static_cast<int>(std::lround(cssHeight)));
+    options.highDensity = true;
+    return CreateSdlRenderDevice(options);
+}
+
+// As `flasko --level N`: the profile plays level N next, fresh, with the tutorial done as far as
+// a player who won the levels before would have it.
+void MoveProfileToLevel(int level) {
+    StatusManager::SetHighestLevelIndex(level - 1);
+    StatusManager::SetNowLevelIndex(level - 1);
+    StatusManager::SetTutorialTotalState(std::min(level - 1, 2));
+    StatusManager::CleanGameProcData();
+}
+
+}  // namespace
+
+int RunPage(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    const CommandLineResult parsed = CommandLine::Parse(args);
+    if (!parsed.Ok()) return Fail(parsed.error);
+    const CommandLineOptions& o = parsed.options;
+    if (o.headless || o.fast || o.script || o.screenshot || o.autoplay > 0 || o.demo || o.dataDir)
+        return Fail("the page takes only the options log, lang and level");
+    CommandLine::SetOptions(o);
+    Resources::SetRoot(kDataFolder);
+    ProfileFolder::SetOverride(kProfileFolder);
+    if (!o.language.empty()) SystemLocale::SetOverride(o.language);
+
+    std::unique_ptr<RenderDevice> device = MakeDevice();
+    if (!device) return Fail("no renderer could be started (WebGL)");
+    App& app = App::Instance();
+    app.Init(std::move(device), std::make_unique<SdlPlatformEvents>());
+    app.SetClearColor(Color::FromHex(0x1E2A38));
+    Canvas::Instance().FitToScreen();
+
+    Page& page = ThePage();
+    page.audio = CreateSdlAudio();
+    SoundManager::SetAudio(page.audio.get());
+
+    AnalyticsStandIns::Install(ProfileFolder::Path());
+    DesktopNativePlugin::Install();
+    GameSceneSettings settings;
+    if (o.showLog) {
+        settings.showLog = *o.showLog;
+        Log::SetEnabled(settings.showLog);
+    }
+    try {
+        if (o.level > 0) MoveProfileToLevel(o.level);
+        GameScene::Load(settings);
+    } catch (const std::exception& e) {
+        return Fail(std::string("start-up failed: ") + e.what());
+    }
+    GameScene::WhenBoardShown(app, [] {
+        EM_ASM({
+            if (Module.flaskoBoardShown) Module.flaskoBoardShown();
+        });
+    });
+    WebFrameLoop::Start(app);
+    return 0;
+}
+
+}  // namespace flasko
+
+int main(int argc, char** argv) {
+    return flasko::RunPage(argc, argv);
+}

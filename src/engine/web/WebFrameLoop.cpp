@@ -1,0 +1,96 @@
+#include "engine/web/WebFrameLoop.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Log.h"
+
+namespace flasko {
+
+namespace {
+
+struct LoopState {
+    App* app = nullptr;
+    double last = 0;  // ms of the last step; 0 before the first and after a return to the page
+    double due = 0;   // ms at which the next step is due
+    bool stopped = false;
+    std::function<void(const char*)> onStopped;
+};
+
+LoopState& State() {
+    static LoopState state;
+    return state;
+}
+
+// The page reports its visibility itself, at once (SetHidden); SDL's copies of it would reach the
+// app only with the next frame and pause it a second time.
+int DropVisibilityEvents(void*, SDL_Event* e) {
+    if (e->type != SDL_WINDOWEVENT) return 1;
+    return e->window.event == SDL_WINDOWEVENT_HIDDEN || e->window.event == SDL_WINDOWEVENT_SHOWN ? 0 : 1;
+}
+
+void Stop(const char* what) {
+    LoopState& s = State();
+    s.stopped = true;
+    emscripten_cancel_main_loop();
+    Log::Error(std::string("stopped: ") + what);
+    if (s.onStopped) s.onStopped(what);
+    EM_ASM(
+        {
+            if (Module.flaskoStopped) Module.flaskoStopped(UTF8ToString($0));
+        },
+        what);
+}
+
+void Frame() {
+    LoopState& s = State();
+    if (s.stopped) return;
+    const double now = emscripten_get_now();
+    const double period = 1000.0 / s.app->TargetFrameRate();
+    // Screens faster than the target frame rate skip animation frames; 2 ms absorb the jitter
+    // of a 60 Hz screen.
+    if (s.last > 0 && now + 2 < s.due) return;
+    const float dt = s.last > 0 ? static_cast<float>((now - s.last) / 1000.0) : s.app->NominalFrameTime();
+    s.due = std::max(s.due + period, now);
+    s.last = now;
+    try {
+        s.app->Step(dt);
+    } catch (const std::exception& e) {
+        Stop(e.what());
+    }
+}
+
+}  // namespace
+
+void WebFrameLoop::Start(App& app, std::function<void(const char* what)> onStopped) {
+    LoopState& s = State();
+    s.app = &app;
+    s.onStopped = std::move(onStopped);
+    SDL_SetEventFilter(DropVisibilityEvents, nullptr);
+    emscripten_set_main_loop(Frame, 0, 0);
+}
+
+void WebFrameLoop::SetHidden(bool hidden) {
+    LoopState& s = State();
+    if (!s.app || s.stopped) return;
+    try {
+        if (hidden) {
+            s.app->Pause();
+        } else {
+            s.last = 0;  // the time away is no frame time
+            s.app->Resume();
+        }
+    } catch (const std::exception& e) {
+        Stop(e.what());
+    }
+}
+
+}  // namespace flasko
+
+// Called by the page (page.js) on visibilitychange and pagehide.
+extern "C" EMSCRIPTEN_KEEPALIVE void flasko_web_set_hidden(int hidden) {
+    flasko::WebFrameLoop::SetHidden(hidden != 0);
+}
