@@ -19,10 +19,14 @@ std::string& KeySlot() {
 
 const EVP_CIPHER* CipherFor(size_t keyBytes) {
     switch (keyBytes) {
-        case 16: return EVP_aes_128_ecb();
-        case 24: return EVP_aes_192_ecb();
-        case 32: return EVP_aes_256_ecb();
-        default: throw CipherError("cipher key must be 16, 24 or 32 bytes");
+        case 16:
+            return EVP_aes_128_ecb();
+        case 24:
+            return EVP_aes_192_ecb();
+        case 32:
+            return EVP_aes_256_ecb();
+        default:
+            throw CipherError("cipher key must be 16, 24 or 32 bytes");
     }
 }
 
@@ -82,8 +86,12 @@ constexpr std::array<signed char, 256> kSextets = [] {
 
 }  // namespace
 
-void Util::SetCipherKey(std::string key) { KeySlot() = std::move(key); }
-const std::string& Util::CipherKey() { return KeySlot(); }
+void Util::SetCipherKey(std::string key) {
+    KeySlot() = std::move(key);
+}
+const std::string& Util::CipherKey() {
+    return KeySlot();
+}
 
 std::string Util::Base64Encode(std::string_view bytes) {
     std::string out;
@@ -157,7 +165,9 @@ std::string Util::Decrypt(std::string_view base64Text) {
     return RunCipher(bytes, false);
 }
 
-std::string Util::Encrypt(std::string_view plainText) { return Base64Encode(RunCipher(plainText, true)); }
+std::string Util::Encrypt(std::string_view plainText) {
+    return Base64Encode(RunCipher(plainText, true));
+}
 
 std::string Util::CalculateMD5Hash(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -188,7 +198,8 @@ Color Util::ColorHtmlString(std::string_view htmlStr, float alpha) {
         if (hexv(c) < 0) return Color(0, 0, 0, alpha);
     const size_t n = htmlStr.size();
     auto channel = [&](size_t i, bool doubled) {
-        return doubled ? (hexv(htmlStr[i]) * 17) / 255.0f : (hexv(htmlStr[i]) * 16 + hexv(htmlStr[i + 1])) / 255.0f;
+        return doubled ? (hexv(htmlStr[i]) * 17) / 255.0f
+                       : (hexv(htmlStr[i]) * 16 + hexv(htmlStr[i + 1])) / 255.0f;
     };
     if (n == 3 || n == 4) return Color(channel(0, true), channel(1, true), channel(2, true), alpha);
     if (n == 6 || n == 8) return Color(channel(0, false), channel(2, false), channel(4, false), alpha);
@@ -203,10 +214,14 @@ std::string Util::ImgId(std::string_view imgUrl) {
 
 bool Util::IsEmail(std::string_view text) {
     // ^\s*([A-Za-z0-9_-]+(\.\w+)*@(\w+\.)+\w{2,5})\s*$, matched by hand.
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
     const size_t at = text.find('@');
     if (text.empty() || at == std::string_view::npos) return false;
     auto segments = [](std::string_view s) {

@@ -76,9 +76,9 @@ void Resources::SetRoot(fs::path root) {
     RootText() = RootSlot().string() + "/";
 }
 
-
-
-fs::path Resources::FilePath(std::string_view relative) { return Root() / fs::path(relative); }
+fs::path Resources::FilePath(std::string_view relative) {
+    return Root() / fs::path(relative);
+}
 
 std::optional<std::string> Resources::ReadFile(std::string_view relative) {
     std::string out;
