@@ -42,21 +42,31 @@ int CoarseSide(int exact, float own) {
 
 }  // namespace
 
+float RenderContext::TextPixelsPerUnit(float fontSize) {
+    const float ppu = PixelsPerUnit();
+    if (!_graphic || fontSize <= 0) return ppu;
+    const int px = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
+    if (!Changing(px, 0)) return ppu;
+    _coarse = true;
+    return static_cast<float>(CoarseSide(px, fontSize)) / fontSize;
+}
+
+bool RenderContext::Changing(int width, int height) {
+    Graphic::SpriteSize& s = *_graphic->_spriteSize;
+    if (s.frame != _frame) s = {width, height, _frame, s.width, s.height, s.frame};
+    return s.lastFrame + 1 == _frame && (s.lastWidth != width || s.lastHeight != height);
+}
+
 const Texture* RenderContext::Sprite(std::string_view name, Vec2 localSize) {
     const float sx = std::hypot(_toDevice.a, _toDevice.b);
     const float sy = std::hypot(_toDevice.c, _toDevice.d);
     int w = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.x) * sx)), 1, 4096);
     int h = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.y) * sy)), 1, 4096);
-    if (_graphic) {
-        Graphic::SpriteSize& s = *_graphic->_spriteSize;
-        if (s.frame != _frame) s = {w, h, _frame, s.width, s.height, s.frame};
-        const bool changing = s.lastFrame + 1 == _frame && (s.lastWidth != w || s.lastHeight != h);
-        if (changing) {
-            if (const auto own = _device->SpriteSize(name)) {
-                w = CoarseSide(w, own->x);
-                h = CoarseSide(h, own->y);
-                _coarse = true;
-            }
+    if (_graphic && Changing(w, h)) {
+        if (const auto own = _device->SpriteSize(name)) {
+            w = CoarseSide(w, own->x);
+            h = CoarseSide(h, own->y);
+            _coarse = true;
         }
     }
     const Texture* t = _device->Sprite(name, w, h);

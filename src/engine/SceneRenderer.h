@@ -48,6 +48,9 @@ public:
 
     // The sprite rasterised for an area of `localSize` node units; null when it is missing.
     const Texture* Sprite(std::string_view name, Vec2 localSize);
+    // The device pixels per unit a text of `fontSize` units is rasterised at: PixelsPerUnit(), or
+    // while its size changes from frame to frame a coarser step (its quad is stretched to size).
+    float TextPixelsPerUnit(float fontSize);
     std::optional<Vec2> SpriteSize(std::string_view name) { return _device->SpriteSize(name); }
 
     // An empty mesh to fill and pass to DrawMesh.
@@ -64,6 +67,8 @@ private:
     // coordinates of the new corners come from their place in the original triangle.
     void ClipTriangles(std::span<const int> indices);
     void Record(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // Whether the drawing graphic asks for another size than in the frame before (it animates).
+    bool Changing(int width, int height);
 
     RenderDevice* _device = nullptr;
     Graphic* _graphic = nullptr;  // the one drawing

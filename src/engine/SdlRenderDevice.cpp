@@ -163,7 +163,11 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
     textures.keepPixels = _software;  // a turned sprite is drawn from its pixels (SoftwareQuad)
     textures.maxTextureSide = _maxTextureSide;
     textures.diskCache = options.spriteCache;
-    if (options.textureBudgetBytes > 0) textures.budgetBytes = options.textureBudgetBytes;
+    // Enough for a few screens of art (the background, a dialog's backdrop and card) and the
+    // board's sprites and texts, at the size they are drawn at.
+    const size_t frameBytes = static_cast<size_t>(OutputWidth()) * static_cast<size_t>(OutputHeight()) * 4;
+    textures.budgetBytes = options.textureBudgetBytes > 0 ? options.textureBudgetBytes
+                                                          : std::max<size_t>(16u << 20, 6 * frameBytes);
     _textures = std::make_unique<SdlTextureCache>(textures);
     _vertexScratch.reserve(4096);
     return true;

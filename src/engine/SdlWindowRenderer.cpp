@@ -1,6 +1,8 @@
 #include "engine/SdlWindowRenderer.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace flasko {
 
@@ -30,6 +32,19 @@ std::string Describe(SDL_Renderer* renderer, const std::string& gl) {
 
 }  // namespace
 
+bool MayHaveGpu() {
+#ifdef __linux__
+    // A GPU driver shows as a render node (or NVIDIA's own device); without one, GL could only be
+    // software, and merely trying it loads a whole compiler.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
 bool IsSoftwareGl(const std::string& glRenderer) {
     for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
         if (glRenderer.find(soft) != std::string::npos) return true;
@@ -46,8 +61,11 @@ WindowRenderer CreateWindowRenderer(SDL_Window* window, bool vsync) {
             result.description = Describe(result.renderer, GlRendererOf(result.renderer)) + ", as asked";
         return result;
     }
+    const bool mayHaveGpu = MayHaveGpu();
     SDL_Renderer* gpu =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsyncFlag);
+        mayHaveGpu ? SDL_CreateRenderer(window, -1,
+                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsyncFlag)
+                   : nullptr;
     std::string gl;
     if (gpu) {
         gl = GlRendererOf(gpu);
@@ -63,7 +81,9 @@ WindowRenderer CreateWindowRenderer(SDL_Window* window, bool vsync) {
     result.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
     if (result.renderer) {
         result.description = Describe(result.renderer, {});
-        result.description += gl.empty() ? ", no GPU renderer" : ", instead of " + gl;
+        result.description += !gl.empty()  ? ", instead of " + gl
+                              : mayHaveGpu ? ", no GPU renderer"
+                                           : ", no GPU";
     }
     return result;
 }

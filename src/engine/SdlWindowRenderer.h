@@ -18,5 +18,7 @@ WindowRenderer CreateWindowRenderer(SDL_Window* window, bool vsync);
 
 // GL renderer strings of rasterisers that run on the CPU.
 bool IsSoftwareGl(const std::string& glRenderer);
+// False when the machine surely has no GPU (Linux: no render node); true when it may.
+bool MayHaveGpu();
 
 }  // namespace flasko

@@ -70,7 +70,8 @@ void Assign(TextRequest& r, const std::string& text, bool bold, int px, int wrap
 void Text::Draw(RenderContext& context) {
     if (_text.empty()) return;
     const Rect rect = GetNode()->LocalRect();
-    const float ppu = context.PixelsPerUnit();
+    // Rasterised at this scale, which a size animation makes coarser than the node's own.
+    const float ppu = context.TextPixelsPerUnit(_fontSize);
     if (ppu <= 0) return;
     const int px = std::max(1, static_cast<int>(std::lround(_fontSize * ppu)));
     const int wrap = _wrap ? std::max(1, static_cast<int>(std::lround(rect.w * ppu))) : 0;
