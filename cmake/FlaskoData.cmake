@@ -2,7 +2,9 @@
 set(FLASKO_FONT_SOURCES
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf)
+  /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf
+  /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf
+  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
 
 add_custom_target(flasko_data ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${FLASKO_DATA_OUT}/fonts

@@ -10,7 +10,7 @@ PACKAGES=(
   libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev time clang-format
   clang-14 libclang-rt-14-dev
-  fonts-dejavu-core fonts-droid-fallback
+  fonts-dejavu-core fonts-droid-fallback fonts-comfortaa
 )
 
 missing=()

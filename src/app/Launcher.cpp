@@ -28,6 +28,7 @@
 #include "engine/Script.h"
 #include "engine/SdlPlatformEvents.h"
 #include "engine/SystemLanguage.h"
+#include "engine/WindowPlacement.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
 #include "profile/SoundManager.h"
@@ -38,19 +39,31 @@ namespace flasko {
 
 namespace {
 
-constexpr int kWindowWidth = 540;  // half the reference canvas: fits a desktop screen
-constexpr int kWindowHeight = 960;
-
 int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "flasko: %s\n", message.c_str());
     return code;
 }
 
+// The window's size and place are kept in the profile between runs.
+std::filesystem::path WindowFile() {
+    return ProfileFolder::Path() / "window.json";
+}
+
 std::unique_ptr<RenderDevice> MakeDevice(bool& headless) {
     RenderDeviceOptions options;
     options.headless = headless;
-    options.width = headless ? static_cast<int>(Canvas::kReferenceSize.x) : kWindowWidth;
-    options.height = headless ? static_cast<int>(Canvas::kReferenceSize.y) : kWindowHeight;
+    if (headless) {
+        options.width = static_cast<int>(Canvas::kReferenceSize.x);
+        options.height = static_cast<int>(Canvas::kReferenceSize.y);
+    } else {
+        const WindowGeometry g = WindowPlacement::ChooseForThisDesktop(WindowPlacement::Load(WindowFile()));
+        options.width = g.width;
+        options.height = g.height;
+        options.x = g.x;
+        options.y = g.y;
+        options.fullscreen = g.fullscreen;
+        options.highDensity = true;
+    }
     options.spriteCache = ProfileFolder::Path() / "SpriteCache";
     if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     std::unique_ptr<RenderDevice> device = CreateSdlRenderDevice(options);
@@ -139,11 +152,15 @@ int RunFlasko(int argc, char** argv) {
     }
 
     App& app = App::Instance();
-    app.Init(std::move(device), headless ? nullptr : std::make_unique<SdlPlatformEvents>());
+    std::unique_ptr<SdlPlatformEvents> events;
+    if (!headless) events = std::make_unique<SdlPlatformEvents>();
+    SdlPlatformEvents* window = events.get();
+    app.Init(std::move(device), std::move(events));
     app.SetFastStepping(o.fast);
     app.SetDrawOnlyForScreenshots(headless);
     app.SetClearColor(Color::FromHex(0x1E2A38));
     Canvas::Instance().FitToScreen();
+    Canvas::Instance().SetLetterbox(true);  // nothing cut, whatever the window's shape
 
     // The app owns the sound; the game plays through it.
     if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -249,6 +266,7 @@ int RunFlasko(int argc, char** argv) {
         SoundManager::SetAudio(nullptr);
         return Fail(std::string("stopped: ") + e.what(), 1);
     }
+    if (window && window->Geometry()) WindowPlacement::Save(WindowFile(), *window->Geometry());
     if (o.dumpBoard) std::printf("%s\n", BoardDump::Line().c_str());
     if (script && script->ErrorCount() > 0 && code == 0) code = 1;
     if (bot && bot->Failed() && code == 0) code = 1;

@@ -127,6 +127,9 @@ void App::Advance(float unscaledDelta) {
     input.ProcessFrame();
     for (int i = input.BackPressesThisFrame(); i > 0; --i)
         PanelManager::Instance().HandleBack();
+    for (const KeyPress& press : input.KeyPressesThisFrame()) {
+        if (press.IsConfirm()) PanelManager::Instance().HandleConfirm();
+    }
     if (_events && input.WantsTextInput() != _textInput) {
         _textInput = input.WantsTextInput();
         _events->SetTextInput(_textInput);

@@ -1,7 +1,7 @@
 #pragma once
 // The frame loop. Each frame runs, in this order:
-//   1. Input hooks (scripts and other feeders), platform events, the input step and the back key
-//      (delivered to the top panel);
+//   1. Input hooks (scripts and other feeders), platform events, the input step, the back key
+//      and Space or Enter (delivered to the top panel);
 //   2. the main-thread queue;
 //   3. delayed calls, routines and tweens (FrameDriver), then timer hooks;
 //   4. component Start and Update, then update hooks;

@@ -53,12 +53,20 @@ void Input::QueueKey(EditKey key) {
     _queue.push_back(std::move(e));
 }
 
+void Input::QueueKeyPress(KeyPress press) {
+    Event e;
+    e.type = Event::Type::Press;
+    e.press = press;
+    _queue.push_back(std::move(e));
+}
+
 // --- processing ---
 
 void Input::ProcessFrame() {
     _pressedThisFrame = false;
     _releasedThisFrame = false;
     _backPresses = 0;
+    _keyPresses.clear();
     _processing.swap(_queue);
     for (const Event& e : _processing)
         Handle(e);
@@ -86,6 +94,9 @@ void Input::Handle(const Event& e) {
                 if (e.key == EditKey::Backspace) f->DeleteBackward();
                 if (e.key == EditKey::Enter) f->Submit();
             }
+            break;
+        case Event::Type::Press:
+            if (!Focused()) _keyPresses.push_back(e.press);
             break;
     }
 }
@@ -284,6 +295,7 @@ void Input::Reset() {
     _pressedThisFrame = _releasedThisFrame = _down = false;
     _activePointer = -1;
     _backPresses = 0;
+    _keyPresses.clear();
     ClearPress();
     _enabled = true;
     _focus = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Pointer, back key and text input for one frame at a time. Platform events and scripted
+// Pointer, back key, key presses and text input for one frame at a time. Platform events and scripted
 // actions queue raw events; the app's input step processes them in order through one hit test:
 // the topmost raycast target in draw order under the point (inactive nodes, canvas groups that
 // do not block raycasts and rect masks are respected), and the nearest receiver at or above it.
@@ -20,6 +20,18 @@ class InputField;
 enum class PointerPhase { Down, Move, Up };
 enum class EditKey { Backspace, Enter };
 
+// A key pressed on a keyboard: what the game binds its keys to. Letters and digits carry their
+// symbol in lower case ('z', '3'), whatever Shift does to the character typed.
+struct KeyPress {
+    enum class Key { Letter, Digit, Space, Enter } key = Key::Letter;
+    char symbol = 0;
+    bool shift = false;
+    bool ctrl = false;
+    bool operator==(const KeyPress&) const = default;
+    // Space or Enter with no Ctrl: presses a dialog's main button.
+    bool IsConfirm() const { return (key == Key::Space || key == Key::Enter) && !ctrl; }
+};
+
 class Input : public BrioSingleton<Input> {
 public:
     struct Hit {
@@ -35,6 +47,8 @@ public:
     void QueueBack();
     void QueueText(std::string utf8);
     void QueueKey(EditKey key);
+    // Ignored while a text field has focus: the field takes the typing.
+    void QueueKeyPress(KeyPress press);
 
     // The app's input step: resets the per-frame queries and processes what was queued.
     void ProcessFrame();
@@ -45,6 +59,7 @@ public:
     bool IsPointerDown() const { return _down; }
     Vec2 PointerPosition() const { return _position; }
     int BackPressesThisFrame() const { return _backPresses; }
+    const std::vector<KeyPress>& KeyPressesThisFrame() const { return _keyPresses; }
 
     // --- the global pointer-input switch ---
     bool PointerInputEnabled() const { return _enabled; }
@@ -73,11 +88,12 @@ private:
     Input() = default;
 
     struct Event {
-        enum class Type { Pointer, Back, Text, Key } type = Type::Pointer;
+        enum class Type { Pointer, Back, Text, Key, Press } type = Type::Pointer;
         PointerPhase phase = PointerPhase::Down;
         Vec2 position;
         int pointerId = 0;
         EditKey key = EditKey::Backspace;
+        KeyPress press;
         std::string text;
     };
     void Handle(const Event& e);
@@ -96,6 +112,7 @@ private:
     int _activePointer = -1;
     Vec2 _position, _pressPosition, _lastPosition;
     int _backPresses = 0;
+    std::vector<KeyPress> _keyPresses;
 
     NodeHandle _receiverNode;
     Component* _receiver = nullptr;

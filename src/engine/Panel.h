@@ -2,8 +2,8 @@
 // A screen or dialog: a component on the root of a template, opened by the panel manager on a
 // layer with its data record (every panel type has a ...Data record; a default one is made when
 // the opener gives none). Lifecycle: OnOpen (data set, node active), OnBack (device back key
-// while it is the top panel), OnClose (before it leaves), then the close callbacks its openers
-// added, in the order they were added.
+// while it is the top panel), OnConfirm (Space or Enter while it is the top panel), OnClose (before it
+// leaves), then the close callbacks its openers added, in the order they were added.
 #include <functional>
 #include <memory>
 
@@ -39,6 +39,8 @@ protected:
     virtual void OnClose() {}
     // Default: a pop-up closes, other layers ignore the key.
     virtual void OnBack();
+    // Default: nothing; a dialog presses its main button.
+    virtual void OnConfirm() {}
     // Runs the panel's own closing animation and calls `done` at its end.
     virtual void PlayCloseAnimation(std::function<void()> done) { done(); }
     virtual std::shared_ptr<PanelData> MakeDefaultData() const { return std::make_shared<PanelData>(); }

@@ -177,4 +177,8 @@ void PanelManager::HandleBack() {
     if (Panel* top = TopPanel()) top->OnBack();
 }
 
+void PanelManager::HandleConfirm() {
+    if (Panel* top = TopPanel()) top->OnConfirm();
+}
+
 }  // namespace flasko

@@ -80,6 +80,8 @@ public:
 
     // The device back key: the top panel's OnBack.
     void HandleBack();
+    // Space or Enter: the top panel's OnConfirm.
+    void HandleConfirm();
 
     Node& LayerRoot(PanelLayer layer);
     static const char* LayerName(PanelLayer layer);

@@ -52,8 +52,13 @@ enum class TextAlign {
     LowerRight
 };
 
+// Body: the plain face for running text. Display: the rounded face of titles, buttons and
+// numbers, with the plain face under it for what it lacks.
+enum class TextFace { Body, Display };
+
 struct TextRequest {
     std::string text;  // UTF-8; glyphs missing from the main font come from the CJK fallback
+    TextFace face = TextFace::Body;
     bool bold = false;
     int pixelSize = 32;                         // font size in device pixels
     int wrapWidth = 0;                          // device pixels; 0 = no wrapping (line breaks still apply)
@@ -86,6 +91,9 @@ struct RenderDeviceOptions {
     bool highDensity = false;           // a window of width x height points drawn in device pixels (the page)
     std::filesystem::path spriteCache;  // where large sprite rasters are kept between runs; empty: nowhere
     size_t textureBudgetBytes = 0;      // textures held at most (0: the device's own budget)
+    // A window's place on the desktop (centred when unset) and whether it opens full screen.
+    std::optional<int> x, y;
+    bool fullscreen = false;
 };
 
 // What the device's texture caches have done so far.

@@ -19,8 +19,11 @@ fs::path DefaultRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        fs::path candidate = exe.parent_path().parent_path() / "data";
-        if (fs::is_directory(candidate, ec)) return candidate;
+        // The build tree keeps data beside bin/; an installed game in share/flasko.
+        for (const fs::path& candidate : {exe.parent_path().parent_path() / "data",
+                                          exe.parent_path().parent_path() / "share" / "flasko"}) {
+            if (fs::is_directory(candidate, ec)) return candidate;
+        }
     }
     return fs::current_path(ec) / "data";
 }

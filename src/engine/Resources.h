@@ -1,6 +1,7 @@
 #pragma once
 // Packaged resources addressed by folder and name without extension ("Level/Level_00007").
-// The root is the build's data folder: $FLASKO_DATA, else <executable>/../data, else ./data.
+// The root is the build's data folder: $FLASKO_DATA, else <executable>/../data (the build tree),
+// else <executable>/../share/flasko (installed), else ./data.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -46,6 +46,39 @@ std::string_view StripComment(std::string_view line) {
 
 }  // namespace
 
+std::optional<KeyPress> ParseKeyPress(std::string_view spec) {
+    std::string lower;
+    for (char c : spec)
+        lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    std::string_view rest = lower;
+    KeyPress press;
+    while (true) {
+        if (rest.substr(0, 6) == "shift+") {
+            press.shift = true;
+            rest.remove_prefix(6);
+        } else if (rest.substr(0, 5) == "ctrl+") {
+            press.ctrl = true;
+            rest.remove_prefix(5);
+        } else {
+            break;
+        }
+    }
+    if (rest == "space") {
+        press.key = KeyPress::Key::Space;
+    } else if (rest == "enter") {
+        press.key = KeyPress::Key::Enter;
+    } else if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') {
+        press.key = KeyPress::Key::Letter;
+        press.symbol = rest[0];
+    } else if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') {
+        press.key = KeyPress::Key::Digit;
+        press.symbol = rest[0];
+    } else {
+        return std::nullopt;
+    }
+    return press;
+}
+
 ScriptParse ParseScript(std::string_view text) {
     ScriptParse r;
     int lineNo = 0;
@@ -92,6 +125,16 @@ ScriptParse ParseScript(std::string_view text) {
                 error("tap-at needs two numbers");
                 continue;
             }
+        } else if (cmd == "key") {
+            if (!wantArgs(1, "key KEY")) continue;
+            a.kind = ScriptAction::Kind::Key;
+            auto press = ParseKeyPress(w[1]);
+            if (!press) {
+                error("key needs a letter, a digit, space or enter (with shift+ or ctrl+), not '" +
+                      std::string(w[1]) + "'");
+                continue;
+            }
+            a.press = *press;
         } else if (cmd == "back" || cmd == "pause" || cmd == "resume" || cmd == "quit") {
             if (!wantArgs(0, std::string(cmd).c_str())) continue;
             a.kind = cmd == "back"     ? ScriptAction::Kind::Back
@@ -160,6 +203,9 @@ void ScriptRunner::Run(const ScriptAction& a) {
             break;
         case ScriptAction::Kind::Back:
             Input::Instance().QueueBack();
+            break;
+        case ScriptAction::Kind::Key:
+            Input::Instance().QueueKeyPress(a.press);
             break;
         case ScriptAction::Kind::Pause:
             if (_app) _app->Pause();

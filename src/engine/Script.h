@@ -4,28 +4,32 @@
 //   tap Tube3         tap the centre of the topmost active node named "Tube3"
 //   tap-at 540 960    tap at canvas coordinates (origin at the centre, y up)
 //   back              the device back key
+//   key ctrl+z        a key press: a letter or digit, space or enter, with shift+ and ctrl+
 //   pause / resume    the app goes to the background / comes back
 //   screenshot a.png  write a PNG after the next frame
 //   quit              end the run
 // "#" starts a comment. Every tap goes through the same hit test as a finger.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/App.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 namespace flasko {
 
 struct ScriptAction {
-    enum class Kind { Wait, Tap, TapAt, Back, Pause, Resume, Screenshot, Quit };
+    enum class Kind { Wait, Tap, TapAt, Back, Key, Pause, Resume, Screenshot, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
     std::string name;  // tap
     Vec2 point;        // tap-at
+    KeyPress press;    // key
     std::filesystem::path path;
 };
 
@@ -36,6 +40,8 @@ struct ScriptParse {
 };
 
 ScriptParse ParseScript(std::string_view text);
+// "ctrl+z", "shift+3", "space", "enter", "r" (case does not matter); nullopt for anything else.
+std::optional<KeyPress> ParseKeyPress(std::string_view spec);
 
 class ScriptRunner {
 public:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -79,11 +80,91 @@ Vec2 FingerPixels(const SDL_TouchFingerEvent& f) {
     return {f.x * static_cast<float>(pw), f.y * static_cast<float>(ph)};
 }
 
+// The keys the game binds; nullopt for the others.
+std::optional<KeyPress> ToKeyPress(const SDL_Keysym& k) {
+    KeyPress press;
+    press.shift = (k.mod & KMOD_SHIFT) != 0;
+    press.ctrl = (k.mod & KMOD_CTRL) != 0;
+    const SDL_Keycode c = k.sym;
+    if (c >= SDLK_a && c <= SDLK_z) {
+        press.key = KeyPress::Key::Letter;
+        press.symbol = static_cast<char>('a' + (c - SDLK_a));
+    } else if (c >= SDLK_0 && c <= SDLK_9) {
+        press.key = KeyPress::Key::Digit;
+        press.symbol = static_cast<char>('0' + (c - SDLK_0));
+    } else if (c >= SDLK_KP_1 && c <= SDLK_KP_9) {
+        press.key = KeyPress::Key::Digit;
+        press.symbol = static_cast<char>('1' + (c - SDLK_KP_1));
+    } else if (c == SDLK_KP_0) {
+        press.key = KeyPress::Key::Digit;
+        press.symbol = '0';
+    } else if (c == SDLK_SPACE) {
+        press.key = KeyPress::Key::Space;
+    } else if (c == SDLK_RETURN || c == SDLK_KP_ENTER) {
+        press.key = KeyPress::Key::Enter;
+    } else {
+        return std::nullopt;
+    }
+    return press;
+}
+
 int FingerId(SDL_FingerID id) {
     return 1 + static_cast<int>(id & 0x3fffffff);
 }
 
 }  // namespace
+
+namespace {
+
+// The position is the frame's (as a new window is placed), the size the drawing area's.
+WindowGeometry Current(SDL_Window* window) {
+    WindowGeometry g;
+    SDL_GetWindowPosition(window, &g.x, &g.y);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        g.x -= left;
+        g.y -= top;
+    }
+    SDL_GetWindowSize(window, &g.width, &g.height);
+    g.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return g;
+}
+
+}  // namespace
+
+void SdlPlatformEvents::Seen(unsigned windowId) {
+    if (_windowId == windowId) return;
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window) return;
+    _windowId = windowId;
+    SDL_SetWindowMinimumSize(window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+}
+
+std::optional<WindowGeometry> SdlPlatformEvents::Geometry() const {
+    SDL_Window* window = _windowId ? SDL_GetWindowFromID(_windowId) : nullptr;
+    if (!window) return std::nullopt;
+    WindowGeometry g = Current(window);
+    if (g.fullscreen) {
+        if (!_windowed) return std::nullopt;  // opened full screen: keep what the file says
+        g = *_windowed;
+        g.fullscreen = true;
+    }
+    if (g.width <= 0 || g.height <= 0) return std::nullopt;
+    return g;
+}
+
+void SdlPlatformEvents::ToggleFullscreen(unsigned windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window) return;
+    Seen(windowId);
+    const WindowGeometry now = Current(window);
+    if (SDL_SetWindowFullscreen(window, now.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning(std::string("Window: full screen not switched: ") + SDL_GetError());
+        return;
+    }
+    if (!now.fullscreen) _windowed = now;  // the size to come back to
+    App::Instance().RequestRedraw();
+}
 
 void SdlPlatformEvents::Poll() {
     App& app = App::Instance();
@@ -109,6 +190,7 @@ void SdlPlatformEvents::Poll() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED:
+                        Seen(e.window.windowID);
                         app.Resume();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
@@ -144,6 +226,13 @@ void SdlPlatformEvents::Poll() {
                                          FingerId(e.tfinger.fingerId));
                 break;
             case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        ToggleFullscreen(e.key.windowID);
+                        break;
+                    }
+                    if (auto press = ToKeyPress(e.key.keysym)) input.QueueKeyPress(*press);
+                }
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
                     case SDLK_AC_BACK:

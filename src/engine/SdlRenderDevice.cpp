@@ -135,9 +135,11 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
             return false;
         }
         _videoStarted = true;
-        const Uint32 density = options.highDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
-        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, SDL_WINDOW_RESIZABLE | density);
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.highDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
+                             (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        _window = SDL_CreateWindow(options.title.c_str(), options.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                   options.y.value_or(SDL_WINDOWPOS_CENTERED), options.width, options.height,
+                                   flags);
         if (!_window) {
             Log::Error(Format("Render: cannot open a window: {0}", SdlError()));
             return false;

@@ -17,6 +17,10 @@ const char* FontFile(int face) {
             return "fonts/DejaVuSans.ttf";
         case 1:
             return "fonts/DejaVuSans-Bold.ttf";
+        case 2:
+            return "fonts/Comfortaa-Regular.ttf";
+        case 3:
+            return "fonts/Comfortaa-Bold.ttf";
         default:
             return "fonts/DroidSansFallbackFull.ttf";
     }
@@ -35,10 +39,14 @@ public:
     bool HasGlyph(int font, char32_t cp) const override {
         TTF_Font* f = _owner.RunFont(font, _request, 0);
         if (!f) return false;
-        if (font == TextLayout::kFallbackFont && f == _owner.RunFont(TextLayout::kMainFont, _request, 0))
-            return false;
+        // A face standing in for a missing one was already asked.
+        for (int earlier = 0; earlier < font; ++earlier) {
+            if (f == _owner.RunFont(earlier, _request, 0)) return false;
+        }
         return TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
     }
+
+    int FontCount() const override { return ChainLength(_request); }
 
     int Width(int font, std::string_view utf8) const override {
         TTF_Font* f = _owner.RunFont(font, _request, 0);
@@ -92,16 +100,56 @@ TTF_Font* SdlTextRasterizer::Font(Face face, int pixelSize, int outline, bool bo
     return font;
 }
 
+int SdlTextRasterizer::ChainLength(const TextRequest& request) {
+    return request.face == TextFace::Display ? 3 : 2;
+}
+
 TTF_Font* SdlTextRasterizer::RunFont(int font, const TextRequest& request, int outline) {
-    if (font == TextLayout::kFallbackFont) {
+    const Face body = request.bold ? Face::Bold : Face::Regular;
+    const int last = ChainLength(request) - 1;
+    if (font >= last) {
         if (TTF_Font* f = Font(Face::Fallback, request.pixelSize, outline, request.bold)) return f;
+    } else if (font == 0 && request.face == TextFace::Display) {
+        const Face display = request.bold ? Face::DisplayBold : Face::DisplayRegular;
+        if (TTF_Font* f = Font(display, request.pixelSize, outline, false)) return f;
     }
-    return Font(request.bold ? Face::Bold : Face::Regular, request.pixelSize, outline, false);
+    return Font(body, request.pixelSize, outline, false);
 }
 
 std::vector<TextLine> SdlTextRasterizer::Layout(const TextRequest& request) {
     Metrics metrics(*this, request);
     return TextLayout::Lay(request.text, std::max(request.wrapWidth, 0), metrics);
+}
+
+bool SdlTextRasterizer::Lay(const TextRequest& request, Block& block) {
+    TTF_Font* main = RunFont(TextLayout::kMainFont, request, 0);
+    if (!main) return false;
+    block.lines = Layout(request);
+    // One line height for the block, from every font it uses, so mixed lines sit on one grid.
+    int ascent = TTF_FontAscent(main), descent = -TTF_FontDescent(main), skip = TTF_FontLineSkip(main);
+    int blockWidth = 1;
+    for (const TextLine& line : block.lines) {
+        blockWidth = std::max(blockWidth, line.width);
+        for (const TextRun& run : line.runs) {
+            if (run.font == TextLayout::kMainFont) continue;
+            TTF_Font* f = RunFont(run.font, request, 0);
+            ascent = std::max(ascent, TTF_FontAscent(f));
+            descent = std::max(descent, -TTF_FontDescent(f));
+            skip = std::max(skip, TTF_FontLineSkip(f));
+        }
+    }
+    block.ascent = ascent;
+    block.lineHeight = std::max(skip, ascent + descent);
+    block.width = blockWidth;
+    return true;
+}
+
+SdlTextRasterizer::Extent SdlTextRasterizer::Measure(const TextRequest& request) {
+    if (request.text.empty() || request.pixelSize < 1 || request.pixelSize > kMaxPixelSize) return {};
+    Block block;
+    if (!Lay(request, block)) return {};
+    const int lines = static_cast<int>(block.lines.size());
+    return {block.width, block.lineHeight * lines, block.lineHeight, lines};
 }
 
 SurfacePtr SdlTextRasterizer::Render(const TextRequest& request) {
@@ -114,26 +162,11 @@ SurfacePtr SdlTextRasterizer::Render(const TextRequest& request) {
         Log::Error(Format("Text: outline {0} is outside 0..{1}", request.outlinePixels, kMaxOutline));
         return nullptr;
     }
-    TTF_Font* main = RunFont(TextLayout::kMainFont, request, 0);
-    if (!main) return nullptr;
-
-    const std::vector<TextLine> lines = Layout(request);
+    Block block;
+    if (!Lay(request, block)) return nullptr;
+    const std::vector<TextLine>& lines = block.lines;
     const int outline = request.outlinePixels;
-
-    // One line height for the block, from every font it uses, so mixed lines sit on one grid.
-    int ascent = TTF_FontAscent(main), descent = -TTF_FontDescent(main), skip = TTF_FontLineSkip(main);
-    int blockWidth = 1;
-    for (const TextLine& line : lines) {
-        blockWidth = std::max(blockWidth, line.width);
-        for (const TextRun& run : line.runs) {
-            if (run.font != TextLayout::kFallbackFont) continue;
-            TTF_Font* f = RunFont(run.font, request, 0);
-            ascent = std::max(ascent, TTF_FontAscent(f));
-            descent = std::max(descent, -TTF_FontDescent(f));
-            skip = std::max(skip, TTF_FontLineSkip(f));
-        }
-    }
-    const int lineHeight = std::max(skip, ascent + descent);
+    const int ascent = block.ascent, lineHeight = block.lineHeight, blockWidth = block.width;
     const int width = blockWidth + 2 * outline;
     const int height = lineHeight * static_cast<int>(lines.size()) + 2 * outline;
     if (width > kMaxSide || height > kMaxSide) {

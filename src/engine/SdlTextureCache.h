@@ -72,7 +72,7 @@ private:
     };
     struct TextLess {
         static auto Tie(const TextRequest& r) {
-            return std::tie(r.pixelSize, r.bold, r.wrapWidth, r.align, r.outlinePixels, r.outlineColor.r,
+            return std::tie(r.pixelSize, r.face, r.bold, r.wrapWidth, r.align, r.outlinePixels, r.outlineColor.r,
                             r.outlineColor.g, r.outlineColor.b, r.outlineColor.a, r.color.r, r.color.g,
                             r.color.b, r.text);
         }

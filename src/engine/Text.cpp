@@ -1,5 +1,6 @@
 #include "engine/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/SceneRenderer.h"
@@ -42,7 +43,37 @@ void Text::SetWrap(bool wrap) {
     Node::MarkSceneChanged();
 }
 
+void Text::SetFace(TextFace face) {
+    if (_face == face) return;
+    _face = face;
+    Node::MarkSceneChanged();
+}
+void Text::SetBestFit(float minSize) {
+    minSize = std::max(minSize, 0.0f);
+    if (_minFontSize == minSize && _minShare == 0) return;
+    _minFontSize = minSize;
+    _minShare = 0;
+    Node::MarkSceneChanged();
+}
+void Text::SetBestFitShare(float share) {
+    share = std::clamp(share, 0.0f, 1.0f);
+    if (_minShare == share && _minFontSize == 0) return;
+    _minShare = share;
+    _minFontSize = 0;
+    Node::MarkSceneChanged();
+}
+
 namespace {
+
+// Lines drawn at another scale than the measure come out a little wider or narrower (hinting):
+// the fit leaves this much of the width spare.
+constexpr float kWidthSlack = 0.98f;
+
+bool Fits(const TextBlock& block, float fontSize, Vec2 rect) {
+    if (rect.x > 0 && block.size.x > rect.x * kWidthSlack) return false;
+    if (rect.y > 0 && block.InkHeight(fontSize) > rect.y) return false;
+    return true;
+}
 
 // Where a block of size `size` sits inside `rect` for an alignment.
 Rect Place(const Rect& rect, Vec2 size, TextAlign align) {
@@ -53,9 +84,10 @@ Rect Place(const Rect& rect, Vec2 size, TextAlign align) {
     return {x, y, size.x, size.y};
 }
 
-void Assign(TextRequest& r, const std::string& text, bool bold, int px, int wrap, TextAlign align,
-            int outline, Color outlineColor, Color color) {
+void Assign(TextRequest& r, const std::string& text, TextFace face, bool bold, int px, int wrap,
+            TextAlign align, int outline, Color outlineColor, Color color) {
     if (r.text != text) r.text = text;  // only copies when the text really changed
+    r.face = face;
     r.bold = bold;
     r.pixelSize = px;
     r.wrapWidth = wrap;
@@ -67,13 +99,66 @@ void Assign(TextRequest& r, const std::string& text, bool bold, int px, int wrap
 
 }  // namespace
 
+const Text::Fit& Text::CurrentFit() const {
+    const Rect local = GetNode() ? GetNode()->LocalRect() : Rect{};
+    const Vec2 rect{local.w, local.h};
+    Fit& f = _fit;
+    const float minSize = MinFontSize();
+    if (f.fontSize == _fontSize && f.minSize == minSize && f.rect == rect && f.wrap == _wrap &&
+        f.bold == _bold && f.face == _face && f.text == _text)
+        return f;
+    if (f.text != _text) f.text = _text;
+    f.fontSize = _fontSize;
+    f.minSize = minSize;
+    f.rect = rect;
+    f.wrap = _wrap;
+    f.bold = _bold;
+    f.face = _face;
+    const float wrapWidth = _wrap ? rect.x : 0.0f;
+    auto measure = [&](float size) { return TextMeasure::Measure(_text, _face, _bold, size, wrapWidth); };
+    f.fitted = _fontSize;
+    f.block = _text.empty() ? TextBlock{} : measure(_fontSize);
+    if (minSize <= 0 || _text.empty() || Fits(f.block, _fontSize, rect)) return f;
+    // The largest whole size from the smallest up to the font size that fits; the smallest when
+    // none does.
+    int lo = static_cast<int>(std::ceil(std::min(minSize, _fontSize)));
+    int hi = static_cast<int>(std::ceil(_fontSize)) - 1;
+    f.fitted = static_cast<float>(lo);
+    f.block = measure(f.fitted);
+    if (!Fits(f.block, f.fitted, rect)) return f;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        const TextBlock b = measure(static_cast<float>(mid));
+        if (Fits(b, static_cast<float>(mid), rect)) {
+            lo = mid;
+            f.fitted = static_cast<float>(mid);
+            f.block = b;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return f;
+}
+
+float Text::FittedFontSize() const {
+    return BestFit() ? CurrentFit().fitted : _fontSize;
+}
+
+Rect Text::MeasuredRect() const {
+    if (_text.empty() || !GetNode()) return {};
+    const Fit& f = CurrentFit();
+    const Rect placed = Place(GetNode()->LocalRect(), f.block.size, _alignment);
+    const float gap = (f.block.size.y - f.block.InkHeight(f.fitted)) * 0.5f;
+    return {placed.x, placed.y + gap, placed.w, placed.h - 2 * gap};
+}
+
 void Text::Draw(RenderContext& context) {
     if (_text.empty()) return;
     const Rect rect = GetNode()->LocalRect();
     // Rasterised at this scale, which a size animation makes coarser than the node's own.
     const float ppu = context.TextPixelsPerUnit(_fontSize);
     if (ppu <= 0) return;
-    const int px = std::max(1, static_cast<int>(std::lround(_fontSize * ppu)));
+    const int px = std::max(1, static_cast<int>(std::lround(FittedFontSize() * ppu)));
     const int wrap = _wrap ? std::max(1, static_cast<int>(std::lround(rect.w * ppu))) : 0;
     const Color color = GetColor();
     const bool outlined = _outlineWidth > 0 && _outlineColor.a > 0;
@@ -81,7 +166,7 @@ void Text::Draw(RenderContext& context) {
 
     // Plain glyphs come white and take the colour from the vertices; outlined ones come in their
     // colours and only take the alpha.
-    Assign(_request, _text, _bold, px, wrap, _alignment, outline, _outlineColor, color.WithAlpha(1));
+    Assign(_request, _text, _face, _bold, px, wrap, _alignment, outline, _outlineColor, color.WithAlpha(1));
     const Texture* texture = context.Device().Text(_request);
     if (!texture) return;
     const float pad = static_cast<float>(outline) / ppu;

@@ -83,8 +83,10 @@ private:
             const int previous = _items.back().font;
             if (_metrics.HasGlyph(previous, cp) || IsAttached(cp)) return previous;
         }
-        if (cp == U'\n' || _metrics.HasGlyph(TextLayout::kMainFont, cp)) return TextLayout::kMainFont;
-        if (_metrics.HasGlyph(TextLayout::kFallbackFont, cp)) return TextLayout::kFallbackFont;
+        if (cp == U'\n') return TextLayout::kMainFont;
+        for (int font = 0; font < _metrics.FontCount(); ++font) {
+            if (_metrics.HasGlyph(font, cp)) return font;
+        }
         return TextLayout::kMainFont;  // shows the main font's missing-glyph box
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Breaking a text block into lines, and each line into runs drawn with one font: glyphs missing
-// from the main font come from the fallback (Chinese, Japanese). Latin text wraps between words,
+// from the main font come from the next font of the chain that has them (the plain face under a
+// display face, then the CJK fallback for Chinese and Japanese). Latin text wraps between words,
 // CJK text between characters; a word wider than the block is split. Pure logic: the rasteriser
 // supplies which font has a glyph and how wide a run is.
 #include <string>
@@ -14,6 +15,8 @@ public:
     virtual ~TextMetrics() = default;
     virtual bool HasGlyph(int font, char32_t codepoint) const = 0;
     virtual int Width(int font, std::string_view utf8) const = 0;  // advance in pixels
+    // Fonts 0 .. FontCount() - 1, tried in order for each character.
+    virtual int FontCount() const { return 2; }
 };
 
 struct TextRun {
@@ -31,7 +34,7 @@ struct TextLine {
 class TextLayout {
 public:
     static constexpr int kMainFont = 0;
-    static constexpr int kFallbackFont = 1;
+    static constexpr int kFallbackFont = 1;  // the second of the chain
 
     // wrapWidth <= 0: lines break only at line breaks.
     static std::vector<TextLine> Lay(std::string_view utf8, int wrapWidth, const TextMetrics& metrics);

@@ -69,6 +69,8 @@ void CoinObj::BuildTemplate(Node& root) {
     auto* count = text->AddComponent<TextBase>("0");
     count->SetFontSize(54);
     count->SetBold(true);
+    count->SetFace(TextFace::Display);
+    count->SetBestFit(34);  // six digits still fit the bar
     count->SetAlignment(TextAlign::MiddleLeft);
     count->SetOutlineColor(Color::FromHex(0x0E1530, 0.8f));
     count->SetOutlineWidth(3);

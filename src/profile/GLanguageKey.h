@@ -159,7 +159,8 @@ namespace flasko {
     X(setting_share_content)                \
     X(sp_unlock_level)                      \
     X(sp_unlock)                            \
-    X(sp_tip_unlock)
+    X(sp_tip_unlock)                        \
+    X(setting_color_blind)
 
 class GLanguageKey {
 public:

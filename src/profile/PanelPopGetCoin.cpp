@@ -149,6 +149,7 @@ void PanelPopGetCoin::BuildTemplate(Node& root, PanelPopGetCoin& panel) {
     text->SetAnchoredPosition({0, -430});
     auto* coin = text->AddComponent<TextBase>("", TextBase::TextColor::Yellow);
     coin->SetFontSize(96);
+    coin->SetFace(TextFace::Display);
     coin->SetBold(true);
     coin->SetOutlineColor(Color::FromHex(0x7A3A06));
     coin->SetOutlineWidth(7);

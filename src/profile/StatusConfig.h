@@ -64,6 +64,7 @@ struct StatusConfig {
     static constexpr bool SoundOn = true;
     static constexpr bool VibrateOn = true;
     static constexpr bool FastMode = false;
+    static constexpr bool ColorBlindOn = false;  // each colour's symbol on its layers
 
     // Skins (the unlock lists default to empty).
     static constexpr int CurrentBgIndex = 0;

@@ -188,6 +188,7 @@ FLASKO_DATE_KEY(LastRVCoinGetTime, SetLastRVCoinGetTime)
 FLASKO_FLAG_KEY(SoundOn, SetSoundOn)
 FLASKO_FLAG_KEY(VibrateOn, SetVibrateOn)
 FLASKO_FLAG_KEY(FastMode, SetFastMode)
+FLASKO_FLAG_KEY(ColorBlindOn, SetColorBlindOn)
 
 // Skins.
 FLASKO_INT_KEY(CurrentBgIndex, SetCurrentBgIndex)

@@ -122,6 +122,9 @@ public:
     static void SetVibrateOn(bool value);
     static bool FastMode();
     static void SetFastMode(bool value);
+    // The colour-blind mode: every layer, stream and picture of a colour carries its symbol.
+    static bool ColorBlindOn();
+    static void SetColorBlindOn(bool value);
 
     // Skins. The tube skin is not stored: CurrentTubeIndex is always 1 and its set does nothing.
     static int CurrentBgIndex();

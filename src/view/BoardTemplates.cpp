@@ -12,6 +12,7 @@
 #include "engine/RectMask.h"
 #include "engine/ResourceLoader.h"
 #include "engine/Text.h"
+#include "view/ColorSymbols.h"
 #include "view/ImgTubeHolder.h"
 #include "view/SpriteNames.h"
 #include "view/TubeEffects.h"
@@ -164,6 +165,7 @@ void BuildTube(Node& root) {
     auto* text = counter->AddComponent<Text>("");
     text->SetFontSize(44);
     text->SetBold(true);
+    text->SetFace(TextFace::Display);
     text->SetOutlineWidth(3);
     reversal->SetActive(false);
 
@@ -186,6 +188,10 @@ void BuildWaterItem(Node& root) {
     Node* question = Child(root, "ImgQuestion", {72, 72});
     AddImage(*question, std::string(SpriteNames::Question))->SetPreserveAspect(true);
     question->SetActive(false);
+    // The colour-blind mode's mark of the band's colour.
+    Node* symbol = Child(root, "ImgSymbol", {ColorSymbols::Size, ColorSymbols::Size});
+    AddImage(*symbol, "")->SetRaycastTarget(false);
+    symbol->SetActive(false);
 }
 
 void BuildMoveableMark(Node& root) {

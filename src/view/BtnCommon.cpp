@@ -76,7 +76,12 @@ Node* CornerBadge(Node& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 i
     return n;
 }
 
-// Title colours per background: white with a darker outline of the button's own colour, or
+// A label too long for its button (a long translation, a price beside its coin) shrinks to fit,
+// down to this share of its size.
+constexpr float kTitleMinShare = 0.55f;
+
+// Title colours per background: white with a dark outline of the button's own colour, wide
+// enough that the letters read against it (at least 5:1) rather than against the light face, or
 // brown on the white button.
 void StyleTitle(TextBase& title, BtnCommon::Color color, bool gameBtn) {
     flasko::Color outline = flasko::Color::Clear();
@@ -86,10 +91,10 @@ void StyleTitle(TextBase& title, BtnCommon::Color color, bool gameBtn) {
     } else {
         switch (color) {
             case BtnCommon::Color::Yellow:
-                outline = flasko::Color::FromHex(0xB5650D);
+                outline = flasko::Color::FromHex(0x9A5206);
                 break;
             case BtnCommon::Color::Green:
-                outline = flasko::Color::FromHex(0x23813A);
+                outline = flasko::Color::FromHex(0x1C6B2E);
                 break;
             case BtnCommon::Color::Blue:
                 outline = flasko::Color::FromHex(0x2459A8);
@@ -104,7 +109,7 @@ void StyleTitle(TextBase& title, BtnCommon::Color color, bool gameBtn) {
     title.SetColorType(textColor);
     if (outline.a > 0) {
         title.SetOutlineColor(outline);
-        title.SetOutlineWidth(3);
+        title.SetOutlineWidth(5);
     }
 }
 
@@ -168,7 +173,10 @@ BtnCommon* BtnCommon::Build(Node& parent, std::string name, const Style& style) 
     Node* titleNode = layout->AddChild("TextTitle");
     titleNode->SetSizeDelta({size.x - 2 * kContentInsetText, size.y - 20});
     auto* title = titleNode->AddComponent<TextBase>();
-    title->SetFontSize(style.size == Size::Small ? 44 : style.size == Size::Middle ? 50 : 56);
+    const float titleSize = style.size == Size::Small ? 44 : style.size == Size::Middle ? 50 : 56;
+    title->SetFontSize(titleSize);
+    title->SetFace(TextFace::Display);
+    title->SetBestFit(titleSize * kTitleMinShare);
     StyleTitle(*title, style.color, style.isGameBtn);
 
     const float adSize = style.isGameBtn ? 56 : 64;
@@ -181,6 +189,8 @@ BtnCommon* BtnCommon::Build(Node& parent, std::string name, const Style& style) 
     auto* pointText = Stretched(*point, "TextPoint")->AddComponent<TextBase>();
     pointText->SetFontSize(38);
     pointText->SetBold(true);
+    pointText->SetFace(TextFace::Display);
+    pointText->SetBestFit(26);
     point->SetActive(false);
 
     auto* button = root->AddComponent<BtnCommon>();
@@ -255,7 +265,7 @@ void BtnCommon::SetIsGameBtn(bool on) {
 
 void BtnCommon::RefreshBtnType() {
     if (!_imgBtnBg) return;
-    if (_textTitle) _textTitle->SetFont(TextBase::TextFont::Medium);
+    if (_textTitle) _textTitle->SetFont(TextBase::TextFont::Bold);  // reads on the light faces
     if (_isGameBtn) {
         _imgBtnBg->SetSprite("btn_small_green");
         if (_imgIcon) _imgIcon->SetColor(kGameIconColor);

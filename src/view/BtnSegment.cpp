@@ -17,7 +17,9 @@ BtnSegment* BtnSegment::Build(Node& parent, std::string name, Vec2 size) {
     title->SetStretch();
     title->SetOffsetMin({16, 8});
     title->SetOffsetMax({-16, 0});
-    title->AddComponent<TextBase>()->SetFontSize(46);
+    auto* label = title->AddComponent<TextBase>();
+    label->SetFontSize(46);
+    label->SetFace(TextFace::Display);
     auto* segment = root->AddComponent<BtnSegment>();
     segment->FindParts();
     segment->Refresh();

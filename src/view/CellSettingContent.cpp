@@ -48,6 +48,7 @@ CellSettingContent* CellSettingContent::Build(Node& parent, std::string name, co
     cell->TextTitle->SetColorType(TextBase::TextColor::Other);
     cell->TextTitle->SetColor(kTitleColor);
     cell->TextTitle->SetFontSize(52);
+    cell->TextTitle->SetFace(TextFace::Display);
     cell->TextTitle->SetBold(true);
     cell->TextTitle->SetAlignment(TextAlign::MiddleLeft);
 

@@ -106,6 +106,7 @@ void CellTheme::BuildTemplate(Node& root) {
     amount->SetAnchoredPosition({0, -120});
     cell->TextCoin = amount->AddComponent<TextBase>("", TextBase::TextColor::White);
     cell->TextCoin->SetFontSize(72);
+    cell->TextCoin->SetFace(TextFace::Display);
     cell->TextCoin->SetBold(true);
     cell->TextCoin->SetOutlineColor(Color::FromHex(0x7A3A06));
     cell->TextCoin->SetOutlineWidth(5);
@@ -126,6 +127,7 @@ void CellTheme::BuildTemplate(Node& root) {
     level->SetAnchoredPosition({0, -130});
     cell->TextLevel = level->AddComponent<TextBase>("", TextBase::TextColor::White);
     cell->TextLevel->SetFontSize(48);
+    cell->TextLevel->SetFace(TextFace::Display);
     cell->TextLevel->SetBold(true);
     cell->TextLevel->SetRaycastTarget(false);
 

@@ -639,6 +639,8 @@ void PanelGame::OpenHowToPlay(HowToPlayType tutorialType, std::function<void()> 
 // The theme hint: dismissed at the first press once the player could buy a background.
 
 void PanelGame::Update(float) {
+    HandleKeys();
+    KeepTitleClearOfCoins();
     if (!Input::Instance().PointerPressedThisFrame()) return;
     if (StatusManager::ThemeToastFinshed()) return;
     if (StatusManager::Coin() < GameConfig::UnlockThemeCoin_Bg) return;

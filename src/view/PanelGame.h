@@ -80,6 +80,14 @@ public:
     void OnBtnViewStepClick();
     void OnBtnStopViewClick();
 
+    // --- keys (PanelGameKeys.cpp) ---
+    // While no dialog is up and taps reach the board: Ctrl+Z undoes, R restarts, 1..9 and 0 pick
+    // tube 1..10 of the top row, with Shift of the second row.
+    void HandleKeys();
+    // The tube the digit key picks: '1' the first of its row, '0' the tenth; null when the row
+    // has no such tube.
+    TubeObj* TubeForKey(char digit, bool secondRow) const;
+
     // The first-time explanations of a special level's mechanics, each after the previous one
     // has closed: restricted tubes, then keys and locks, then turning tubes.
     void RunFirstTimeDialogs(bool hasRestricted, bool hasKeyLock, bool hasReversal);
@@ -131,6 +139,9 @@ private:
     void CheckFirstTimeDialogs();
     void OpenHowToPlay(HowToPlayType tutorialType, std::function<void()> next);
     void SetFixedTexts();
+    // The coin counter takes the header's left while a coin dialog is up: the level title steps
+    // back meanwhile, so the two never overlap.
+    void KeepTitleClearOfCoins();
 
     Fresh<std::vector<TubeObj*>> _lstTube;
     Fresh<std::vector<Node*>> _layoutList;

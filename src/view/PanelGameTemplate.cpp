@@ -22,6 +22,8 @@ Text* AddLabel(Node& parent, const char* name, Vec2 size, Vec2 position, float f
     auto* text = n->AddComponent<Text>();
     text->SetFontSize(fontSize);
     text->SetBold(true);
+    text->SetFace(TextFace::Display);
+    text->SetBestFit(fontSize * 0.55f);  // a long caption or title shrinks within its place
     text->SetOutlineColor(Color::FromHex(0x14203A, 0.75f));
     text->SetOutlineWidth(4);
     return text;
@@ -68,6 +70,8 @@ void PanelGame::BuildTemplate(Node& root, PanelGame& panel) {
         row->SetSizeDelta({1080, TubeRowLayout::NormalCell.y});
         auto* layout = row->AddComponent<HorizontalLayout>();
         layout->SetChildAlignment(ChildAlignment::MiddleCenter);
+        // The row's width leaves this air beside its outer cells (TubeRowLayout::RowWidth).
+        layout->SetPadding({TubeRowLayout::EdgeAir, TubeRowLayout::EdgeAir, 0, 0});
         (std::string(name) == "TubeLayoutTop" ? panel.TubeLayoutTop : panel.TubeLayoutBottom) = row;
     }
     Node* pull = area->AddChild("ImgTubePullLayout");

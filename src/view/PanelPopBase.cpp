@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Tweens.h"
@@ -86,6 +87,8 @@ void PanelPopBase::BuildFrame(Node& root, PanelPopBase& panel, const FrameOption
     auto* text = title->AddComponent<TextBase>();
     text->SetFontSize(66);
     text->SetBold(true);
+    text->SetFace(TextFace::Display);
+    text->SetBestFit(34);  // a long title shrinks between the card's edge and the close button
     text->SetOutlineColor(Color::FromHex(0x2E3C86));
     text->SetOutlineWidth(5);
     panel.TextTitle = text;
@@ -173,6 +176,26 @@ void PanelPopBase::PlayCloseAnimation(std::function<void()> done) {
     // The panel manager checks that the panel is still there before it finishes it.
     pop.OnComplete(std::move(done));
     _popTween = pop;
+}
+
+}  // namespace flasko
+
+namespace flasko {
+
+BtnCommon* PanelPopBase::MainButton() const {
+    if (!Content) return nullptr;
+    const std::vector<BtnCommon*> buttons = Content->GetComponentsInChildren<BtnCommon>();
+    for (BtnCommon::Color wanted : {BtnCommon::Color::Green, BtnCommon::Color::Yellow}) {
+        for (BtnCommon* b : buttons) {
+            if (b->BtnColor() == wanted && !b->IsGameBtn() && b->IsInteractable()) return b;
+        }
+    }
+    return nullptr;
+}
+
+void PanelPopBase::OnConfirm() {
+    BtnCommon* main = MainButton();
+    if (main && main->Btn()) main->Btn()->Click();
 }
 
 }  // namespace flasko

@@ -67,6 +67,9 @@ public:
 
     // The title from a language key.
     void SetTitleKey(std::string_view key);
+    // What Space or Enter presses: by default the first shown green button on the card, else the
+    // first yellow one; null when there is none to press.
+    virtual BtnCommon* MainButton() const;
 
     bool IgnoreBackKey() const { return _ignoreBackKey; }
     void SetIgnoreBackKey(bool ignore) { _ignoreBackKey = ignore; }
@@ -86,6 +89,8 @@ protected:
     void OnClose() final;
     // Closes unless the key is ignored.
     void OnBack() override;
+    // Space or Enter: presses the main button, as a tap would.
+    void OnConfirm() override;
     void PlayCloseAnimation(std::function<void()> done) override;
 
 private:

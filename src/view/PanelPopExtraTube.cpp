@@ -112,6 +112,7 @@ void PanelPopExtraTube::BuildTemplate(Node& root, PanelPopExtraTube& panel) {
     panel.TextAddTubeDes = des->AddComponent<TextBase>("", TextBase::TextColor::Brown);
     panel.TextAddTubeDes->SetFontSize(46);
     panel.TextAddTubeDes->SetWrap(true);
+    panel.TextAddTubeDes->SetBestFit(30);
 
     BtnCommon::Style free;
     free.color = BtnCommon::Color::Green;

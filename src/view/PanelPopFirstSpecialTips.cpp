@@ -29,6 +29,7 @@ void PanelPopFirstSpecialTips::BuildTemplate(Node& root, PanelPopFirstSpecialTip
     title->SetAnchoredPosition({0, -8});
     panel.TextSpecialTitle = title->AddComponent<TextBase>("", TextBase::TextColor::White);
     panel.TextSpecialTitle->SetFontSize(62);
+    panel.TextSpecialTitle->SetFace(TextFace::Display);
     panel.TextSpecialTitle->SetBold(true);
     panel.TextSpecialTitle->SetOutlineColor(Color::FromHex(0x2E3C86));
     panel.TextSpecialTitle->SetOutlineWidth(5);

@@ -213,6 +213,7 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     title->SetSizeDelta({720, 130});
     title->SetAnchoredPosition({0, 22});
     panel.TextTitle->SetFontSize(84);
+    panel.TextTitle->SetBestFit(46);
     panel.TextTitle->SetOutlineColor(Color::FromHex(0x8A1E2E));
     panel.TextTitle->SetOutlineWidth(6);
 
@@ -226,6 +227,8 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     auto* amount = reward->AddComponent<TextBase>("", TextBase::TextColor::Yellow);
     amount->SetFontSize(124);
     amount->SetBold(true);
+    amount->SetFace(TextFace::Display);
+    amount->SetBestFit(70);
     amount->SetAlignment(TextAlign::MiddleLeft);
     amount->SetOutlineColor(Color::FromHex(0x7A3A06));
     amount->SetOutlineWidth(7);

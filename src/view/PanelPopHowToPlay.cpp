@@ -95,6 +95,7 @@ void PanelPopHowToPlay::BuildTemplate(Node& root, PanelPopHowToPlay& panel) {
     title->SetAnchoredPosition({0, -140});
     panel.TextGuideTitle = title->AddComponent<TextBase>("", TextBase::TextColor::Brown);
     panel.TextGuideTitle->SetFontSize(54);
+    panel.TextGuideTitle->SetFace(TextFace::Display);
     panel.TextGuideTitle->SetBold(true);
 
     Node* text = content.AddChild("TextGuideContent");

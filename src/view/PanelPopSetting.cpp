@@ -6,6 +6,7 @@
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/EventBus.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -26,6 +27,7 @@
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
 #include "view/UIExtension.h"
+#include "view/WaterItem.h"
 
 namespace flasko {
 
@@ -116,6 +118,7 @@ void PanelPopSetting::OnPopOpen() {
     if (CellAbout) CellAbout->Btn->AddClickListener([this] { OnCellAboutClick(); });
     if (CellSound) CellSound->Btn->AddClickListener([this] { OnCellSoundClick(); });
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
+    if (CellColorBlind) CellColorBlind->Btn->AddClickListener([this] { OnCellColorBlindClick(); });
 
     // Rows of features this build does not offer; they have no tap binding.
     for (CellSettingContent* cell :
@@ -142,6 +145,7 @@ void PanelPopSetting::OnPopOpen() {
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
     if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
     if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
+    if (CellColorBlind) SetText(CellColorBlind->TextTitle, GLanguageKey::setting_color_blind);
     if (BtnContinue) SetText(BtnContinue->TextTitle(), GLanguageKey::common_continue);
     if (TextVersionCode) TextVersionCode->SetText(Format("v{0}", LaunchManager::AppVersion()));
     RefreshSwitch();
@@ -194,6 +198,15 @@ void PanelPopSetting::OnCellVibrateClick() {
     RefreshSwitch();
 }
 
+void PanelPopSetting::OnCellColorBlindClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    StatusManager::SetColorBlindOn(!StatusManager::ColorBlindOn());
+    // The board under the dialog shows the change at once.
+    for (WaterItem* band : Canvas::Instance().Root().GetComponentsInChildren<WaterItem>(true))
+        band->RefreshSymbol();
+    RefreshSwitch();
+}
+
 void PanelPopSetting::OnCellAboutClick() {
     SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
     PanelPopAbout* about = PanelManager::Instance().Open<PanelPopAbout>(PanelLayer::PopUp);
@@ -211,7 +224,8 @@ void PanelPopSetting::RefreshSwitch() {
         BtnSwitch* sw;
         bool on;
     } rows[] = {{CellSound, BtnSwitchSound, StatusManager::SoundOn()},
-                {CellVibrate, BtnSwitchVibrate, StatusManager::VibrateOn()}};
+                {CellVibrate, BtnSwitchVibrate, StatusManager::VibrateOn()},
+                {CellColorBlind, BtnSwitchColorBlind, StatusManager::ColorBlindOn()}};
     for (const auto& row : rows) {
         if (row.cell) {
             row.cell->IconBg->SetSprite(
@@ -226,8 +240,8 @@ void PanelPopSetting::RefreshSwitch() {
 void PanelPopSetting::Layout() {
     const bool developer = GStaticDefine::DeveloperMode();
     float y = kCellsTop;
-    for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellTransfer, CellFeedBack,
-                                     CellRate, CellShareApp, CellAbout}) {
+    for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind,
+                                     CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout}) {
         if (!cell || !cell->GetNode()->ActiveSelf()) continue;
         PlaceTop(*cell->GetNode(), y);
         y += CellSettingContent::CellSize.y + kCellGap;
@@ -330,6 +344,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     name->SetAnchoredPosition({0, -63});
     auto* nameText = name->AddComponent<TextBase>(LaunchManager::ProductName());
     nameText->SetFontSize(70);
+    nameText->SetFace(TextFace::Display);
     nameText->SetBold(true);
     nameText->SetOutlineColor(Color::FromHex(0xB5650D));
     nameText->SetOutlineWidth(5);
@@ -346,6 +361,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         {&panel.CellTheme, "CellTheme", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
+        {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn,
+         false},
         {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellRate, "CellRate", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
@@ -361,6 +378,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     }
     panel.BtnSwitchSound = panel.CellSound->AddSwitch("BtnSwitchSound");
     panel.BtnSwitchVibrate = panel.CellVibrate->AddSwitch("BtnSwitchVibrate");
+    panel.BtnSwitchColorBlind = panel.CellColorBlind->AddSwitch("BtnSwitchColorBlind");
 
     BtnCommon::Style cont;
     cont.color = BtnCommon::Color::Green;

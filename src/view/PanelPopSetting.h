@@ -29,6 +29,7 @@ public:
     Part<CellSettingContent> CellTheme{this};
     Part<CellSettingContent> CellSound{this};
     Part<CellSettingContent> CellVibrate{this};
+    Part<CellSettingContent> CellColorBlind{this};
     Part<CellSettingContent> CellTransfer{this};
     Part<CellSettingContent> CellFeedBack{this};
     Part<CellSettingContent> CellRate{this};
@@ -36,6 +37,7 @@ public:
     Part<CellSettingContent> CellAbout{this};
     Part<BtnSwitch> BtnSwitchSound{this};
     Part<BtnSwitch> BtnSwitchVibrate{this};
+    Part<BtnSwitch> BtnSwitchColorBlind{this};
     Part<TextBase> TextVersionCode{this};
     Part<Node> ImgGameLogo{this};
     Part<BtnCommon> BtnContinue{this};
@@ -56,6 +58,8 @@ public:
     // --- rows ---
     void OnCellSoundClick();
     void OnCellVibrateClick();
+    // Every colour's symbol on the board's layers and streams, or none.
+    void OnCellColorBlindClick();
     void OnCellAboutClick();
     // Close button, continue, logo and the back key: the close button stops taking taps first,
     // so a double tap cannot close twice. False when the dialog was already closing.

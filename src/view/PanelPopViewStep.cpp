@@ -109,6 +109,7 @@ void PanelPopViewStep::BuildTemplate(Node& root, PanelPopViewStep& panel) {
     panel.TextDes = des->AddComponent<TextBase>("", TextBase::TextColor::Brown);
     panel.TextDes->SetFontSize(46);
     panel.TextDes->SetWrap(true);
+    panel.TextDes->SetBestFit(30);
 
     BtnCommon::Style ten;
     ten.color = BtnCommon::Color::Yellow;

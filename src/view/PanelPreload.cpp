@@ -110,6 +110,7 @@ void PanelPreload::BuildTemplate(Node& root, PanelPreload&) {
     auto* text = title->AddComponent<Text>("Flasko");
     text->SetFontSize(170);
     text->SetBold(true);
+    text->SetFace(TextFace::Display);
     text->SetOutlineColor(Color::FromHex(0x22305E, 0.85f));
     text->SetOutlineWidth(8);
 }

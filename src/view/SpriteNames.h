@@ -41,6 +41,8 @@ inline constexpr std::string_view WaterBand = "img_water";  // white, tinted per
 inline constexpr std::string_view WaterSurface = "img_water_surface";
 inline constexpr std::string_view WaterFall = "img_water_fall";
 inline constexpr std::string_view BottomWater = "img_bottom_water";
+// The colour-blind mode's mark of colour {0} (1..12) on each layer and in the pour's stream.
+inline constexpr std::string_view ColorSymbol = "img_symbol_{0}";
 
 // --- effects ---
 inline constexpr std::string_view Sparkle = "efx_sparkle";
@@ -101,6 +103,7 @@ inline constexpr std::string_view MenuIconBgOff = "bg_menu_close";
 inline constexpr std::string_view MenuIconBgAbout = "bg_ic_about";
 inline constexpr std::string_view IconSound = "ic_menu_sound";  // white glyphs, tinted per state
 inline constexpr std::string_view IconVibrate = "ic_menu_vibrate";
+inline constexpr std::string_view IconColorBlind = "ic_menu_colorblind";
 inline constexpr std::string_view IconAbout = "ic_menu_about";
 inline constexpr std::string_view IconContinue = "ic_menu_continue";
 inline constexpr std::string_view Arrow = "ic_arrow_right";
@@ -109,9 +112,10 @@ inline constexpr std::string_view SwitchOff = "img_switch_off";
 inline constexpr std::string_view GameLogo = "img_game_logo";
 inline constexpr std::string_view AppIcon = "img_app_icon";
 
-inline constexpr std::array<std::string_view, 14> Menu{
-    PopBack,   SettingCell,  MenuIconBgOn, MenuIconBgOff, MenuIconBgAbout, IconSound, IconVibrate,
-    IconAbout, IconContinue, Arrow,        SwitchOn,      SwitchOff,       GameLogo,  AppIcon};
+inline constexpr std::array<std::string_view, 15> Menu{
+    PopBack,   SettingCell, MenuIconBgOn, MenuIconBgOff, MenuIconBgAbout,
+    IconSound, IconVibrate, IconAbout,    IconContinue,  Arrow,
+    SwitchOn,  SwitchOff,   GameLogo,     AppIcon,       IconColorBlind};
 
 // Every fixed name above, for the checks that each one is packaged.
 inline constexpr std::array<std::string_view, 25> Fixed{

@@ -3,6 +3,7 @@
 namespace flasko {
 
 TextBase::TextBase(std::string text, TextColor color) {
+    SetBestFitShare(kMinShare);
     SetText(std::move(text));
     SetColorType(color);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The game's text: a Text with a small palette of named colours and two weights.
+// The game's text: a Text with a small palette of named colours and two weights. It fits its
+// rect: a text too long for it (a longer translation) shrinks, down to kMinShare of its size;
+// its owner can choose otherwise (Text::SetBestFit).
 #include "engine/Text.h"
 
 namespace flasko {
@@ -18,7 +20,9 @@ public:
     };
     enum class TextFont { Medium = 0, Bold = 1 };
 
-    TextBase() = default;
+    static constexpr float kMinShare = 0.6f;
+
+    TextBase() { SetBestFitShare(kMinShare); }
     explicit TextBase(std::string text, TextColor color = TextColor::White);
 
     TextColor ColorType() const { return _colorType; }

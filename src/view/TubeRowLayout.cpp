@@ -5,7 +5,8 @@
 namespace flasko {
 
 float TubeRowLayout::RowWidth(float boardWidth, float cellWidth, int topCount, int bottomCount) {
-    return std::max({boardWidth, cellWidth * static_cast<float>(topCount), cellWidth * static_cast<float>(bottomCount)});
+    const float cells = cellWidth * static_cast<float>(std::max(topCount, bottomCount));
+    return std::max(boardWidth, cells + 2 * EdgeAir);
 }
 
 float TubeRowLayout::MainSpacing(bool onlyRow, int mainCount) {

@@ -20,7 +20,12 @@ struct TubeRowLayout {
     // Air between the rows' tubes and the container's top and bottom.
     static constexpr float Margin = 40;
 
-    // Both rows share one width: the board area's, or the widest row of cells if that is wider.
+    // Air beside the outer cells of a row that fills the board: the fit scale keeps the glass of
+    // the outer tubes this far (and a little more) from the screen's edges.
+    static constexpr float EdgeAir = 45;
+
+    // Both rows share one width: the board area's, or the widest row of cells with the edge air
+    // beside it if that is wider.
     static float RowWidth(float boardWidth, float cellWidth, int topCount, int bottomCount);
     // The bottom row leads when it holds more tubes than the top row.
     static bool MainIsBottom(int topCount, int bottomCount) { return bottomCount > topCount; }

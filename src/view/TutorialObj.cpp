@@ -38,7 +38,8 @@ void TutorialObj::SetState(int state) {
         case 2:
             self->SetAnchoredPosition({0, 700});
             if (TextTutorialObj) {
-                TextTutorialObj->SetAnchoredPosition({0, -200});
+                // Clear of the marks that show over the tubes once one is lifted.
+                TextTutorialObj->SetAnchoredPosition({0, -160});
                 TextTutorialObj->SetSizeDelta({675, 232});
                 // The second level's hint is the longest text, in the narrower box.
                 if (auto* text = TextTutorialObj->GetComponent<Text>()) text->SetFontSize(kHintFontSize);
@@ -53,16 +54,14 @@ void TutorialObj::SetState(int state) {
     _state = state;
 }
 
-// The hand points up at a tube from below; the caption goes above the row, over the same tube
-// as far as the screen's edge allows, so it never hides the liquid the player has to read.
+// The hand points up at a tube from below; the caption goes above the row in the middle of the
+// screen, wherever the hand is, so it reads as the screen's caption and never hides the liquid.
 void TutorialObj::PlaceCaptionAboveTubes() {
     if (!TextTutorialObj) return;
     const Vec2 self = GetNode()->AnchoredPosition();
-    const float reach = kBoardHalfWidth - kCaptionSize.x / 2 - kCaptionSideMargin;
-    const float x = std::clamp(self.x + kHandOffset.x, -reach, reach);
     TextTutorialObj->SetSizeDelta(kCaptionSize);
     if (auto* text = TextTutorialObj->GetComponent<Text>()) text->SetFontSize(kCaptionFontSize);
-    TextTutorialObj->SetAnchoredPosition({x - self.x, kCaptionY - self.y});
+    TextTutorialObj->SetAnchoredPosition({-self.x, kCaptionY - self.y});
 }
 
 void TutorialObj::HandPulse() {
@@ -96,6 +95,7 @@ void TutorialObj::BuildTemplate(Node& root) {
     text->SetFontSize(kCaptionFontSize);
     text->SetBold(true);
     text->SetWrap(true);
+    text->SetBestFit(kCaptionFontSize * 0.6f);
     text->SetOutlineColor(Color::FromHex(0x1B2540, 0.9f));
     text->SetOutlineWidth(5);
     tutorial->TextTutorialObj = caption;

@@ -22,8 +22,6 @@ public:
     static constexpr Vec2 kCaptionSize{860, 200};
     static constexpr float kCaptionFontSize = 52;
     static constexpr float kHintFontSize = 44;
-    static constexpr float kBoardHalfWidth = 540;
-    static constexpr float kCaptionSideMargin = 60;  // keeps the text off the screen's edge
 
     Part<Node> ImgHand{this};
     Part<Node> TextTutorialObj{this};

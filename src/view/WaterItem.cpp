@@ -1,7 +1,10 @@
 #include "view/WaterItem.h"
 
+#include <array>
+
 #include "control/GameManager.h"
 #include "engine/TextFormat.h"
+#include "view/ColorSymbols.h"
 #include "view/NodeTweens.h"
 
 namespace flasko {
@@ -21,6 +24,7 @@ void WaterItem::Bind() {
     _imgWater = node->FindChild("ImgWater")->GetComponent<Image>();
     _imgGray = node->FindChild("ImgGray")->GetComponent<Image>();
     _imgQuestion = node->FindChild("ImgQuestion")->GetComponent<Graphic>();
+    if (Node* symbol = node->FindChild("ImgSymbol")) _imgSymbol = symbol->GetComponent<Image>();
 }
 
 void WaterItem::SetNames(int tubeIndex, int slot) {
@@ -33,6 +37,42 @@ void WaterItem::SetNames(int tubeIndex, int slot) {
 void WaterItem::SetWaterColor(Color color) {
     Bind();
     _imgWater->SetColor(color);
+}
+
+void WaterItem::SetWaterType(int colorType) {
+    Bind();
+    _colorType = colorType;
+    _imgWater->SetColor(GameManager::ColorFor(colorType));
+    RefreshSymbol();
+}
+
+void WaterItem::FitSymbol(float bandHeight) {
+    // A few sizes only, so a tilting tube rasterises each symbol at most this many times.
+    static constexpr std::array<float, 3> kSides{ColorSymbols::Size, 44, 32};
+    float side = 0;
+    for (float s : kSides) {
+        if (bandHeight - 2 * ColorSymbols::Room >= s) {
+            side = s;
+            break;
+        }
+    }
+    if (side == _symbolSide) return;
+    _symbolSide = side;
+    RefreshSymbol();
+}
+
+void WaterItem::RefreshSymbol() {
+    Bind();
+    if (!_imgSymbol) return;
+    const std::string sprite = ColorSymbols::On() ? ColorSymbols::SpriteFor(_colorType) : std::string();
+    const float side = _symbolSide;
+    Node* node = _imgSymbol->GetNode();
+    const bool show = !sprite.empty() && !_maskOn && side > 0;
+    if (show) {
+        if (_imgSymbol->Sprite() != sprite) _imgSymbol->SetSprite(sprite);
+        if (node->SizeDelta() != Vec2{side, side}) node->SetSizeDelta({side, side});
+    }
+    if (node->ActiveSelf() != show) node->SetActive(show);
 }
 
 Color WaterItem::WaterColor() const {
@@ -56,6 +96,7 @@ void WaterItem::InitWaterItem(int colorType) {
     SetOffset();
     Node* question = _imgQuestion->GetNode();
     question->SetAnchoredPosition({0, question->AnchoredPosition().y});
+    _colorType = colorType;
     _imgWater->SetColor(GameManager::ColorFor(colorType));
     KillMaskTweens();
     if (GameManager::IsMysteryLevel() && colorType != 0) {
@@ -71,6 +112,7 @@ void WaterItem::InitWaterItem(int colorType) {
         _imgGray->GetNode()->SetActive(false);
         question->SetActive(false);
     }
+    RefreshSymbol();
 }
 
 void WaterItem::LastInit() {
@@ -81,6 +123,7 @@ void WaterItem::LastInit() {
     _imgGray->GetNode()->SetActive(false);
     _imgQuestion->GetNode()->SetActive(false);
     _maskOn = false;
+    RefreshSymbol();
 }
 
 void WaterItem::KillMaskTweens() {
@@ -98,10 +141,12 @@ void WaterItem::MaskOn(bool on, bool force) {
         _imgQuestion->SetAlpha(1);
         _maskOn = true;
         _imgWater->SetEnabled(false);
+        RefreshSymbol();
         return;
     }
     _imgWater->SetEnabled(true);
     _maskOn = false;
+    RefreshSymbol();
     if (force) {
         _imgGray->SetAlpha(0);
         _imgQuestion->SetAlpha(0);

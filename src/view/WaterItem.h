@@ -1,6 +1,7 @@
 #pragma once
 // One liquid band: the colour of one cell of a tube, with the grey cover and question mark that
-// hide it in a mystery level. Parts: ImgWater (colour), ImgGray (cover), ImgQuestion (mark).
+// hide it in a mystery level, and the colour's symbol in the colour-blind mode. Parts: ImgWater
+// (colour), ImgGray (cover), ImgQuestion (mark), ImgSymbol.
 #include "engine/Component.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
@@ -26,6 +27,15 @@ public:
     void SetNames(int tubeIndex, int slot);
     void SetWaterColor(Color color);
     Color WaterColor() const;
+    // The colour of a colour index, with its symbol.
+    void SetWaterType(int colorType);
+    int WaterType() const { return _colorType; }
+    // Shows or hides the symbol after the colour-blind setting, the cover and the band's height
+    // (bands thin out as a pouring tube tilts: the symbol steps down in size, and goes below the
+    // smallest).
+    void RefreshSymbol();
+    void FitSymbol(float bandHeight);
+    Image* ImgSymbol() { return Bind(), _imgSymbol; }
     void ShowQuestion(bool show);
 
     Image* ImgWater() { return Bind(), _imgWater; }
@@ -44,6 +54,9 @@ private:
     Fresh<Image*> _imgWater{nullptr};
     Fresh<Image*> _imgGray{nullptr};
     Fresh<Graphic*> _imgQuestion{nullptr};
+    Fresh<Image*> _imgSymbol{nullptr};
+    Fresh<int> _colorType{0};
+    Fresh<float> _symbolSide{58.0f};  // the side the band's height allows (ColorSymbols::Size); 0: none
 };
 
 }  // namespace flasko

@@ -9,7 +9,9 @@
 #include "engine/TextFormat.h"
 #include "engine/Tweens.h"
 #include "view/BoardPool.h"
+#include "view/ColorSymbols.h"
 #include "view/NodeTweens.h"
+#include "view/WaterFallImage.h"
 #include "view/WaterItem.h"
 
 namespace flasko {
@@ -140,7 +142,7 @@ void WaterObj::ResetWaterColor(const std::vector<int>& contain, int mysteryBallC
     _imgBottomWater->SetEnabled(false);
     for (size_t i = 0; i < WaterItems->size(); ++i) {
         const int colour = i < contain.size() ? contain[i] : 0;
-        (*WaterItems)[i]->SetWaterColor(GameManager::ColorFor(colour));
+        (*WaterItems)[i]->SetWaterType(colour);
     }
     waterAmount = eachFloorPercent * static_cast<float>(contain.size());
     if (contain.empty()) {
@@ -165,6 +167,8 @@ void WaterObj::UpdateWater() {
         (*_waterLayers)[i]->SetAnchoredPosition({0, h * static_cast<float>(i)});
     }
     _waterLayout->SetSizeDelta({kBandWidth, h * static_cast<float>(_waterLayers->size())});
+    for (WaterItem* item : *WaterItems)
+        item->FitSymbol(h);
     const float maskHeight = h * static_cast<float>(capacity) * waterAmount;
     _imgWaterMask->SetSizeDelta({kMaskWidth, std::max(0.0f, maskHeight)});
 
@@ -209,7 +213,7 @@ void WaterObj::PullIn(int waterType, int startIndex, int inCount, float time, fl
     pullInAnimTime = std::max(*pullInAnimTime, time);
     for (int i = startIndex; i < startIndex + inCount; ++i) {
         if (i < 0 || i >= static_cast<int>(WaterItems->size())) continue;
-        (*WaterItems)[static_cast<size_t>(i)]->SetWaterColor(GameManager::ColorFor(waterType));
+        (*WaterItems)[static_cast<size_t>(i)]->SetWaterType(waterType);
         (*WaterItems)[static_cast<size_t>(i)]->MaskOn(false, true);
     }
     _imgBottomWater->SetColor(BottomLayerColor(mysteryBallCount));
@@ -224,6 +228,8 @@ void WaterObj::PullIn(int waterType, int startIndex, int inCount, float time, fl
         return;
     }
     _imgWaterFall->SetColor(GameManager::ColorFor(waterType));
+    if (auto* stream = dynamic_cast<WaterFallImage*>(static_cast<Image*>(_imgWaterFall)))
+        stream->SetSymbol(ColorSymbols::On() ? ColorSymbols::SpriteFor(waterType) : std::string());
     const std::string animId = "PullInAnim" + std::to_string(index);
     Sequence seq = Tweens::NewSequence().SetId("PullInAnimTempId" + std::to_string(index));
     seq.AppendInterval(moveTubeTime);

@@ -123,6 +123,7 @@ inline void ResetEngine() {
     Input::Instance().Reset();
     ResourceLoader::Instance().Clear();
     GameClock::Reset();
+    Canvas::Instance().SetLetterbox(false);
     Canvas::Instance().SetMatch(CanvasMatch::Height);
     Canvas::Instance().SetReferenceResolution(Canvas::kReferenceSize);
     Canvas::Instance().SetScreenSize(1080, 1920);

@@ -26,6 +26,7 @@ struct PanelPopSettingData : PanelData {};
 struct PanelGame : public Clonable<PanelGame, PanelOf<PanelGameData>> {
     void OnOpen() override { g_log.push_back("PanelGame.Open"); }
     void OnBack() override { g_log.push_back("PanelGame.Back"); }
+    void OnConfirm() override { g_log.push_back("PanelGame.Confirm"); }
 };
 
 // A dialog that ignores the back key and reports its data.
@@ -34,6 +35,7 @@ struct PanelPopGameComplete : public Clonable<PanelPopGameComplete, PanelOf<Pane
         g_log.push_back(std::string("Complete.Open useAddTube=") + (Data().useAddTube ? "1" : "0"));
     }
     void OnBack() override {}
+    void OnConfirm() override { g_log.push_back("Complete.Confirm"); }
     void OnClose() override { g_log.push_back("Complete.Close"); }
 };
 
@@ -197,6 +199,29 @@ TEST_F(PanelTest, TheBackKeyReachesPanelsThroughTheAppStep) {
     Input::Instance().QueueBack();
     App::Instance().Step(1.0f / 60);
     EXPECT_EQ(g_log, (std::vector<std::string>{"PanelGame.Back", "PanelGame.Back"}));
+}
+
+// Space and Enter press the top panel's main button; Ctrl+Enter, other keys and keys typed into a
+// text field do not.
+TEST_F(PanelTest, SpaceAndEnterReachTheTopPanelThroughTheAppStep) {
+    App::Instance().Init(nullptr, nullptr);
+    pm.Open<PanelGame>(PanelLayer::Base);
+    pm.Open<PanelPopGameComplete>(PanelLayer::PopUp);
+    g_log.clear();
+    Input& input = Input::Instance();
+    input.QueueKeyPress({KeyPress::Key::Space});
+    input.QueueKeyPress({KeyPress::Key::Enter, 0, false, true});
+    input.QueueKeyPress({KeyPress::Key::Letter, 'r'});
+    App::Instance().Step(1.0f / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Complete.Confirm"}));
+    EXPECT_EQ(input.KeyPressesThisFrame().size(), 3u);  // the game sees every key
+    pm.Close<PanelPopGameComplete>(true);
+    g_log.clear();
+    input.QueueKeyPress({KeyPress::Key::Enter});
+    App::Instance().Step(1.0f / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"PanelGame.Confirm"}));
+    App::Instance().Step(1.0f / 60);
+    EXPECT_TRUE(input.KeyPressesThisFrame().empty());  // one frame only
 }
 
 TEST_F(PanelTest, WithPointerInputOffOnlyTheTopDialogTakesPresses) {

@@ -71,6 +71,32 @@ TEST(ScriptParse, ReadsActionsCommentsAndBlankLines) {
     EXPECT_EQ(r.actions[7].kind, ScriptAction::Kind::Quit);
 }
 
+TEST(ScriptParse, KeyPresses) {
+    using K = KeyPress::Key;
+    struct Case {
+        const char* spec;
+        std::optional<KeyPress> press;
+    };
+    const Case cases[] = {
+        {"ctrl+z", KeyPress{K::Letter, 'z', false, true}},
+        {"R", KeyPress{K::Letter, 'r'}},
+        {"shift+3", KeyPress{K::Digit, '3', true}},
+        {"Ctrl+Shift+0", KeyPress{K::Digit, '0', true, true}},
+        {"space", KeyPress{K::Space}},
+        {"enter", KeyPress{K::Enter}},
+        {"f11", std::nullopt},
+        {"ctrl+", std::nullopt},
+        {"zz", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseKeyPress(c.spec), c.press) << c.spec;
+    const auto r = ParseScript("key ctrl+z\nkey\nkey alt+x\n");
+    ASSERT_EQ(r.actions.size(), 1u);
+    EXPECT_EQ(r.actions[0].kind, ScriptAction::Kind::Key);
+    EXPECT_EQ(r.errors.size(), 2u);
+}
+
 TEST(ScriptParse, ReportsEachBadLineWithItsNumber) {
     const auto r = ParseScript("wait\nwait soon\ntap\ntap-at 1\njump\nwait -1\nquit now\n");
     EXPECT_EQ(

@@ -92,6 +92,7 @@ const Key<bool> FlagKeys[] = {
     {"SoundOn", SM::SoundOn, SM::SetSoundOn, true},
     {"VibrateOn", SM::VibrateOn, SM::SetVibrateOn, true},
     {"FastMode", SM::FastMode, SM::SetFastMode, false},
+    {"ColorBlindOn", SM::ColorBlindOn, SM::SetColorBlindOn, false},
     {"GDPROn", SM::GDPROn, SM::SetGDPROn, true},
     {"GDPRUserAnalytic", SM::GDPRUserAnalytic, SM::SetGDPRUserAnalytic, false},
     {"PopGDPR", SM::PopGDPR, SM::SetPopGDPR, false},

@@ -3,6 +3,8 @@
 // boot through the preload screen, the game screen, all driven frame by frame with Step.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "control/GameManager.h"
 #include "control/GameScene.h"
 #include "engine/App.h"
@@ -43,14 +45,20 @@ protected:
         ProfileFixture::TearDown();
     }
 
-    // A launch: the start scene; its first frame boots and opens the preload screen.
+    // A launch: the start scene; its first frame boots and opens the preload screen. The test
+    // language, when set, is the developer's substitute for the system's (FLASKO_TEST_LANGUAGE).
     void Launch() {
         ResetEngine();
         GameSceneSettings settings;
         settings.showLog = false;
+        if (testLanguage) {
+            settings.useTestConfig = true;
+            settings.language = *testLanguage;
+        }
         GameScene::Load(settings);
         Step();
     }
+    std::optional<SystemLanguage> testLanguage;
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i)

@@ -2,6 +2,8 @@
 // button sound, and the rewarded-video binding with its pulse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/ResourceLoader.h"
 #include "engine/Tweens.h"
+#include "support/HeadlessDevice.h"
 #include "view/BtnCommon.h"
 #include "view/TextBase.h"
 
@@ -344,3 +347,64 @@ TEST_F(BtnCommonTest, TheTitleIconTakesItsRoomFromTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+double Luminance(Color c) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+}  // namespace
+
+// A white label on the green and on the yellow button reads: drawn as the game draws it, the
+// colour right around the letters (their outline, not the light face of the button) is at
+// least 3:1 darker than the letters, and the label is bold. The figure is a median over the
+// pixels that touch the letters, at the reference size and at a small window's half scale.
+TEST_F(BtnCommonTest, WhiteLabelsReadOnTheGreenAndYellowButtons) {
+    for (float scale : {1.0f, 0.5f}) {
+        for (BtnCommon::Color color : {BtnCommon::Color::Green, BtnCommon::Color::Yellow}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << " colour " << static_cast<int>(color));
+            test::ResetEngine();
+            const int w = static_cast<int>(1080 * scale), h = static_cast<int>(1920 * scale);
+            test::InitHeadlessApp(w, h);
+            BtnCommon* b = Make(ColorStyle(color));
+            b->TextTitle()->SetText("Next Level");
+            EXPECT_TRUE(b->TextTitle()->Bold());
+            App::Instance().RequestRedraw();
+            App::Instance().Step(1.0f / 60);
+            const auto frame = App::Instance().Device()->CaptureFrame();
+            ASSERT_TRUE(frame);
+            // The letters: near-white pixels inside the button; what touches them: the darker
+            // pixels within two pixels of a letter pixel.
+            const Vec2 c = Canvas::Instance().CanvasToScreen({0, 0});
+            const int x0 = static_cast<int>(c.x - 200 * scale), x1 = static_cast<int>(c.x + 200 * scale);
+            const int y0 = static_cast<int>(c.y - 60 * scale), y1 = static_cast<int>(c.y + 60 * scale);
+            auto letter = [&](int x, int y) {
+                const Color p = frame->At(x, y);
+                return p.r > 0.93f && p.g > 0.93f && p.b > 0.93f;
+            };
+            std::vector<double> around;
+            int letters = 0;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    if (!letter(x, y)) continue;
+                    ++letters;
+                    for (int dy = -2; dy <= 2; ++dy) {
+                        for (int dx = -2; dx <= 2; ++dx) {
+                            const Color q = frame->At(x + dx, y + dy);
+                            if (Luminance(q) < 0.6) around.push_back(Luminance(q));
+                        }
+                    }
+                }
+            }
+            ASSERT_GT(letters, 50);
+            ASSERT_FALSE(around.empty());
+            std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
+            EXPECT_GE(Contrast(1.0, around[around.size() / 2]), 3.0);
+        }
+    }
+}

@@ -6,8 +6,11 @@
 // colours kept bright, saturated and off the gamut edge. Its figures: nearest pair 18.3 for
 // normal vision, 11.4 protanopia, 11.4 deuteranopia, 11.7 tritanopia; nearest to the board
 // (background, empty glass, mystery cover) 19.5, 16.3, 16.1 and 17.5. The thresholds sit just
-// under those figures, so a change that makes any pair harder to tell apart shows up here. The
-// two other backgrounds are held to the same figure.
+// under those figures, one for each vision, so a change that makes any pair harder to tell apart
+// shows up here. The two other backgrounds are held to the same figure.
+// Colour alone leaves the nearest pairs of a dichromat at about 11, a difference seen side by
+// side but easy to miss across a board of fourteen tubes. The colour-blind mode gives each colour
+// its own symbol on every layer; the last test holds the twelve symbols apart by shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +32,20 @@ using namespace flasko::test;
 
 namespace {
 
-constexpr double kNormalPairs = 18;
-constexpr double kDichromatPairs = 11;
+// The nearest pair each vision may have.
+double PairThreshold(Vision v) {
+    switch (v) {
+        case Vision::Normal:
+            return 18;
+        case Vision::Protanopia:
+            return 11;
+        case Vision::Deuteranopia:
+            return 11;
+        case Vision::Tritanopia:
+            return 11.5;
+    }
+    return 0;
+}
 constexpr double kAgainstBoard = 15;
 // The inside tint of the glass sprites ("img_tube_1*": #cfe6ff at 5 %).
 constexpr Color kGlassTint = Color::FromHex(0xCFE6FF);
@@ -130,7 +145,7 @@ TEST(GameColors, TheLiquidsStayApartForEveryVision) {
         }
         figures << VisionName(v) << " " << nearest << " (" << a << " " << Hex(GameColors::Of(a)) << ", " << b
                 << " " << Hex(GameColors::Of(b)) << ")  ";
-        EXPECT_GE(nearest, v == Vision::Normal ? kNormalPairs : kDichromatPairs)
+        EXPECT_GE(nearest, PairThreshold(v))
             << VisionName(v) << ": colours " << a << " and " << b << " are too close";
     }
     RecordProperty("nearest_pairs", figures.str());
@@ -183,4 +198,58 @@ TEST(Palette, AnIndexOutsideTheListGivesTheEmptyColour) {
     for (int i : {-1, 0, 5, GameColors::Count})
         EXPECT_EQ(GameColors::Of(i).b, Palette::Game().Of(i).b);
     EXPECT_EQ(GameColors::Of(GameColors::Count).a, GameColors::List()[0].a);
+}
+
+namespace {
+
+// Where a symbol's white face is, at the size of a layer on a fourteen-tube board seen small.
+std::vector<bool> SymbolFace(RenderDevice& device, int colour, int side) {
+    const std::string name = std::string(SpriteNames::ColorSymbol)
+                                 .replace(SpriteNames::ColorSymbol.find("{0}"), 3, std::to_string(colour));
+    device.BeginFrame(Color::Black());
+    DrawSprite(device, name, 0, 0, static_cast<float>(side), static_cast<float>(side));
+    device.EndFrame();
+    std::vector<bool> face(static_cast<size_t>(side * side));
+    const auto frame = device.CaptureFrame();
+    EXPECT_TRUE(frame);
+    if (!frame) return face;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const Color c = frame->At(x, y);
+            face[static_cast<size_t>(y * side + x)] = c.r + c.g + c.b > 1.5f;
+        }
+    }
+    return face;
+}
+
+}  // namespace
+
+// In the colour-blind mode every colour carries its own symbol: twelve shapes, each clearly
+// there and each differing from every other in at least a quarter of the area either covers,
+// so two liquids that look alike to a player still read as two.
+TEST(GameColors, EveryColourHasASymbolOfItsOwnShape) {
+    constexpr int kSide = 32;
+    RenderDeviceOptions o;
+    o.headless = true;
+    o.width = kSide;
+    o.height = kSide;
+    auto device = CreateSdlRenderDevice(o);
+    ASSERT_NE(device, nullptr);
+    std::vector<std::vector<bool>> faces;
+    for (int colour = 1; colour < GameColors::Count; ++colour) {
+        faces.push_back(SymbolFace(*device, colour, kSide));
+        const auto covered = std::count(faces.back().begin(), faces.back().end(), true);
+        EXPECT_GT(covered, kSide * kSide / 8) << "symbol " << colour << " is too small to see: " << covered;
+    }
+    for (size_t a = 0; a < faces.size(); ++a) {
+        for (size_t b = a + 1; b < faces.size(); ++b) {
+            int either = 0, differ = 0;
+            for (size_t k = 0; k < faces[a].size(); ++k) {
+                either += faces[a][k] || faces[b][k];
+                differ += faces[a][k] != faces[b][k];
+            }
+            EXPECT_GE(differ * 4, either)
+                << "symbols " << a + 1 << " and " << b + 1 << " look alike: " << differ << " of " << either;
+        }
+    }
 }

@@ -43,6 +43,7 @@ TEST_F(MenuArt, EverySpriteIsPackagedAtItsSizeAndDrawsSomething) {
         {SpriteNames::IconContinue, {96, 96}},      {SpriteNames::Arrow, {48, 48}},
         {SpriteNames::SwitchOn, {150, 86}},         {SpriteNames::SwitchOff, {150, 86}},
         {SpriteNames::GameLogo, {520, 300}},        {SpriteNames::AppIcon, {260, 260}},
+        {SpriteNames::IconColorBlind, {96, 96}},
     };
     ASSERT_EQ(std::size(art), SpriteNames::Menu.size());
     for (const auto& a : art) {

@@ -127,8 +127,9 @@ TEST_F(PanelGameTest, OneFiveHighTubeWidensTheCellsOfTheWholeLevel) {
     EventBus::UnRegister<GEvent_Start_Game>(this, 2);
     EXPECT_EQ(Screen()->SingleImageSize(), TubeRowLayout::LongCell);
     EXPECT_FLOAT_EQ(Screen()->TubeLayoutTop->SizeDelta().y, 850);
-    EXPECT_FLOAT_EQ(Screen()->TubeLayoutTop->SizeDelta().x, 1250);
-    EXPECT_LT(Screen()->ImgTotalTubeLayout->LocalScale().x, 1);  // 5 x 250 is wider than the board
+    // 5 x 250 with the air beside the outer cells is wider than the board.
+    EXPECT_FLOAT_EQ(Screen()->TubeLayoutTop->SizeDelta().x, 5 * 250 + 2 * TubeRowLayout::EdgeAir);
+    EXPECT_LT(Screen()->ImgTotalTubeLayout->LocalScale().x, 1);
 }
 
 TEST_F(PanelGameTest, TheTitleNamesTheLevelCountingFromOne) {

@@ -50,7 +50,7 @@ bool Sorted(const Board& board) {
     return true;
 }
 
-TEST_F(PanelPopSettingTest, TheSettingsButtonOpensTheMenuWithItsThreeRows) {
+TEST_F(PanelPopSettingTest, TheSettingsButtonOpensTheMenuWithItsFourRows) {
     PanelPopSetting* settings = OpenSettings();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->Layer(), PanelLayer::PopUp);
@@ -58,6 +58,7 @@ TEST_F(PanelPopSettingTest, TheSettingsButtonOpensTheMenuWithItsThreeRows) {
     EXPECT_EQ(settings->TextTitle->GetText(), "Menu");
     EXPECT_EQ(settings->CellSound->TextTitle->GetText(), "Sound");
     EXPECT_EQ(settings->CellVibrate->TextTitle->GetText(), "Vibration");
+    EXPECT_EQ(settings->CellColorBlind->TextTitle->GetText(), "Colour-blind mode");
     EXPECT_EQ(settings->CellAbout->TextTitle->GetText(), "About");
     EXPECT_EQ(settings->BtnContinue->TextTitle()->GetText(), "Continue");
     EXPECT_EQ(settings->TextVersionCode->GetText(), std::string("v") + LaunchManager::AppVersion());
@@ -71,11 +72,14 @@ TEST_F(PanelPopSettingTest, TheSettingsButtonOpensTheMenuWithItsThreeRows) {
     // The shown rows are stacked without gaps from the hidden ones, in this order.
     const float sound = settings->CellSound->GetNode()->WorldPosition().y;
     const float vibrate = settings->CellVibrate->GetNode()->WorldPosition().y;
+    const float colorBlind = settings->CellColorBlind->GetNode()->WorldPosition().y;
     const float about = settings->CellAbout->GetNode()->WorldPosition().y;
     EXPECT_GT(sound, vibrate);
-    EXPECT_FLOAT_EQ(sound - vibrate, vibrate - about);
+    EXPECT_FLOAT_EQ(sound - vibrate, vibrate - colorBlind);
+    EXPECT_FLOAT_EQ(sound - vibrate, colorBlind - about);
     EXPECT_LT(sound - vibrate, 2 * CellSettingContent::CellSize.y);
-    EXPECT_FLOAT_EQ(settings->PopRoot->Size().y, PanelPopSetting::_popBgHight);
+    // The card of three rows grows by the fourth.
+    EXPECT_FLOAT_EQ(settings->PopRoot->Size().y, PanelPopSetting::_popBgHight + (sound - vibrate));
 }
 
 TEST_F(PanelPopSettingTest, EachSwitchFlipsItsStoredFlagAndItsLook) {
@@ -85,12 +89,16 @@ TEST_F(PanelPopSettingTest, EachSwitchFlipsItsStoredFlagAndItsLook) {
         CellSettingContent* cell;
         BtnSwitch* sw;
         bool (*stored)();
+        bool startsOn;
     };
     for (const Case& c :
-         {Case{settings->CellSound, settings->BtnSwitchSound, &StatusManager::SoundOn},
-          Case{settings->CellVibrate, settings->BtnSwitchVibrate, &StatusManager::VibrateOn}}) {
+         {Case{settings->CellSound, settings->BtnSwitchSound, &StatusManager::SoundOn, true},
+          Case{settings->CellVibrate, settings->BtnSwitchVibrate, &StatusManager::VibrateOn, true},
+          Case{settings->CellColorBlind, settings->BtnSwitchColorBlind, &StatusManager::ColorBlindOn,
+               false}}) {
         SCOPED_TRACE(c.cell->GetNode()->Name());
-        for (bool expected : {false, true}) {
+        EXPECT_EQ(c.sw->On(), c.startsOn);
+        for (bool expected : {!c.startsOn, c.startsOn}) {
             // A tap on the switch itself lands on the row.
             Tap(c.sw);
             EXPECT_EQ(c.stored(), expected);

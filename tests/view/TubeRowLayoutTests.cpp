@@ -11,8 +11,8 @@ namespace {
 struct RowCase {
     int top, bottom;
     float cellWidth;
-    float width;       // both rows
-    bool mainBottom;   // which row leads
+    float width;      // both rows
+    bool mainBottom;  // which row leads
     float mainSpacing;
 };
 
@@ -20,20 +20,21 @@ TEST(TubeRowLayout, RowWidthLeadingRowAndItsSpacing) {
     const RowCase cases[] = {
         {2, 0, 200, 1080, false, -400},  // a lone pair closes up
         {3, 0, 200, 1080, false, -200},  // a lone three closes up less
-        {5, 0, 200, 1080, false, 0},
+        {5, 0, 200, 1090, false, 0},     // five cells and the edge air: a little wider than the board
         {4, 3, 200, 1080, false, 0},     // 7 tubes: 4 over 3
         {4, 4, 200, 1080, false, 0},     // 8 tubes: 4 over 4
-        {5, 4, 200, 1080, false, 0},     // 9 tubes: 5 over 4
+        {5, 4, 200, 1090, false, 0},     // 9 tubes: 5 over 4
         {3, 4, 200, 1080, true, 0},      // an extra tube can make the bottom row the longer
-        {5, 0, 250, 1250, false, 0},     // 5-high tubes: the wider cell, wider than the board
-        {7, 7, 200, 1400, false, 0},
+        {5, 0, 250, 1340, false, 0},     // 5-high tubes: the wider cell and the edge air
+        {7, 7, 200, 1490, false, 0},     // the edge air keeps the outer glass off the screen's edge
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.top << " over " << c.bottom << " at " << c.cellWidth);
         EXPECT_FLOAT_EQ(TubeRowLayout::RowWidth(1080, c.cellWidth, c.top, c.bottom), c.width);
         const bool mainBottom = TubeRowLayout::MainIsBottom(c.top, c.bottom);
         EXPECT_EQ(mainBottom, c.mainBottom);
-        EXPECT_FLOAT_EQ(TubeRowLayout::MainSpacing(c.bottom == 0, mainBottom ? c.bottom : c.top), c.mainSpacing);
+        EXPECT_FLOAT_EQ(TubeRowLayout::MainSpacing(c.bottom == 0, mainBottom ? c.bottom : c.top),
+                        c.mainSpacing);
     }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/EngineFixture.h"
 #include "engine/App.h"
+#include "engine/EngineFixture.h"
 #include "engine/ResourceLoader.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
@@ -20,8 +20,10 @@ protected:
         TemplateManager::Instance().Init();
         LanguageManager::Instance().SetTestConfig(true, SystemLanguage::English);
         LanguageManager::Instance().Init();
-        ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
-        tutorial = ResourceLoader::Instance().Instantiate("tutorialobj", CanvasRoot())->GetComponent<TutorialObj>();
+        ResourceLoader::Instance().Register("tutorialobj",
+                                            [](Node& root) { TutorialObj::BuildTemplate(root); });
+        tutorial =
+            ResourceLoader::Instance().Instantiate("tutorialobj", CanvasRoot())->GetComponent<TutorialObj>();
     }
     void TearDown() override {
         TweenManager::Instance().KillAll();
@@ -50,8 +52,12 @@ TEST_F(TutorialObjTest, EachStatePlacesTheHandAndCaption) {
         EXPECT_EQ(Caption(), LanguageManager::Instance().GetText(c.captionKey));
         EXPECT_EQ(tutorial->ImgHand->ActiveSelf(), c.hand);
         EXPECT_EQ(Tweens::IsTweening(TutorialObj::HandAniId), c.hand);
+        // The caption sits in the middle of the screen wherever the hand points.
+        EXPECT_NEAR(tutorial->TextTutorialObj->WorldPosition().x, 0, 1e-3);
     }
-    test::ExpectNear(tutorial->TextTutorialObj->AnchoredPosition(), {0, -200});
+    // The second level's caption stands a little higher than the design's (0, -200), clear of the
+    // marks over the tubes.
+    test::ExpectNear(tutorial->TextTutorialObj->AnchoredPosition(), {0, -160});
     test::ExpectNear(tutorial->TextTutorialObj->SizeDelta(), {675, 232});
 }
 
