@@ -103,7 +103,9 @@ protected:
 
     // A few partial frames were compared; in a scene where little moves, most frames are partial.
     void ExpectPartialFramesCompared(bool mostlyPartial = true) {
-        if (mostlyPartial) EXPECT_GT(_partialFrames, _fullFrames);
+        if (mostlyPartial) {
+            EXPECT_GT(_partialFrames, _fullFrames);
+        }
         EXPECT_GT(_compared, 3);
     }
 
