@@ -7,12 +7,16 @@
 # line per picture and leaves the pictures and the differences in OUT.
 #   scripts/compare-pictures.sh [COMMIT] [BUILD] [OUT]      (defaults: main build/debug build/compared)
 #   COMPARE_WORK=DIR keeps the other commit's build in DIR between runs
+#   TOLERANCE=N (default 8) levels of 255 a pixel may differ by before its picture counts as differing:
+#   main blended its background shading over the art in every frame, and that blend darkened
+#   pixels by a level or two where the shading is clear and left the frame's alpha at 253
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ref=${1:-main}
 build=${2:-build/debug}
 out=${3:-build/compared}
 jobs=${JOBS:-8}
+tolerance=${TOLERANCE:-8}
 [ -x "$build/bin/pictures_tests" ] && [ -x "$build/bin/flasko-picdiff" ] ||
     { echo "compare-pictures: build pictures_tests and flasko-picdiff in $build first" >&2; exit 2; }
 build=$(cd "$build" && pwd)
@@ -51,7 +55,8 @@ for picture in "$out"/ref/compared_pictures/*.png; do
         differing=$((differing + 1))
         continue
     fi
-    result=$("$build/bin/flasko-picdiff" "$picture" "$mine" "$out/diff/$name.png") || differing=$((differing + 1))
+    result=$("$build/bin/flasko-picdiff" "$picture" "$mine" "$out/diff/$name.png" --tolerance "$tolerance") || differing=$((differing + 1))
     echo "$name: $result"
 done
-echo "$differing of $(ls "$out"/ref/compared_pictures/*.png | wc -l) pictures differ from $ref's"
+echo "$differing of $(ls "$out"/ref/compared_pictures/*.png | wc -l) pictures differ from $ref's by more than $tolerance of 255"
+[ "$differing" -eq 0 ]

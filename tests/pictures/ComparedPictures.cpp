@@ -73,8 +73,8 @@ TEST_F(ComparedPictures, TheLevelCompleteScreen) {
     PlayLevel(2);
     // Level 3's winning taps (tests/scripts/win_moment.txt).
     Taps({{0, 3}, {1, 4}, {1, 0}, {2, 3}, {2, 4}, {2, 0}}, 0.2f, 1.5f);
-    ASSERT_TRUE(WaitForNextButton([this] { Step(); }));
-    StepSeconds(0.5f);
+    StepSeconds(5.0f);  // past the coins, which fly on random paths
+    ASSERT_NE(NextButtonShown(), nullptr);
     Shot("complete");
 }
 
