@@ -159,6 +159,12 @@ void BM_FrameDuringPourOn14Tubes(benchmark::State& state) {
         const FrameReport& report = app.Renderer().LastFrame();
         redrawn += report.drawn ? static_cast<double>(report.pixels) / (1080.0 * 1920.0) : 0;
         fullFrames += report.full ? 1 : 0;
+        if (getenv("SHOW_REGIONS")) {  // what each frame redrew, for looking into a figure
+            fprintf(stderr, "%s %.2f: ", report.full ? "FULL" : "part", report.pixels / (1080.0 * 1920));
+            for (const RectI& r : app.Renderer().LastRegions())
+                fprintf(stderr, "[%d,%d %dx%d] ", r.x, r.y, r.w, r.h);
+            fprintf(stderr, "\n");
+        }
         if (frames % 8 == 0 && empty) {
             // The floor, in turns with the pour so a machine that changes speed moves both.
             state.PauseTiming();
