@@ -71,7 +71,7 @@ bool StartPour() {
             if (game.BallMoveCount() > before) return true;
         }
         game.RestartGame();
-        Step(60);
+        Step(240);  // the board fades out and in again: those frames are no pour's, so they pass untimed
     }
     return false;
 }
