@@ -81,8 +81,8 @@ size_t PlainReadDecipherParse(int count, EVP_CIPHER_CTX* ctx, std::vector<unsign
                    ? (text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1)
                    : 0;
         int out1 = 0, out2 = 0;
-        EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                           nullptr);
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key.data()), nullptr);
         EVP_DecryptUpdate(ctx, plain.data(), &out1, bytes.data(), len);
         EVP_DecryptFinal_ex(ctx, plain.data() + out1, &out2);
         const auto json = nlohmann::json::parse(plain.data(), plain.data() + out1 + out2);

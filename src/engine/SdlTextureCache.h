@@ -72,9 +72,9 @@ private:
     };
     struct TextLess {
         static auto Tie(const TextRequest& r) {
-            return std::tie(r.pixelSize, r.face, r.bold, r.wrapWidth, r.align, r.outlinePixels, r.outlineColor.r,
-                            r.outlineColor.g, r.outlineColor.b, r.outlineColor.a, r.color.r, r.color.g,
-                            r.color.b, r.text);
+            return std::tie(r.pixelSize, r.face, r.bold, r.wrapWidth, r.align, r.outlinePixels,
+                            r.outlineColor.r, r.outlineColor.g, r.outlineColor.b, r.outlineColor.a, r.color.r,
+                            r.color.g, r.color.b, r.text);
         }
         bool operator()(const TextRequest& a, const TextRequest& b) const { return Tie(a) < Tie(b); }
     };

@@ -78,10 +78,11 @@ int main(int argc, char** argv) {
         std::printf("%ld pixels (%.1f %%) differ by at most %d of 255\n", differing,
                     share * static_cast<double>(differing), most);
     } else {
-        std::printf("%ld pixels (%.1f %%) differ by at most %d of 255; %ld (%.3f %%) by more than %d, within x "
-                    "%d..%d, y %d..%d\n",
-                    differing, share * static_cast<double>(differing), most, beyond,
-                    share * static_cast<double>(beyond), tolerance, x0, x1, y0, y1);
+        std::printf(
+            "%ld pixels (%.1f %%) differ by at most %d of 255; %ld (%.3f %%) by more than %d, within x "
+            "%d..%d, y %d..%d\n",
+            differing, share * static_cast<double>(differing), most, beyond,
+            share * static_cast<double>(beyond), tolerance, x0, x1, y0, y1);
         if (diffPath) IMG_SavePNG(a, diffPath);
     }
     SDL_FreeSurface(a);
