@@ -68,6 +68,7 @@ std::unique_ptr<RenderDevice> MakeDevice(bool& headless) {
         options.fullscreen = g.fullscreen;
         options.highDensity = true;
     }
+    options.spriteCache = ProfileFolder::Path() / "SpriteCache";
     if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     std::unique_ptr<RenderDevice> device = CreateSdlRenderDevice(options);
     if (!device && !headless) {
@@ -177,13 +178,16 @@ int RunFlasko(int argc, char** argv) {
     SdlPlatformEvents* window = events.get();
     app.Init(std::move(device), std::move(events));
     app.SetFastStepping(o.fast);
+    app.SetDrawOnlyForScreenshots(headless);
     app.SetClearColor(Color::FromHex(0x1E2A38));
     Canvas::Instance().FitToScreen();
     Canvas::Instance().SetLetterbox(true);  // nothing cut, whatever the window's shape
 
     // The app owns the sound; the game plays through it.
     if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    std::unique_ptr<Audio> audio = CreateSdlAudio();
+    AudioOptions audioOptions;
+    if (headless) audioOptions.bufferSamples = 256;  // the silent device's thread ends quickly at exit
+    std::unique_ptr<Audio> audio = CreateSdlAudio(audioOptions);
     SoundManager::SetAudio(audio.get());
 
     // Where requests go: the profile's network.json, then --server and --server-ca.
