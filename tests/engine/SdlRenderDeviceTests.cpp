@@ -488,11 +488,10 @@ TEST_F(SdlRenderDeviceTest, SpritesNearTheirRasterSizeAreCopiedOneToOneWhateverT
     const RectI clip{0, 58, 111, 40};  // cuts every case across and the first ones down the side
     for (const Case& c : cases) {
         const Vec2 h = c.size * 0.5f;
-        const std::array<Vertex, 4> v{
-            Vertex{{c.centre.x - h.x, c.centre.y - h.y}, Color::White(), {0, 0}},
-            Vertex{{c.centre.x + h.x, c.centre.y - h.y}, Color::White(), {1, 0}},
-            Vertex{{c.centre.x + h.x, c.centre.y + h.y}, Color::White(), {1, 1}},
-            Vertex{{c.centre.x - h.x, c.centre.y + h.y}, Color::White(), {0, 1}}};
+        const std::array<Vertex, 4> v{Vertex{{c.centre.x - h.x, c.centre.y - h.y}, Color::White(), {0, 0}},
+                                      Vertex{{c.centre.x + h.x, c.centre.y - h.y}, Color::White(), {1, 0}},
+                                      Vertex{{c.centre.x + h.x, c.centre.y + h.y}, Color::White(), {1, 1}},
+                                      Vertex{{c.centre.x - h.x, c.centre.y + h.y}, Color::White(), {0, 1}}};
         const std::array<int, 6> idx{0, 1, 2, 0, 2, 3};
         EXPECT_EQ(device->ClipChangesPixels(tube, v, idx), c.clipChangesPixels) << c.centre.x;
         if (c.clipChangesPixels) continue;
