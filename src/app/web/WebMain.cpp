@@ -1,6 +1,7 @@
 // flasko in a browser page: what `flasko` does for a window, with the page's loop. The page
 // (page/page.js) has loaded the packaged data into /data and the profile from the browser's storage
-// into /profile before main runs; its address may carry developer options (?log=off&lang=de&level=3).
+// into /profile before main runs; its address may carry developer options
+// (?log=off&lang=de&level=3&server=https://...).
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "account/NetworkSettings.h"
 #include "control/GameScene.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
@@ -86,8 +88,8 @@ int RunPage(int argc, char** argv) {
     const CommandLineResult parsed = CommandLine::Parse(args);
     if (!parsed.Ok()) return Fail(parsed.error);
     const CommandLineOptions& o = parsed.options;
-    if (o.headless || o.fast || o.script || o.screenshot || o.autoplay > 0 || o.demo || o.dataDir)
-        return Fail("the page takes only the options log, lang and level");
+    if (o.headless || o.fast || o.script || o.screenshot || o.autoplay > 0 || o.demo || o.dataDir || o.serverCa)
+        return Fail("the page takes only the options log, lang, level and server");
     CommandLine::SetOptions(o);
     Resources::SetRoot(kDataFolder);
     ProfileFolder::SetOverride(kProfileFolder);
@@ -103,6 +105,10 @@ int RunPage(int argc, char** argv) {
     Page& page = ThePage();
     page.audio = CreateSdlAudio();
     SoundManager::SetAudio(page.audio.get());
+
+    // Where requests go: the profile's network.json, then ?server=.
+    const std::string network = NetworkSettings::Apply(ProfileFolder::Path(), NetworkOverrides{o.server, {}});
+    if (!network.empty()) return Fail(network);
 
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();

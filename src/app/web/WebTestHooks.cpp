@@ -1,6 +1,7 @@
 // What the page's tests and benchmark read from the game (page.js wraps them as Module.flasko*):
-// where a named node is on the canvas, and the state of the level in play. They only read; every
-// tap the tests make goes through the browser's touch and mouse events like a player's.
+// where a named node is on the canvas, and the state of the level in play. They only read, but for
+// a feedback sent as the game's own request (the game has no feedback form yet); every tap the
+// tests make goes through the browser's touch and mouse events like a player's.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/NetWorkParam.h"
+#include "account/NetworkUtil.h"
 #include "control/BoardDump.h"
 #include "control/GameManager.h"
 #include "core/AutoSolveAI.h"
@@ -15,8 +18,10 @@
 #include "engine/Canvas.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Node.h"
 #include "engine/PanelManager.h"
+#include "profile/GameConfig.h"
 #include "profile/StatusManager.h"
 #include "view/PanelGame.h"
 
@@ -36,6 +41,12 @@ Node* FindActive(Node& n, const std::string& name) {
 
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The last feedback's outcome: "" before any, then "sending", "sent" or "failed".
+std::string& FeedbackOutcome() {
+    static std::string outcome;
+    return outcome;
 }
 
 const char* Keep(std::string text) {
@@ -72,7 +83,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_node(const char* name) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_state() {
     nlohmann::json state{{"level", StatusManager::NowLevelIndex() + 1},
                          {"coins", StatusManager::Coin()},
-                         {"paused", flasko::App::Instance().IsPaused()}};
+                         {"paused", flasko::App::Instance().IsPaused()},
+                         {"feedback", flasko::FeedbackOutcome()}};
     const GameManager* game = GameManager::Instance();
     const PanelGame* screen = PanelManager::Instance().Find<PanelGame>();
     const bool ready = game && screen && screen->BoardReady();
@@ -106,4 +118,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_state() {
     }
     state["solution"] = solution;
     return flasko::Keep(state.dump());
+}
+
+// Sends a feedback with this text to the configured feedback host, signed as the game signs it;
+// the reply is taken on the main thread, as the game takes its replies, into the state's
+// "feedback".
+extern "C" EMSCRIPTEN_KEEPALIVE void flasko_web_send_feedback(const char* text) {
+    using flasko::NetworkUtil;
+    flasko::FeedbackOutcome() = "sending";
+    const std::string body = flasko::NetWorkParam::FeedBackParam(
+        "", text ? text : "", {"Other"}, {{"lv", StatusManager::NowLevelIndex() + 1}});
+    NetworkUtil::SendPostRequest<NetworkUtil::ResponseData>(
+        flasko::GameConfig::FEEDBACK_URL(), flasko::RequestParam(body),
+        [](std::optional<NetworkUtil::ResponseData> reply) {
+            const bool sent = reply && reply->ret == 200;
+            flasko::MainThreadQueue::Instance().Post(
+                [sent] { flasko::FeedbackOutcome() = sent ? "sent" : "failed"; });
+        });
 }

@@ -4,8 +4,10 @@
 //  - the profile: /profile lives in IndexedDB; it is read before main and written back shortly
 //    after every change, and at once when the page is hidden or left;
 //  - visibility: hidden pauses the game (its pause step saves the level in progress), shown resumes;
-//  - developer options from the address (?log=off&lang=de&level=3) as the game's command line;
-//  - what tests read: Module.flaskoState(), Module.flaskoNode(name), Module.flaskoBoardShownAt.
+//  - developer options from the address (?log=off&lang=de&level=3&server=https://...) as the
+//    game's command line;
+//  - what tests read: Module.flaskoState(), Module.flaskoNode(name), Module.flaskoBoardShownAt, and
+//    Module.flaskoSendFeedback(text), whose outcome the state reports.
 
 var flaskoPage = (function () {
   var canvas = document.getElementById('canvas');
@@ -42,7 +44,7 @@ var flaskoPage = (function () {
 
   var args = [];
   var query = new URLSearchParams(window.location.search);
-  ['log', 'lang', 'level'].forEach(function (name) {
+  ['log', 'lang', 'level', 'server'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   });
 
@@ -192,6 +194,12 @@ Module['flaskoNode'] = function (name) {
   var box = flaskoPage.canvas.getBoundingClientRect();
   var sx = box.width / flaskoPage.canvas.width, sy = box.height / flaskoPage.canvas.height;
   return { x: box.left + rect.x * sx, y: box.top + rect.y * sy, w: rect.w * sx, h: rect.h * sy };
+};
+Module['flaskoSendFeedback'] = function (text) {
+  var bytes = lengthBytesUTF8(text) + 1, ptr = _malloc(bytes);
+  stringToUTF8(text, ptr, bytes);
+  Module['_flasko_web_send_feedback'](ptr);
+  _free(ptr);
 };
 Module['flaskoSaving'] = flaskoPage.saving;
 Module['flaskoSaves'] = flaskoPage.saves;
