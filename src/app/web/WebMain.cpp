@@ -29,6 +29,7 @@
 #include "engine/web/WebFrameLoop.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "profile/LanguageManager.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
 
@@ -49,9 +50,13 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// What lives as long as the page.
+constexpr const char* kCjkFont = "DroidSansFallbackFull.ttf";  // beside the page, not in its data
+
+// What lives as long as the page, and what the start hands to its second half.
 struct Page {
     std::unique_ptr<Audio> audio;
+    GameSceneSettings settings;
+    int level = 0;
 };
 
 Page& ThePage() {
@@ -79,7 +84,18 @@ void MoveProfileToLevel(int level) {
     StatusManager::CleanGameProcData();
 }
 
+// clang-format off
+// Has the page fetch the font into `folder`, then call flasko_web_font_ready.
+EM_JS(void, flasko_web_fetch_font, (const char* name, const char* folder), {
+    Module["flaskoFetchFont"](UTF8ToString(name), UTF8ToString(folder), function (ok) {
+        Module["_flasko_web_font_ready"](ok ? 1 : 0);
+    });
+});
+// clang-format on
+
 }  // namespace
+
+int StartGame();
 
 int RunPage(int argc, char** argv) {
     std::vector<std::string> args;
@@ -117,9 +133,24 @@ int RunPage(int argc, char** argv) {
         settings.showLog = *o.showLog;
         Log::SetEnabled(settings.showLog);
     }
+    page.settings = settings;
+    page.level = o.level;
+    // Chinese and Japanese need the CJK font, which is not in the packaged data: the game starts
+    // once the page has fetched it.
+    const LanguageColumn column = LanguageManager::ColumnOf(SystemLocale::Current());
+    if (column == LanguageColumn::cn || column == LanguageColumn::jp) {
+        flasko_web_fetch_font(kCjkFont, (std::string(kDataFolder) + "/fonts").c_str());
+        return 0;
+    }
+    return StartGame();
+}
+
+int StartGame() {
+    Page& page = ThePage();
+    App& app = App::Instance();
     try {
-        if (o.level > 0) MoveProfileToLevel(o.level);
-        GameScene::Load(settings);
+        if (page.level > 0) MoveProfileToLevel(page.level);
+        GameScene::Load(page.settings);
     } catch (const std::exception& e) {
         return Fail(std::string("start-up failed: ") + e.what());
     }
@@ -133,6 +164,13 @@ int RunPage(int argc, char** argv) {
 }
 
 }  // namespace flasko
+
+// The page's answer to flasko_web_fetch_font: the font is in place (or could not be fetched, and
+// CJK glyphs will be missing); the game starts either way.
+extern "C" EMSCRIPTEN_KEEPALIVE void flasko_web_font_ready(int ok) {
+    if (!ok) flasko::Log::Error(std::string("the CJK font could not be fetched: its glyphs will be missing"));
+    flasko::StartGame();
+}
 
 int main(int argc, char** argv) {
     return flasko::RunPage(argc, argv);

@@ -4,6 +4,7 @@
 //  - the profile: /profile lives in IndexedDB; it is read before main and written back shortly
 //    after every change, and at once when the page is hidden or left;
 //  - visibility: hidden pauses the game (its pause step saves the level in progress), shown resumes;
+//  - the CJK font, fetched when the game asks for it (Chinese and Japanese);
 //  - developer options from the address (?log=off&lang=de&level=3&server=https://...) as the
 //    game's command line;
 //  - what tests read: Module.flaskoState(), Module.flaskoNode(name), Module.flaskoBoardShownAt, and
@@ -110,6 +111,33 @@ var flaskoPage = (function () {
   }
   function loaded() { stored = localTimes(); }
 
+  // --- the CJK font, fetched only for a language that needs it ---
+  // The game asks for it (fetchFont) once it knows the language; an address or browser language
+  // that names Chinese or Japanese starts the download early, beside the data's.
+  var fonts = {};
+  function download(name) {
+    if (!fonts[name]) {
+      fonts[name] = fetch(name).then(function (response) {
+        if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+        return response.arrayBuffer();
+      });
+      fonts[name].catch(function () {});  // reported when the game asks
+    }
+    return fonts[name];
+  }
+  var asked = query.get('lang') || (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  if (/^(zh|ja|cn|jp|chinese|japanese)/i.test(asked)) download('DroidSansFallbackFull.ttf');
+  function fetchFont(name, folder, onDone) {
+    setProgress(0.5, 'Loading');
+    download(name).then(function (buffer) {
+      FS.writeFile(folder + '/' + name, new Uint8Array(buffer));
+      onDone(true);
+    }, function (e) {
+      console.error('flasko: the font ' + name + ' could not be fetched: ' + e);
+      onDone(false);
+    });
+  }
+
   function setHidden(hidden) {
     if (Module['_flasko_web_set_hidden']) Module['_flasko_web_set_hidden'](hidden ? 1 : 0);
     if (hidden && Module['calledRun']) saveNow();
@@ -120,7 +148,7 @@ var flaskoPage = (function () {
 
   return {
     canvas: canvas, args: args, setProgress: setProgress, showError: showError,
-    changed: changed, save: save, loaded: loaded,
+    changed: changed, save: save, loaded: loaded, fetchFont: fetchFont,
     saving: function () { return saving || timer !== 0 || writing > 0; },
     saves: function () { return saves; },
     hideOverlay: function () { if (overlay) overlay.style.display = 'none'; }
@@ -195,6 +223,7 @@ Module['flaskoNode'] = function (name) {
   var sx = box.width / flaskoPage.canvas.width, sy = box.height / flaskoPage.canvas.height;
   return { x: box.left + rect.x * sx, y: box.top + rect.y * sy, w: rect.w * sx, h: rect.h * sy };
 };
+Module['flaskoFetchFont'] = flaskoPage.fetchFont;
 Module['flaskoSendFeedback'] = function (text) {
   var bytes = lengthBytesUTF8(text) + 1, ptr = _malloc(bytes);
   stringToUTF8(text, ptr, bytes);
