@@ -104,7 +104,8 @@ int RunPage(int argc, char** argv) {
     const CommandLineResult parsed = CommandLine::Parse(args);
     if (!parsed.Ok()) return Fail(parsed.error);
     const CommandLineOptions& o = parsed.options;
-    if (o.headless || o.fast || o.script || o.screenshot || o.autoplay > 0 || o.demo || o.dataDir || o.serverCa)
+    if (o.headless || o.fast || o.script || o.screenshot || o.autoplay > 0 || o.demo || o.dataDir ||
+        o.serverCa)
         return Fail("the page takes only the options log, lang, level and server");
     CommandLine::SetOptions(o);
     Resources::SetRoot(kDataFolder);

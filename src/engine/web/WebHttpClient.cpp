@@ -150,8 +150,9 @@ void HttpClient::Send(HttpRequest request, Callback onDone) {
     for (const auto& [name, value] : request.headers)
         headers.push_back({name, value});
     const std::string headersText = headers.dump();
-    flasko_web_http_start(id, request.method.c_str(), request.url.c_str(), headersText.c_str(), request.body.data(),
-                          static_cast<int>(request.body.size()), std::max(0.0, request.timeoutSeconds) * 1000,
+    flasko_web_http_start(id, request.method.c_str(), request.url.c_str(), headersText.c_str(),
+                          request.body.data(), static_cast<int>(request.body.size()),
+                          std::max(0.0, request.timeoutSeconds) * 1000,
                           std::max(0.0, request.startAfterSeconds) * 1000, kStallSeconds * 1000,
                           static_cast<double>(kMaxReplyBytes));
 }
