@@ -14,7 +14,8 @@ jobs=${WEB_DEPS_JOBS:-$(nproc)}
 if [ "${1:-}" = "--jobs" ]; then jobs=$2; fi
 export WEB_DEPS_JOBS=$jobs
 
-ROOT=$PWD/build/web-deps
+# FLASKO_WEB_DEPS_DIR: another folder for all of it (a cold build beside the kept one).
+ROOT=${FLASKO_WEB_DEPS_DIR:-$PWD/build/web-deps}
 SRC=$ROOT/src
 WORK=$ROOT/work
 PREFIX=$ROOT/prefix
@@ -38,15 +39,18 @@ fetch_source() {
         return
     fi
     local versions ok=""
-    versions=$(apt-cache showsrc "$pkg" | awk '/^Version:/ {print $2}' | sort -rV | uniq)
-    for v in "" $versions; do
-        if (cd "$dir" && apt-get source -qq --download-only "$pkg${v:+=$v}" >"$LOGS/fetch-$pkg.log" 2>&1); then
-            ok=1
-            break
-        fi
-        rm -f "$dir"/*
-    done
-    [ -n "$ok" ] || { echo "web-deps: cannot fetch the source of $pkg (see $LOGS/fetch-$pkg.log)" >&2; exit 1; }
+    # A source downloaded before (and not yet unpacked) is unpacked as it is.
+    if ! ls "$dir"/*.dsc >/dev/null 2>&1; then
+        versions=$(apt-cache showsrc "$pkg" | awk '/^Version:/ {print $2}' | sort -rV | uniq)
+        for v in "" $versions; do
+            if (cd "$dir" && apt-get source -qq --download-only "$pkg${v:+=$v}" >"$LOGS/fetch-$pkg.log" 2>&1); then
+                ok=1
+                break
+            fi
+            rm -f "$dir"/*
+        done
+        [ -n "$ok" ] || { echo "web-deps: cannot fetch the source of $pkg (see $LOGS/fetch-$pkg.log)" >&2; exit 1; }
+    fi
     local dsc
     dsc=$(ls "$dir"/*.dsc | head -1)
     (cd "$dir" && dpkg-source -x "$(basename "$dsc")" >>"$LOGS/fetch-$pkg.log" 2>&1)
@@ -155,13 +159,22 @@ build_nlohmann() {
     cp -a /usr/include/nlohmann "$PREFIX/include/"
 }
 
+# The CPU seconds (user + system) of the finished children of shell $1: what a recipe used,
+# whatever else the machine runs.
+children_cpu() {
+    local stat
+    read -r -a stat <"/proc/$1/stat"
+    echo $(((stat[15] + stat[16]) / $(getconf CLK_TCK)))
+}
+
 # Builds one library unless its stamp says it is current.
 build() {
     local pkg=$1 recipe=$2 srcdir stamp
     if [ "$pkg" = nlohmann-json3-dev ]; then srcdir=/usr/include/nlohmann; else srcdir=$(fetch_source "$pkg"); fi
     stamp=$(stamp_of "$pkg" "$recipe")
     if [ "$(cat "$PREFIX/.built/$recipe" 2>/dev/null)" = "$stamp" ]; then return; fi
-    local start=$SECONDS
+    local start=$SECONDS cpu me=$BASHPID
+    cpu=$(children_cpu "$me")
     echo "web-deps: building $recipe ($stamp)"
     # A recipe runs as a command of its own, so that its first failing step stops it.
     if ! bash "$SELF" --recipe "$recipe" "$srcdir"; then
@@ -169,7 +182,7 @@ build() {
         return 1
     fi
     echo "$stamp" >"$PREFIX/.built/$recipe"
-    echo "web-deps: $recipe built in $((SECONDS - start)) s"
+    echo "web-deps: $recipe built in $((SECONDS - start)) s, CPU $(($(children_cpu "$me") - cpu)) s"
 }
 
 if [ "${1:-}" = "--recipe" ]; then
