@@ -26,6 +26,16 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export EMCC_SKIP_SANITY_CHECK=1
 CFLAGS_WEB="-Os"  # the download is what a page pays for first
 
+# Compiling goes straight to the clang emcc runs, with emcc's own flags (scripts/web-cc.sh says
+# why); without it found, everything goes through emcc.
+probe=$(mktemp -d)
+echo 'int x;' >"$probe/x.c"
+WEB_CC_CLANG=$(emcc -v -c "$probe/x.c" -o "$probe/x.o" 2>&1 | grep -o -m1 '^ *"[^"]*clang[^"]*"' | tr -d ' "' || true)
+rm -rf "$probe"
+WEB_CC_FLAGS=$(emcc $CFLAGS_WEB --cflags | sed 's/-target \([^ ]*\)/--target=\1/')
+export WEB_CC_CLANG WEB_CC_FLAGS
+LAUNCHER=$PWD/scripts/web-cc.sh
+
 # Fetches and unpacks Debian's source of a package (Debian's patches applied) and prints the folder.
 # The archive keeps only the newest security upload of a package, so when the version apt
 # chooses is gone the older ones it knows are tried in turn.
@@ -82,13 +92,15 @@ emcmake_build() {
     emcmake cmake -S "$srcdir" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS_RELEASE="$CFLAGS_WEB" -DCMAKE_INSTALL_PREFIX="$PREFIX" \
         -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
-        -DBUILD_SHARED_LIBS=OFF "$@" >"$LOGS/$name-configure.log" 2>&1
+        -DCMAKE_C_COMPILER_LAUNCHER="$LAUNCHER" -DBUILD_SHARED_LIBS=OFF "$@" >"$LOGS/$name-configure.log" 2>&1
     cmake --build "$bdir" -j "$jobs" >"$LOGS/$name-build.log" 2>&1
     cmake --install "$bdir" >"$LOGS/$name-install.log" 2>&1
 }
 
+# Of SDL's subsystems the game uses video, render, audio, events, timers, files and the locale.
 build_sdl2() {
-    emcmake_build sdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    emcmake_build sdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+        -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
 }
 
 build_freetype() {
@@ -146,7 +158,8 @@ build_openssl() {
         emconfigure ./Configure linux-generic32 --prefix="$PREFIX" --openssldir=/ssl \
             no-asm no-threads no-shared no-dso no-engine no-afalgeng no-sock no-ui-console no-tests \
             no-autoload-config $OPENSSL_LEFT_OUT -DOPENSSL_NO_SECURE_MEMORY "$CFLAGS_WEB" \
-            CC=emcc AR=emar RANLIB=emranlib CROSS_COMPILE= >"$LOGS/openssl-configure.log" 2>&1 &&
+            ${WEB_CC_CLANG:+$WEB_CC_FLAGS} CC="${WEB_CC_CLANG:-emcc}" AR=emar RANLIB=emranlib CROSS_COMPILE= \
+            >"$LOGS/openssl-configure.log" 2>&1 &&
         emmake make -j "$jobs" build_generated libcrypto.a >"$LOGS/openssl-build.log" 2>&1)
     cp "$bdir/libcrypto.a" "$PREFIX/lib/"
     mkdir -p "$PREFIX/include/openssl"
