@@ -332,8 +332,11 @@ void GameManager::RestartGame() {
 void GameManager::AddLevelCount() {
     SetLevelType(flasko::LevelType::Normal);
     const int total = LevelManager::Instance().TotalLevelCount();
-    if (StatusManager::HighestLevelIndex() < total - 1)
-        StatusManager::SetHighestLevelIndex(StatusManager::HighestLevelIndex() + 1);
+    const int highest = StatusManager::HighestLevelIndex();
+    // A level replayed from the level select leaves the progress where it was: counting its win
+    // would skip the level the player had reached.
+    const bool replay = StatusManager::NowLevelIndex() < highest;
+    if (!replay && highest < total - 1) StatusManager::SetHighestLevelIndex(highest + 1);
     StatusManager::SetNowLevelIndex(StatusManager::HighestLevelIndex());
     StatusManager::SetLastLevelType(flasko::LevelType::Normal);
     StatusManager::SetLastLevel(StatusManager::NowLevelIndex());

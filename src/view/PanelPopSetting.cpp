@@ -24,6 +24,8 @@
 #include "view/BtnSwitch.h"
 #include "view/CellSettingContent.h"
 #include "view/PanelPopAbout.h"
+#include "view/PanelPopLevel.h"
+#include "view/PanelPopTheme.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
 #include "view/UIExtension.h"
@@ -42,8 +44,8 @@ constexpr float kVersionHeight = 40;
 constexpr float kCardFoot = 48;  // the card's rim below its paper
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
-constexpr Vec2 kCheatButtonSize{380, 72};
-constexpr float kCheatGap = 8;
+constexpr Vec2 kCheatButtonSize{380, 60};
+constexpr float kCheatGap = 6;
 // The tall developer card sits a little low so the logo clears the level title.
 constexpr float kDeveloperDrop = 40;
 constexpr int kCheatColumns = 2;
@@ -100,7 +102,7 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     return button;
 }
 
-constexpr int kCheatButtonCount = 8;
+constexpr int kCheatButtonCount = 10;
 constexpr float kCheatGroupHeight = kCheatTitleHeight +
                                     (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
                                     kCheatResultHeight;
@@ -120,9 +122,14 @@ void PanelPopSetting::OnPopOpen() {
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
     if (CellColorBlind) CellColorBlind->Btn->AddClickListener([this] { OnCellColorBlindClick(); });
 
+    // The level select and the skins where every entry is offered (shown by Layout).
+    const bool allEntries = GameConfig::Settings().ShowAllEntries;
+    if (allEntries) {
+        if (CellLevel) CellLevel->Btn->AddClickListener([this] { OnCellLevelClick(); });
+        if (CellTheme) CellTheme->Btn->AddClickListener([this] { OnCellThemeClick(); });
+    }
     // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell :
-         {CellLevel, CellFeedBack, CellRate, CellTransfer, CellTheme, CellShareApp})
+    for (CellSettingContent* cell : {CellFeedBack, CellRate, CellTransfer, CellShareApp})
         Show(cell, false);
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
@@ -135,6 +142,8 @@ void PanelPopSetting::OnPopOpen() {
         {BtnCheatCheckLevel, [this] { CheatCheckLevel(); }},
         {BtnCheatLastLevel, [this] { CheatJumpLevel(-1); }},
         {BtnCheatNextLevel, [this] { CheatJumpLevel(+1); }},
+        {BtnCheatLevelSelect, [this] { OnCellLevelClick(); }},
+        {BtnCheatTheme, [this] { OnCellThemeClick(); }},
     };
     for (const auto& [button, action] : cheats) {
         if (button) button->AddClickListener(action);
@@ -143,6 +152,8 @@ void PanelPopSetting::OnPopOpen() {
 
     SetTitleKey(GLanguageKey::common_menu);
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
+    if (CellLevel) SetText(CellLevel->TextTitle, GLanguageKey::common_level);
+    if (CellTheme) SetText(CellTheme->TextTitle, GLanguageKey::common_theme);
     if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
     if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
     if (CellColorBlind) SetText(CellColorBlind->TextTitle, GLanguageKey::setting_color_blind);
@@ -218,6 +229,16 @@ void PanelPopSetting::OnCellAboutClick() {
     });
 }
 
+void PanelPopSetting::OnCellLevelClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellThemeClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopTheme>(PanelLayer::PopUp);
+}
+
 void PanelPopSetting::RefreshSwitch() {
     const struct {
         CellSettingContent* cell;
@@ -239,6 +260,11 @@ void PanelPopSetting::RefreshSwitch() {
 // Stacks the shown rows under the header; the card grows with the developer tools.
 void PanelPopSetting::Layout() {
     const bool developer = GStaticDefine::DeveloperMode();
+    // With the developer tools their own two buttons stand in for these rows, so the tall card
+    // still fits the screen.
+    const bool entryRows = GameConfig::Settings().ShowAllEntries && !developer;
+    Show(CellLevel, entryRows);
+    Show(CellTheme, entryRows);
     float y = kCellsTop;
     for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind,
                                      CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout}) {
@@ -263,8 +289,10 @@ void PanelPopSetting::Layout() {
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
         // The card and the logo above it sit in the middle of the screen together.
-        PopRoot->SetAnchoredPosition(
-            {0, -(kLogoSize.y - kLogoOverlap) / 2 - (developer ? kDeveloperDrop : 0)});
+        // ... as far as the screen leaves room for (every row and the tools take it all).
+        const float spare = (Canvas::kReferenceSize.y - size.y - (kLogoSize.y - kLogoOverlap)) / 2;
+        const float drop = developer ? std::clamp(spare, 0.0f, kDeveloperDrop) : 0;
+        PopRoot->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2 - drop});
     }
     if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }
@@ -357,8 +385,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         std::string_view bg;
         bool arrow;
     } cells[] = {
-        {&panel.CellLevel, "CellLevel", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellTheme, "CellTheme", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellLevel, "CellLevel", SpriteNames::MenuIconLevel, SpriteNames::MenuIconBgOn, true},
+        {&panel.CellTheme, "CellTheme", SpriteNames::MenuIconTheme, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
         {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn,
@@ -422,6 +450,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatCheckLevel = CheatButton(*dev, "BtnCheatCheckLevel", "Check Levels", 5);
     panel.BtnCheatLastLevel = CheatButton(*dev, "BtnCheatLastLevel", "Level \u2212 1", 6);
     panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
+    panel.BtnCheatLevelSelect = CheatButton(*dev, "BtnCheatLevelSelect", "Level Select", 8);
+    panel.BtnCheatTheme = CheatButton(*dev, "BtnCheatTheme", "Themes", 9);
     TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});
