@@ -6,6 +6,7 @@
 # version of its unpacked source) changes, so a second run takes a second. A source is fetched
 # once; remove its folder under build/web-deps/src to fetch Debian's current one.
 #   scripts/web-deps.sh [--jobs N]
+#   scripts/web-deps.sh --sdl2-checks    keep the results of SDL2's configure checks (see below)
 set -euo pipefail
 SELF=$(realpath "$0")
 cd "$(dirname "$SELF")/.."
@@ -81,6 +82,7 @@ stamp_of() {
     local recipe
     recipe=$(declare -f "build_$2")
     if [ "$2" = openssl ]; then recipe+=$OPENSSL_LEFT_OUT; fi
+    if [ "$2" = sdl2 ] && [ -f "$SDL2_CHECKS" ]; then recipe+=$(cat "$SDL2_CHECKS"); fi
     echo "$version $(echo "$recipe" | sha1sum | cut -c1-12) $CFLAGS_WEB"
 }
 
@@ -97,10 +99,37 @@ emcmake_build() {
     cmake --install "$bdir" >"$LOGS/$name-install.log" 2>&1
 }
 
+# SDL's configure runs some 150 checks, each a compile and an emcc link: most of the libraries'
+# CPU time. Their results for this emscripten and SDL are kept in SDL2_CHECKS (written by
+# `web-deps.sh --sdl2-checks` after a configure without them) and used while its first line names
+# the emcc and SDL versions at hand; otherwise SDL configures from scratch.
+SDL2_CHECKS=$PWD/scripts/web-sdl2-checks.cmake
+sdl2_checks_key() {
+    echo "# emcc $(emcc --version | head -1 | grep -oE '[0-9]+\.[0-9]+\.[0-9]+' | tail -1), SDL $(awk '/^Version:/ {print $2; exit}' "$SRC/libsdl2"/*.dsc)"
+}
+write_sdl2_checks() {
+    local cache=$WORK/sdl2/CMakeCache.txt
+    [ -f "$cache" ] || { echo "web-deps: no configured SDL2 in $WORK/sdl2" >&2; exit 1; }
+    {
+        sdl2_checks_key
+        echo "# The results of SDL2's configure checks (scripts/web-deps.sh writes and reads this file)."
+        grep -E '^(HAVE_[A-Z0-9_]+|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=' "$cache" |
+            sed -E 's/^([A-Z0-9_]+):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+    } >"$SDL2_CHECKS"
+    echo "web-deps: wrote $SDL2_CHECKS"
+}
+
 # Of SDL's subsystems the game uses video, render, audio, events, timers, files and the locale.
 build_sdl2() {
-    emcmake_build sdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-        -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+    local checks=()
+    if [ -f "$SDL2_CHECKS" ] && [ "$(head -1 "$SDL2_CHECKS")" = "$(sdl2_checks_key)" ]; then
+        checks=(-C "$SDL2_CHECKS")
+    else
+        echo "web-deps: no SDL2 check results for this emcc and SDL ($(sdl2_checks_key | cut -c3-)): SDL2 runs every check"
+    fi
+    emcmake_build sdl2 "$1" "${checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+        -DSDL_POWER=OFF -DSDL_CCACHE=OFF
 }
 
 build_freetype() {
@@ -200,6 +229,10 @@ build() {
 
 if [ "${1:-}" = "--recipe" ]; then
     "build_$2" "$3"
+    exit
+fi
+if [ "${1:-}" = "--sdl2-checks" ]; then
+    write_sdl2_checks
     exit
 fi
 
