@@ -189,7 +189,9 @@ build_openssl() {
             no-autoload-config $OPENSSL_LEFT_OUT -DOPENSSL_NO_SECURE_MEMORY "$CFLAGS_WEB" \
             ${WEB_CC_CLANG:+$WEB_CC_FLAGS} CC="${WEB_CC_CLANG:-emcc}" AR=emar RANLIB=emranlib CROSS_COMPILE= \
             >"$LOGS/openssl-configure.log" 2>&1 &&
-        emmake make -j "$jobs" build_generated libcrypto.a >"$LOGS/openssl-build.log" 2>&1)
+        # The generated headers first: built beside the compiles, a compile can read one half written.
+        emmake make -j "$jobs" build_generated >"$LOGS/openssl-build.log" 2>&1 &&
+        emmake make -j "$jobs" libcrypto.a >>"$LOGS/openssl-build.log" 2>&1)
     cp "$bdir/libcrypto.a" "$PREFIX/lib/"
     mkdir -p "$PREFIX/include/openssl"
     cp "$bdir"/include/openssl/*.h "$PREFIX/include/openssl/"
