@@ -261,6 +261,7 @@ int RunFlasko(int argc, char** argv) {
         app.Pause();
     } catch (const std::exception& e) {
         NetworkSettings::Shutdown();
+        AnalyticsStandIns::Shutdown();
         script.reset();
         bot.reset();
         app.Shutdown();
@@ -273,6 +274,7 @@ int RunFlasko(int argc, char** argv) {
     if (bot && bot->Failed() && code == 0) code = 1;
     if (failures > 0 && code == 0) code = 1;
     NetworkSettings::Shutdown();  // requests in flight never hold the exit up for more than a second
+    AnalyticsStandIns::Shutdown();
     script.reset();
     bot.reset();
     app.Shutdown();

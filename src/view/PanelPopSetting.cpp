@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
@@ -16,6 +17,7 @@
 #include "profile/GLanguageKey.h"
 #include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
+#include "profile/LanguageManager.h"
 #include "profile/LaunchManager.h"
 #include "profile/PlatformUtil.h"
 #include "profile/SoundManager.h"
@@ -24,7 +26,9 @@
 #include "view/BtnSwitch.h"
 #include "view/CellSettingContent.h"
 #include "view/PanelPopAbout.h"
+#include "view/PanelPopFeedback.h"
 #include "view/PanelPopLevel.h"
+#include "view/PanelPopRate.h"
 #include "view/PanelPopTheme.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
@@ -42,8 +46,14 @@ constexpr float kCellsTop = kTitleBand + 28;
 constexpr Vec2 kContinueSize{520, 150};
 constexpr float kVersionHeight = 40;
 constexpr float kCardFoot = 48;  // the card's rim below its paper
+// Rows closed up when every entry is shown: the icon's round background still fits.
+constexpr float kCompactCellHeight = 122;
+constexpr float kCompactCellGap = 12;
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
+// The card's height without its rows: the header, continue, the version and the foot.
+constexpr float kCardFixedHeight =
+    kCellsTop - kCellGap + 22 + kContinueSize.y + 10 + kVersionHeight + kCardFoot;
 constexpr Vec2 kCheatButtonSize{380, 60};
 constexpr float kCheatGap = 6;
 // The tall developer card sits a little low so the logo clears the level title.
@@ -122,14 +132,18 @@ void PanelPopSetting::OnPopOpen() {
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
     if (CellColorBlind) CellColorBlind->Btn->AddClickListener([this] { OnCellColorBlindClick(); });
 
-    // The level select and the skins where every entry is offered (shown by Layout).
+    // The level select, the skins, feedback, rating and sharing where every entry is offered
+    // (Layout shows them).
     const bool allEntries = GameConfig::Settings().ShowAllEntries;
     if (allEntries) {
         if (CellLevel) CellLevel->Btn->AddClickListener([this] { OnCellLevelClick(); });
         if (CellTheme) CellTheme->Btn->AddClickListener([this] { OnCellThemeClick(); });
+        if (CellFeedBack) CellFeedBack->Btn->AddClickListener([this] { OnCellFeedBackClick(); });
+        if (CellRate) CellRate->Btn->AddClickListener([this] { OnCellRateClick(); });
+        if (CellShareApp) CellShareApp->Btn->AddClickListener([this] { OnCellShareAppClick(); });
     }
     // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell : {CellFeedBack, CellRate, CellTransfer, CellShareApp})
+    for (CellSettingContent* cell : {CellTransfer})
         Show(cell, false);
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
@@ -154,6 +168,9 @@ void PanelPopSetting::OnPopOpen() {
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
     if (CellLevel) SetText(CellLevel->TextTitle, GLanguageKey::common_level);
     if (CellTheme) SetText(CellTheme->TextTitle, GLanguageKey::common_theme);
+    if (CellFeedBack) SetText(CellFeedBack->TextTitle, GLanguageKey::feedback_title);
+    if (CellRate) SetText(CellRate->TextTitle, GLanguageKey::common_rate_us);
+    if (CellShareApp) SetText(CellShareApp->TextTitle, GLanguageKey::common_share);
     if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
     if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
     if (CellColorBlind) SetText(CellColorBlind->TextTitle, GLanguageKey::setting_color_blind);
@@ -229,6 +246,24 @@ void PanelPopSetting::OnCellAboutClick() {
     });
 }
 
+void PanelPopSetting::OnCellFeedBackClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopFeedback>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellRateClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopRate>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellShareAppClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    // The invitation and where to find the game.
+    PlatformUtil::ShareGame(
+        std::string(LanguageManager::Instance().GetText(GLanguageKey::setting_share_content)) + "\n" +
+        GameConfig::URL_Store());
+}
+
 void PanelPopSetting::OnCellLevelClick() {
     SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
     PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
@@ -260,18 +295,29 @@ void PanelPopSetting::RefreshSwitch() {
 // Stacks the shown rows under the header; the card grows with the developer tools.
 void PanelPopSetting::Layout() {
     const bool developer = GStaticDefine::DeveloperMode();
-    // With the developer tools their own two buttons stand in for these rows, so the tall card
-    // still fits the screen.
+    // With the developer tools their own two buttons stand in for the level and theme rows, and
+    // the player's feedback, rating and sharing rows step aside, so the tall card still fits the
+    // screen.
     const bool entryRows = GameConfig::Settings().ShowAllEntries && !developer;
-    Show(CellLevel, entryRows);
-    Show(CellTheme, entryRows);
-    float y = kCellsTop;
+    for (CellSettingContent* cell : {CellLevel, CellTheme, CellFeedBack, CellRate, CellShareApp})
+        Show(cell, entryRows);
+    std::vector<CellSettingContent*> rows;
     for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind,
-                                     CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout}) {
-        if (!cell || !cell->GetNode()->ActiveSelf()) continue;
+                                     CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout})
+        if (cell && cell->GetNode()->ActiveSelf()) rows.push_back(cell);
+    // Every entry makes more rows than the screen holds at their full height: they close up.
+    const auto count = static_cast<float>(rows.size());
+    const bool compact = kCardFixedHeight + count * (CellSettingContent::CellSize.y + kCellGap) >
+                         Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap);
+    const float height = compact ? kCompactCellHeight : CellSettingContent::CellSize.y;
+    const float gap = compact ? kCompactCellGap : kCellGap;
+    float y = kCellsTop;
+    for (CellSettingContent* cell : rows) {
+        cell->GetNode()->SetSizeDelta({CellSettingContent::CellSize.x, height});
         PlaceTop(*cell->GetNode(), y);
-        y += CellSettingContent::CellSize.y + kCellGap;
+        y += height + gap;
     }
+    y += kCellGap - gap;
     y += 22 - kCellGap;
     if (BtnContinue) PlaceTop(*BtnContinue->GetNode(), y);
     y += kContinueSize.y + 10;
@@ -392,9 +438,9 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn,
          false},
         {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellRate, "CellRate", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellShareApp, "CellShareApp", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconFeedback, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellRate, "CellRate", SpriteNames::IconRate, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellShareApp, "CellShareApp", SpriteNames::IconShare, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellAbout, "CellAbout", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
     };
     for (const auto& c : cells) {

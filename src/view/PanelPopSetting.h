@@ -1,11 +1,11 @@
 #pragma once
 // The settings dialog of the game screen: sound and vibration switches, the about page, continue,
 // the version, and (once the developer code has been entered on the about page) the developer
-// tools. It closes itself when a level starts. The level select and the theme screen have rows
-// shown only with every entry offered (GameConfigSettings::ShowAllEntries), and buttons among the
-// developer tools, which take the rows' place in developer mode; the rows of features
-// this build does not offer (transfer, feedback, rating, sharing, removing ads) exist but stay
-// hidden.
+// tools. It closes itself when a level starts. The level select, the theme screen, feedback,
+// rating and sharing have rows shown only with every entry offered
+// (GameConfigSettings::ShowAllEntries), and the level select and theme screen buttons among the
+// developer tools, which take those rows' place in developer mode; the rows of features this build
+// does not offer (transfer, removing ads) exist but stay hidden.
 #include <string>
 
 #include "control/GameEvents.h"
@@ -66,6 +66,11 @@ public:
     // Every colour's symbol on the board's layers and streams, or none.
     void OnCellColorBlindClick();
     void OnCellAboutClick();
+    // The feedback form and the rate dialog over this one; the share text through the native
+    // plugin.
+    void OnCellFeedBackClick();
+    void OnCellRateClick();
+    void OnCellShareAppClick();
     // The level select and the theme screen, over this dialog.
     void OnCellLevelClick();
     void OnCellThemeClick();

@@ -10,6 +10,7 @@
 #include "view/BoardTemplates.h"
 #include "view/CellLevel.h"
 #include "view/CellTheme.h"
+#include "view/InfoDialogTemplates.h"
 #include "view/PanelGame.h"
 #include "view/PanelPopAbout.h"
 #include "view/PanelPopExtraTube.h"
@@ -69,6 +70,7 @@ void ScreenTemplates::Register() {
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
     RegisterToast();
+    InfoDialogTemplates::Register();
 }
 
 void ScreenTemplates::RegisterRewardDialogs() {

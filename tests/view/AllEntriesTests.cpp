@@ -100,8 +100,8 @@ TEST_F(AllEntriesTest, OnTheEntriesShowAndOpenTheirScreens) {
     EXPECT_EQ(settings->CellLevel->TextTitle->GetText(), "Level");
     EXPECT_EQ(settings->CellTheme->TextTitle->GetText(), "Themes");
     // The rows stack under the header without overlapping, and the card still fits the screen.
-    EXPECT_LT(settings->CellTheme->GetNode()->WorldBounds().y + CellSettingContent::CellSize.y,
-              settings->CellLevel->GetNode()->WorldBounds().y + 1);
+    const Rect theme = settings->CellTheme->GetNode()->WorldBounds();
+    EXPECT_LT(theme.y + theme.h, settings->CellLevel->GetNode()->WorldBounds().y + 1);
     EXPECT_LE(settings->ImgGameLogo->WorldBounds().y + settings->ImgGameLogo->WorldBounds().h, 960);
     Tap(settings->CellLevel.Get());
     Settle();
