@@ -1,7 +1,7 @@
 // The page's requests over the browser's fetch against a real flasko-server on loopback over
-// HTTPS: a feedback sent from the page is refused while the browser does not trust the server's
-// certificate, arrives (cross-origin preflight and all) once chromium accepts that certificate
-// alone, and fails again, the game playing on, once the server is gone.
+// HTTPS: a player's feedback, filled in on the game's form by taps and keys, fails while the
+// browser does not trust the server's certificate, arrives (cross-origin preflight and all) once
+// chromium accepts that certificate alone, and fails again, the form kept, once the server is gone.
 // Needs the page served (FLASKO_WEB_URL) and the server binary (FLASKO_SERVER); scripts/web-test.sh
 // gives both.
 //   node --test tests/web/
@@ -13,7 +13,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { spawn, execFileSync } = require('node:child_process');
-const { launch, phonePage, waitForBoard, until } = require('./browser');
+const { launch, phonePage, waitForBoard, node, sleep, until } = require('./browser');
 
 const URL_ = process.env.FLASKO_WEB_URL || 'http://127.0.0.1:8080/';
 const SERVER = process.env.FLASKO_SERVER || '';
@@ -51,14 +51,66 @@ function spkiHash(pemFile) {
   return crypto.createHash('sha256').update(der).digest('base64');
 }
 
-// Opens the page pointed at the server, sends a feedback with this text and gives its outcome.
+// The node once it has stopped moving (pop-ins and slides over) between two looks.
+async function settled(page, name, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    const r = await node(page, name);
+    if (r && last && r.x === last.x && r.y === last.y && r.w === last.w && r.h === last.h) return r;
+    if (Date.now() > end) throw new Error(`${name} did not come to rest on screen`);
+    last = r;
+    await sleep(150);
+  }
+}
+
+async function tap(page, name) {
+  const r = await settled(page, name);
+  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+}
+
+// Taps the field, types once it has taken the tap (as a player types once the caret shows) and
+// waits for the keys to reach it.
+async function type(page, field, text) {
+  await tap(page, field);
+  for (const end = Date.now() + 10000; !(await node(page, field)).focused;) {
+    assert.ok(Date.now() < end, `${field} did not take the tap`);
+    await sleep(50);
+  }
+  await page.keyboard.type(text);
+  for (const end = Date.now() + 10000; (await node(page, field)).text !== text;) {
+    assert.ok(Date.now() < end, `${field} shows "${(await node(page, field)).text}", not what was typed`);
+    await sleep(50);
+  }
+}
+
+const EMAIL = 'player@example.org';
+const THANKS = 'Thanks for your feedback!';
+const FAILED = "Couldn't send your feedback. Check your connection and try again.";
+
+// The toast's text once it says how the sending went.
+async function toast(page) {
+  const end = Date.now() + 60000;
+  for (;;) {
+    const r = await node(page, 'TextToast');
+    if (r && (r.text === THANKS || r.text === FAILED)) return r.text;
+    if (Date.now() > end) throw new Error(`no word on the feedback: ${JSON.stringify(r)}`);
+    await sleep(100);
+  }
+}
+
+// Opens the page pointed at the server, fills in the feedback form as a player does (four stars
+// from the settings' rate row, a reason, a text) and sends it; the toast's text.
 async function sendFeedback(browser, root, text) {
   const page = await phonePage(browser, console.log);
-  await page.goto(`${URL_}?server=${encodeURIComponent(root)}`, { waitUntil: 'domcontentloaded' });
+  await page.goto(`${URL_}?level=12&server=${encodeURIComponent(root)}`, { waitUntil: 'domcontentloaded' });
   await waitForBoard(page);
-  await page.evaluate((t) => Module.flaskoSendFeedback(t), text);
-  const s = await until(page, 'the feedback\'s reply', (x) => x.feedback === 'sent' || x.feedback === 'failed', 60000);
-  return { page, outcome: s.feedback };
+  await until(page, 'the board', (x) => x.playable);
+  for (const name of ['BtnOption', 'CellRate', 'BtnStar4', 'BtnSubmit', 'CellFeedback0']) await tap(page, name);
+  await type(page, 'InputContent', text);
+  await type(page, 'InputEmail', EMAIL);
+  await tap(page, 'BtnSubmit');
+  return { page, outcome: await toast(page) };
 }
 
 const stored = (data) => execFileSync(SERVER, ['feedback', 'list', '--data', data], { encoding: 'utf8' });
@@ -75,7 +127,7 @@ test('a feedback from the page reaches the server over HTTPS', { timeout: 240000
     const untrusted = await launch();
     try {
       const { outcome } = await sendFeedback(untrusted.browser, root, 'untrusted');
-      assert.equal(outcome, 'failed', 'a certificate the browser does not trust was accepted');
+      assert.equal(outcome, FAILED, 'a certificate the browser does not trust was accepted');
     } finally {
       await untrusted.close();
     }
@@ -83,22 +135,24 @@ test('a feedback from the page reaches the server over HTTPS', { timeout: 240000
 
     const trusted = await launch([trust]);
     try {
-      const text = `From the page ${crypto.randomUUID()}`;
-      const { page, outcome } = await sendFeedback(trusted.browser, root, text);
-      assert.equal(outcome, 'sent', `the feedback was not sent; server log:\n${server.log()}`);
+      const text = `From the page ${crypto.randomUUID().replace(/-/g, '')}`;
+      const { outcome } = await sendFeedback(trusted.browser, root, text);
+      assert.equal(outcome, THANKS, `the feedback was not sent; server log:\n${server.log()}`);
       const lines = stored(data).trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
       assert.equal(lines.length, 1, `the server holds ${lines.length} feedbacks`);
-      assert.ok(JSON.stringify(lines[0]).includes(text), `the stored feedback lacks the text: ${lines[0]}`);
+      const body = JSON.stringify(lines[0]);
+      for (const part of [text, EMAIL, 'Levels are too hard', '\\"lv\\":12']) {
+        assert.ok(body.includes(part), `the stored feedback lacks ${part}: ${body}`);
+      }
       // The browser asked first whether the game's headers may cross origins.
       assert.match(server.log(), /OPTIONS \/api\/v2\/feedbackinsert 20\d/);
       assert.match(server.log(), /POST \/api\/v2\/feedbackinsert 200/);
 
-      // No server: the request fails as on the desktop, and the game plays on.
+      // No server: the sending fails as on the desktop, and the form keeps what was typed.
       await server.stop();
-      await page.evaluate(() => Module.flaskoSendFeedback('after the server stopped'));
-      const after = await until(page, 'the reply with no server', (x) => x.feedback === 'failed' || x.feedback === 'sent', 60000);
-      assert.equal(after.feedback, 'failed');
-      await until(page, 'the board to take a move', (x) => x.playable);
+      const { page: again, outcome: unsent } = await sendFeedback(trusted.browser, root, 'after the server stopped');
+      assert.equal(unsent, FAILED);
+      assert.equal((await node(again, 'InputContent')).text, 'after the server stopped');
     } finally {
       await trusted.close();
     }

@@ -29,6 +29,7 @@
 #include "engine/web/WebFrameLoop.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "profile/GameConfig.h"
 #include "profile/LanguageManager.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
@@ -108,6 +109,10 @@ int RunPage(int argc, char** argv) {
         o.serverCa)
         return Fail("the page takes only the options log, lang, level and server");
     CommandLine::SetOptions(o);
+    // As the desktop build, the page shows every entry point: the level select, the skins, the hint.
+    GameConfigSettings entries = GameConfig::Settings();
+    entries.ShowAllEntries = true;
+    GameConfig::ApplySettings(entries);
     Resources::SetRoot(kDataFolder);
     ProfileFolder::SetOverride(kProfileFolder);
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);

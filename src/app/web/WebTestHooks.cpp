@@ -1,7 +1,7 @@
 // What the page's tests and benchmark read from the game (page.js wraps them as Module.flasko*):
-// where a named node is on the canvas, and the state of the level in play. They only read, but for
-// a feedback sent as the game's own request (the game has no feedback form yet); every tap the
-// tests make goes through the browser's touch and mouse events like a player's.
+// where a named node is on the canvas and what text it shows, and the state of the level in play.
+// They only read; every tap and key the tests send goes through the browser's touch, mouse and
+// keyboard events like a player's.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -9,19 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/NetWorkParam.h"
-#include "account/NetworkUtil.h"
 #include "control/BoardDump.h"
 #include "control/GameManager.h"
 #include "core/AutoSolveAI.h"
 #include "engine/App.h"
 #include "engine/Canvas.h"
 #include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
-#include "engine/MainThreadQueue.h"
 #include "engine/Node.h"
 #include "engine/PanelManager.h"
-#include "profile/GameConfig.h"
+#include "engine/Text.h"
 #include "profile/StatusManager.h"
 #include "view/PanelGame.h"
 
@@ -43,12 +41,6 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The last feedback's outcome: "" before any, then "sending", "sent" or "failed".
-std::string& FeedbackOutcome() {
-    static std::string outcome;
-    return outcome;
-}
-
 const char* Keep(std::string text) {
     static std::string kept;
     kept = std::move(text);
@@ -66,15 +58,26 @@ using flasko::PanelGame;
 using flasko::PanelManager;
 using flasko::StatusManager;
 
-// The node's screen rectangle in canvas pixels (origin top-left, y down): {"x","y","w","h"};
-// null when no active node has that name.
+// The node's screen rectangle in canvas pixels (origin top-left, y down), the text it shows (an
+// input field's or a text's, else "") and whether it is a focused input field:
+// {"x","y","w","h","text","focused"}; null when no active node has that name.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_node(const char* name) {
     flasko::Node* node = flasko::FindActive(Canvas::Instance().Root(), name ? name : "");
     if (!node) return "null";
     const flasko::Rect r = node->WorldBounds();
     const flasko::Vec2 a = Canvas::Instance().CanvasToScreen({r.x, r.y + r.h});
     const flasko::Vec2 b = Canvas::Instance().CanvasToScreen({r.x + r.w, r.y});
-    return flasko::Keep(nlohmann::json{{"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y}}.dump());
+    std::string text;
+    bool focused = false;
+    if (const auto* field = node->GetComponent<flasko::InputField>()) {
+        text = field->GetText();
+        focused = field->IsFocused();
+    } else if (const auto* label = node->GetComponent<flasko::Text>()) {
+        text = label->GetText();
+    }
+    return flasko::Keep(nlohmann::json{
+        {"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y}, {"text", text}, {"focused", focused}}
+                            .dump());
 }
 
 // The level in play: its number, the coins, whether the app is paused, whether the board takes a
@@ -83,8 +86,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_node(const char* name) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_state() {
     nlohmann::json state{{"level", StatusManager::NowLevelIndex() + 1},
                          {"coins", StatusManager::Coin()},
-                         {"paused", flasko::App::Instance().IsPaused()},
-                         {"feedback", flasko::FeedbackOutcome()}};
+                         {"paused", flasko::App::Instance().IsPaused()}};
     const GameManager* game = GameManager::Instance();
     const PanelGame* screen = PanelManager::Instance().Find<PanelGame>();
     const bool ready = game && screen && screen->BoardReady();
@@ -118,21 +120,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_state() {
     }
     state["solution"] = solution;
     return flasko::Keep(state.dump());
-}
-
-// Sends a feedback with this text to the configured feedback host, signed as the game signs it;
-// the reply is taken on the main thread, as the game takes its replies, into the state's
-// "feedback".
-extern "C" EMSCRIPTEN_KEEPALIVE void flasko_web_send_feedback(const char* text) {
-    using flasko::NetworkUtil;
-    flasko::FeedbackOutcome() = "sending";
-    const std::string body = flasko::NetWorkParam::FeedBackParam(
-        "", text ? text : "", {"Other"}, {{"lv", StatusManager::NowLevelIndex() + 1}});
-    NetworkUtil::SendPostRequest<NetworkUtil::ResponseData>(
-        flasko::GameConfig::FEEDBACK_URL(), flasko::RequestParam(body),
-        [](std::optional<NetworkUtil::ResponseData> reply) {
-            const bool sent = reply && reply->ret == 200;
-            flasko::MainThreadQueue::Instance().Post(
-                [sent] { flasko::FeedbackOutcome() = sent ? "sent" : "failed"; });
-        });
 }

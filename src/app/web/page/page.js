@@ -7,8 +7,7 @@
 //  - the CJK font, fetched when the game asks for it (Chinese and Japanese);
 //  - developer options from the address (?log=off&lang=de&level=3&server=https://...) as the
 //    game's command line;
-//  - what tests read: Module.flaskoState(), Module.flaskoNode(name), Module.flaskoBoardShownAt, and
-//    Module.flaskoSendFeedback(text), whose outcome the state reports.
+//  - what tests read: Module.flaskoState(), Module.flaskoNode(name), Module.flaskoBoardShownAt.
 
 var flaskoPage = (function () {
   var canvas = document.getElementById('canvas');
@@ -221,15 +220,10 @@ Module['flaskoNode'] = function (name) {
   // Canvas pixels to CSS pixels of the page.
   var box = flaskoPage.canvas.getBoundingClientRect();
   var sx = box.width / flaskoPage.canvas.width, sy = box.height / flaskoPage.canvas.height;
-  return { x: box.left + rect.x * sx, y: box.top + rect.y * sy, w: rect.w * sx, h: rect.h * sy };
+  return { x: box.left + rect.x * sx, y: box.top + rect.y * sy, w: rect.w * sx, h: rect.h * sy, text: rect.text,
+    focused: rect.focused };
 };
 Module['flaskoFetchFont'] = flaskoPage.fetchFont;
-Module['flaskoSendFeedback'] = function (text) {
-  var bytes = lengthBytesUTF8(text) + 1, ptr = _malloc(bytes);
-  stringToUTF8(text, ptr, bytes);
-  Module['_flasko_web_send_feedback'](ptr);
-  _free(ptr);
-};
 Module['flaskoSaving'] = flaskoPage.saving;
 Module['flaskoSaves'] = flaskoPage.saves;
 window.Module = Module;
