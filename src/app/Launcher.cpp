@@ -31,6 +31,7 @@
 #include "engine/WindowPlacement.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "platform/signin/SignInStandIns.h"
 #include "profile/GameConfig.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
@@ -124,6 +125,7 @@ int RunFlasko(int argc, char** argv) {
     // The desktop build shows every entry point: the level select, the skins and the hint.
     GameConfigSettings entries = GameConfig::Settings();
     entries.ShowAllEntries = true;
+    entries.ShowAppleSignIn = true;
     GameConfig::ApplySettings(entries);
     if (o.dataDir) ProfileFolder::SetOverride(*o.dataDir);
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);
@@ -182,6 +184,7 @@ int RunFlasko(int argc, char** argv) {
     // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
+    SignInStandIns::Install(ProfileFolder::Path());
     if (o.demo) {
         // The engine and widget demonstration: the managers, then the demo screen instead of the game.
         try {

@@ -4,6 +4,12 @@
 #include <exception>
 #include <vector>
 
+#include "account/AccountSprites.h"
+#include "account/PanelPopMigration.h"
+#include "account/SyncDataManager.h"
+#include "account/SyncProcessManager.h"
+#include "analytics/AnalyticManager.h"
+#include "analytics/GAnalyticKey.h"
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/Button.h"
@@ -49,6 +55,8 @@ constexpr float kCardFoot = 48;  // the card's rim below its paper
 // Rows closed up when every entry is shown: the icon's round background still fits.
 constexpr float kCompactCellHeight = 122;
 constexpr float kCompactCellGap = 12;
+constexpr float kMinCellHeight = 110;
+constexpr float kMinCellGap = 6;
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
 // The card's height without its rows: the header, continue, the version and the foot.
@@ -132,8 +140,8 @@ void PanelPopSetting::OnPopOpen() {
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
     if (CellColorBlind) CellColorBlind->Btn->AddClickListener([this] { OnCellColorBlindClick(); });
 
-    // The level select, the skins, feedback, rating and sharing where every entry is offered
-    // (Layout shows them).
+    // The level select, the skins (shown by Layout), cloud save, feedback, rating and sharing
+    // where every entry is offered.
     const bool allEntries = GameConfig::Settings().ShowAllEntries;
     if (allEntries) {
         if (CellLevel) CellLevel->Btn->AddClickListener([this] { OnCellLevelClick(); });
@@ -142,9 +150,12 @@ void PanelPopSetting::OnPopOpen() {
         if (CellRate) CellRate->Btn->AddClickListener([this] { OnCellRateClick(); });
         if (CellShareApp) CellShareApp->Btn->AddClickListener([this] { OnCellShareAppClick(); });
     }
-    // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell : {CellTransfer})
-        Show(cell, false);
+    Show(CellTransfer, allEntries);
+    if (CellTransfer && allEntries) {
+        CellTransfer->Btn->AddClickListener([this] { OnCellTransferClick(); });
+        SetText(CellTransfer->TextTitle, GLanguageKey::sync_data_migration);
+    }
+    // The feature this build does not offer has no tap binding.
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
     const std::pair<BtnCommon*, std::function<void()>> cheats[] = {
@@ -264,6 +275,16 @@ void PanelPopSetting::OnCellShareAppClick() {
         GameConfig::URL_Store());
 }
 
+void PanelPopSetting::OnCellTransferClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    AnalyticManager::Instance().LogEvent(GAnalyticKey::data_transfer_click);
+    if (SyncDataManager::GetCurLoginedAccountType() == SyncDataManager::AccountType::None) {
+        PanelManager::Instance().Open<PanelPopMigration>(PanelLayer::PopUp);
+    } else {
+        SyncProcessManager::Instance().ShowDataSyncDialog();
+    }
+}
+
 void PanelPopSetting::OnCellLevelClick() {
     SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
     PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
@@ -309,8 +330,14 @@ void PanelPopSetting::Layout() {
     const auto count = static_cast<float>(rows.size());
     const bool compact = kCardFixedHeight + count * (CellSettingContent::CellSize.y + kCellGap) >
                          Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap);
-    const float height = compact ? kCompactCellHeight : CellSettingContent::CellSize.y;
-    const float gap = compact ? kCompactCellGap : kCellGap;
+    // Closed up as far as the screen needs: the gaps narrow first, the rows keep room for the
+    // icon's round background (the last row's gap belongs to the fixed part).
+    const float pitch =
+        (Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap) - kCardFixedHeight - kCellGap) / count;
+    const float compactGap = std::clamp(pitch - kMinCellHeight, kMinCellGap, kCompactCellGap);
+    const float height =
+        compact ? std::min(kCompactCellHeight, pitch - compactGap) : CellSettingContent::CellSize.y;
+    const float gap = compact ? compactGap : kCellGap;
     float y = kCellsTop;
     for (CellSettingContent* cell : rows) {
         cell->GetNode()->SetSizeDelta({CellSettingContent::CellSize.x, height});
@@ -437,7 +464,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
         {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn,
          false},
-        {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellTransfer, "CellTransfer", AccountSprites::MenuIconCloud, SpriteNames::MenuIconBgAbout,
+         true},
         {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconFeedback, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellRate, "CellRate", SpriteNames::IconRate, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellShareApp, "CellShareApp", SpriteNames::IconShare, SpriteNames::MenuIconBgAbout, true},

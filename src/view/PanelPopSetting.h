@@ -1,11 +1,11 @@
 #pragma once
 // The settings dialog of the game screen: sound and vibration switches, the about page, continue,
 // the version, and (once the developer code has been entered on the about page) the developer
-// tools. It closes itself when a level starts. The level select, the theme screen, feedback,
-// rating and sharing have rows shown only with every entry offered
+// tools. It closes itself when a level starts. The level select, the theme screen, cloud save,
+// feedback, rating and sharing have rows shown only with every entry offered
 // (GameConfigSettings::ShowAllEntries), and the level select and theme screen buttons among the
-// developer tools, which take those rows' place in developer mode; the rows of features this build
-// does not offer (transfer, removing ads) exist but stay hidden.
+// developer tools, which take those rows' place in developer mode; the row of a feature this build
+// does not offer (removing ads) exists but stays hidden.
 #include <string>
 
 #include "control/GameEvents.h"
@@ -71,6 +71,8 @@ public:
     void OnCellFeedBackClick();
     void OnCellRateClick();
     void OnCellShareAppClick();
+    // Cloud save: the sign-in choice, or the fetch when signed in already.
+    void OnCellTransferClick();
     // The level select and the theme screen, over this dialog.
     void OnCellLevelClick();
     void OnCellThemeClick();

@@ -1,5 +1,6 @@
 #include "view/ScreenTemplates.h"
 
+#include "account/AccountTemplates.h"
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
 #include "profile/CoinItem.h"
@@ -69,6 +70,7 @@ void ScreenTemplates::Register() {
     loader.Register(std::string(SpecialCellLevel::TemplateName), &SpecialCellLevel::BuildTemplate);
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
+    AccountTemplates::Register();
     RegisterToast();
     InfoDialogTemplates::Register();
 }

@@ -230,4 +230,35 @@ TEST_F(ScriptRun, TypesIntoTheFocusedFieldAndChecksWhatNodesShow) {
     EXPECT_EQ(app.ExitCode(), 1);
 }
 
+// A field tapped, then typed into; a node that shows later is waited for, one that never does
+// fails the run once its time is up.
+TEST_F(ScriptRun, TypesIntoTheFocusedFieldAndWaitsForNodesToShow) {
+    Node* fieldNode = CanvasRoot().AddChild("InputEmail");
+    fieldNode->SetSizeDelta({600, 100});
+    fieldNode->AddComponent<Image>();
+    auto* field = fieldNode->AddComponent<InputField>();
+    field->SetTextComponent(fieldNode->AddChild("Text")->AddComponent<Text>());
+    Node* later = CanvasRoot().AddChild("Later");
+    later->SetActive(false);
+
+    const auto parsed = ParseScript(
+        "tap InputEmail\nwait 0.1\ntype  me@example.com two words  \n"
+        "wait-for Later 5\nwait-for Never 0.3\nquit\n");
+    ASSERT_TRUE(parsed.Ok()) << parsed.errors.front();
+    EXPECT_EQ(parsed.actions[2].text, "me@example.com two words");
+    ScriptRunner runner(parsed.actions);
+    runner.Attach(app);
+    Steps(8);
+    EXPECT_EQ(field->GetText(), "me@example.com two words");
+    EXPECT_FALSE(app.QuitRequested()) << "still waiting for Later";
+    later->SetActive(true);
+    Steps(10);
+    EXPECT_TRUE(app.QuitRequested());
+    EXPECT_EQ(runner.ErrorCount(), 1) << "Never did not show";
+    EXPECT_EQ(ParseScript("type\nwait-for\nwait-for A soon\n").errors,
+              (std::vector<std::string>{"line 1: expected 'type TEXT'",
+                                        "line 2: expected 'wait-for NODE [SECONDS]'",
+                                        "line 3: wait-for needs a number of seconds, not 'soon'"}));
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // Every JSON the game reads from outside: the depth-limited parse itself, the remote config, the
-// push messages (a server's page or a profile's inbox), the attribution file and the packaged
-// pour angles.
+// push messages (a server's page or a profile's inbox), the attribution file, the packaged pour
+// angles, and the cloud profile and the player's properties.
 #include "FuzzSupport.h"
+#include "account/SyncDataInfo.h"
+#include "account/UserInfoManager.h"
 #include "core/PackagedDataError.h"
 #include "engine/JsonInput.h"
 #include "engine/Log.h"
@@ -17,6 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fuzz::Text(data, size);
     const auto json = ParseJsonInput(text);
     if (!json.is_discarded()) fuzz::Require(ParseJsonInput(json.dump()) == json, "parsed JSON reads back");
+    SyncDataInfo cloud;
+    if (SyncDataInfo::FromJson(text, cloud) == SyncDataInfo::ReadResult::Ok) {
+        SyncDataInfo again;
+        fuzz::Require(
+            SyncDataInfo::FromJson(cloud.ToJson(), again) == SyncDataInfo::ReadResult::Ok && again == cloud,
+            "a cloud copy that was taken writes and reads back the same");
+    }
+    fuzz::Require(
+        UserInfoData::FromJson(UserInfoData::FromJson(text).ToJson()) == UserInfoData::FromJson(text),
+        "the player's properties write and read back the same");
     FirebaseStandIn::ParseRemoteConfig(text);
     FirebaseStandIn::ParseMessages(text, "fuzz");
     AdjustStandIn::ParseAttribution(text);

@@ -17,6 +17,7 @@
 #include "profile/GameConfig.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
+#include "support/GameLanguages.h"
 #include "support/LayoutCheck.h"
 #include "view/CellFeedback.h"
 #include "view/CellSettingContent.h"
@@ -29,13 +30,6 @@
 
 namespace flasko::test {
 namespace {
-
-const std::pair<SystemLanguage, const char*> kLanguages[] = {
-    {SystemLanguage::English, "en"},    {SystemLanguage::ChineseSimplified, "cn"},
-    {SystemLanguage::Portuguese, "pt"}, {SystemLanguage::French, "fr"},
-    {SystemLanguage::German, "de"},     {SystemLanguage::Spanish, "sp"},
-    {SystemLanguage::Russian, "ru"},    {SystemLanguage::Japanese, "jp"},
-};
 
 std::vector<std::string> RegisteredDialogs() {
     ScreenTemplates::Register();
@@ -53,10 +47,6 @@ protected:
     void TearDown() override {
         UseLanguage(SystemLanguage::English, false);
         GameBootFixture::TearDown();
-    }
-    static void UseLanguage(SystemLanguage language, bool test = true) {
-        LanguageManager::Instance().SetTestConfig(test, language);
-        LanguageManager::Instance().Init();
     }
     static Node& Layer(PanelLayer layer) { return PanelManager::Instance().LayerRoot(layer); }
     // The game screen with what lies over it outside the dialogs: the coin counter and the toast.
@@ -78,7 +68,7 @@ class DialogLayout : public LayoutTest, public ::testing::WithParamInterface<std
 TEST_P(DialogLayout, EveryTextFitsInEveryLanguage) {
     const std::string& name = GetParam();
     PlayLevel(999);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         SCOPED_TRACE(code);
         UseLanguage(language);
         Panel* panel = PanelManager::Instance().Open(name, PanelLayer::PopUp);
@@ -103,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Registered, DialogLayout, ::testing::ValuesIn(Registere
 // The game screen: the first level's caption (the hand over the second tube), the second level's
 // caption over the targets, and a four-digit level number with the whole bottom bar.
 TEST_F(LayoutTest, TheGameScreenFitsInEveryLanguage) {
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         testLanguage = language;
         for (int level : {0, 1, 999}) {
             PlayLevel(level);
@@ -152,7 +142,7 @@ TEST_F(LayoutTest, EveryBoardKeepsClearOfTheScreensEdges) {
 // subtitle), with a long text typed and an address in its field.
 TEST_F(LayoutTest, TheFeedbackFormsRefusalsFitInEveryLanguage) {
     PlayLevel(5);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         UseLanguage(language);
         auto* form = PanelManager::Instance().Open<PanelPopFeedback>(PanelLayer::PopUp);
         ASSERT_NE(form, nullptr);
@@ -190,7 +180,7 @@ TEST_F(LayoutTest, TheSettingsWithEveryEntryFitInEveryLanguage) {
     all.ShowAllEntries = true;
     GameConfig::ApplySettings(all);
     PlayLevel(5);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         UseLanguage(language);
         auto* settings = PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp);
         ASSERT_NE(settings, nullptr);
@@ -205,7 +195,7 @@ TEST_F(LayoutTest, TheSettingsWithEveryEntryFitInEveryLanguage) {
 // The toast with the longest of its messages.
 TEST_F(LayoutTest, TheToastFitsInEveryLanguage) {
     PlayLevel(5);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         UseLanguage(language);
         for (std::string_view key : {GLanguageKey::toast_no_undo_step, GLanguageKey::toast_feedback_fail,
                                      GLanguageKey::toast_no_coin, GLanguageKey::toast_level_page_unlock}) {
