@@ -251,8 +251,9 @@ chain_ssl=$!
 failed=0
 wait $chain_sdl || failed=1
 wait $chain_ft || failed=1
-if [ $failed -eq 0 ]; then build libsdl2-ttf sdl2_ttf || failed=1; fi
-build nlohmann-json3-dev nlohmann || failed=1
+# In subshells of their own, so that each counts only its own CPU seconds.
+if [ $failed -eq 0 ]; then (build libsdl2-ttf sdl2_ttf) || failed=1; fi
+(build nlohmann-json3-dev nlohmann) || failed=1
 wait $chain_sqlite || failed=1
 wait $chain_ssl || failed=1
 [ $failed -eq 0 ] || exit 1
