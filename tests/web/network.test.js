@@ -145,7 +145,7 @@ test('a feedback from the page reaches the server over HTTPS', { timeout: 240000
         assert.ok(body.includes(part), `the stored feedback lacks ${part}: ${body}`);
       }
       // The browser asked first whether the game's headers may cross origins.
-      assert.match(server.log(), /OPTIONS \/api\/v2\/feedbackinsert 20\d/);
+      assert.match(server.log(), /OPTIONS \/api\/v2\/feedbackinsert 204/);
       assert.match(server.log(), /POST \/api\/v2\/feedbackinsert 200/);
 
       // No server: the sending fails as on the desktop, and the form keeps what was typed.
