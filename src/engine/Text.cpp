@@ -156,7 +156,8 @@ Rect Text::MeasuredRect() const {
 void Text::Draw(RenderContext& context) {
     if (_text.empty()) return;
     const Rect rect = GetNode()->LocalRect();
-    const float ppu = context.PixelsPerUnit();
+    // Rasterised at this scale, which a size animation makes coarser than the node's own.
+    const float ppu = context.TextPixelsPerUnit(_fontSize);
     if (ppu <= 0) return;
     const int px = std::max(1, static_cast<int>(std::lround(FittedFontSize() * ppu)));
     const int wrap = _wrap ? std::max(1, static_cast<int>(std::lround(rect.w * kWidthSlack * ppu))) : 0;

@@ -8,6 +8,7 @@
 #include "account/PanelPopMigration.h"
 #include "account/SyncDataManager.h"
 #include "account/SyncProcessManager.h"
+#include "ads/AdManager.h"
 #include "analytics/AnalyticManager.h"
 #include "analytics/GAnalyticKey.h"
 #include "control/GameManager.h"
@@ -31,6 +32,7 @@
 #include "view/BtnCommon.h"
 #include "view/BtnSwitch.h"
 #include "view/CellSettingContent.h"
+#include "view/PanelBase.h"
 #include "view/PanelPopAbout.h"
 #include "view/PanelPopFeedback.h"
 #include "view/PanelPopLevel.h"
@@ -62,13 +64,12 @@ constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
 // The card's height without its rows: the header, continue, the version and the foot.
 constexpr float kCardFixedHeight =
     kCellsTop - kCellGap + 22 + kContinueSize.y + 10 + kVersionHeight + kCardFoot;
-constexpr Vec2 kCheatButtonSize{380, 60};
+// Three to a row: with every tool the card still fits above the banner's band.
+constexpr Vec2 kCheatButtonSize{256, 60};
 constexpr float kCheatGap = 6;
-// The tall developer card sits a little low so the logo clears the level title.
-constexpr float kDeveloperDrop = 40;
-constexpr int kCheatColumns = 2;
-constexpr float kCheatTitleHeight = 44;
-constexpr float kCheatResultHeight = 44;
+constexpr int kCheatColumns = 3;
+constexpr float kCheatTitleHeight = 40;
+constexpr float kCheatResultHeight = 40;
 constexpr size_t kCheckLevelsListed = 4;  // one line; the log has them all
 
 constexpr Color kIconOn = Color::White();
@@ -111,7 +112,7 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     const int column = index % kCheatColumns, row = index / kCheatColumns;
     node->SetAnchors({0.5f, 1}, {0.5f, 1});
     node->SetPivot({0.5f, 1});
-    node->SetAnchoredPosition({(column - 0.5f) * (kCheatButtonSize.x + kCheatGap),
+    node->SetAnchoredPosition({(column - (kCheatColumns - 1) / 2.0f) * (kCheatButtonSize.x + kCheatGap),
                                -(kCheatTitleHeight + row * (kCheatButtonSize.y + kCheatGap))});
     if (TextBase* t = button->TextTitle()) {
         t->SetText(title);
@@ -120,10 +121,11 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     return button;
 }
 
-constexpr int kCheatButtonCount = 10;
-constexpr float kCheatGroupHeight = kCheatTitleHeight +
-                                    (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
-                                    kCheatResultHeight;
+constexpr int kCheatButtonCount = 12;
+constexpr float kCheatGroupHeight =
+    kCheatTitleHeight +
+    ((kCheatButtonCount + kCheatColumns - 1) / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
+    kCheatResultHeight;
 
 }  // namespace
 
@@ -169,11 +171,18 @@ void PanelPopSetting::OnPopOpen() {
         {BtnCheatNextLevel, [this] { CheatJumpLevel(+1); }},
         {BtnCheatLevelSelect, [this] { OnCellLevelClick(); }},
         {BtnCheatTheme, [this] { OnCellThemeClick(); }},
+        {BtnCheatMrec, [this] { CheatMrec(); }},
+        {BtnCheatAdDebugger, [this] { CheatAdDebugger(); }},
     };
     for (const auto& [button, action] : cheats) {
         if (button) button->AddClickListener(action);
     }
     if (TextCheatResult) TextCheatResult->SetText("");
+    // The developer's MREC lies over the menu's tools; it goes when the menu comes back.
+    if (GStaticDefine::DeveloperMode() && AdManager::Instance().MrecShowing()) {
+        AdManager::Instance().HideMrec();
+        if (TextCheatResult) TextCheatResult->SetText("MREC hidden");
+    }
 
     SetTitleKey(GLanguageKey::common_menu);
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
@@ -328,12 +337,13 @@ void PanelPopSetting::Layout() {
         if (cell && cell->GetNode()->ActiveSelf()) rows.push_back(cell);
     // Every entry makes more rows than the screen holds at their full height: they close up.
     const auto count = static_cast<float>(rows.size());
-    const bool compact = kCardFixedHeight + count * (CellSettingContent::CellSize.y + kCellGap) >
-                         Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap);
+    // The developer card also holds the tools and stands above the banner's band.
+    const float fixed = kCardFixedHeight + (developer ? 8 + kCheatGroupHeight + PanelBase::BannerHeight : 0);
+    const float room = Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap) - fixed;
+    const bool compact = count * (CellSettingContent::CellSize.y + kCellGap) > room;
     // Closed up as far as the screen needs: the gaps narrow first, the rows keep room for the
     // icon's round background (the last row's gap belongs to the fixed part).
-    const float pitch =
-        (Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap) - kCardFixedHeight - kCellGap) / count;
+    const float pitch = (room - kCellGap) / count;
     const float compactGap = std::clamp(pitch - kMinCellHeight, kMinCellGap, kCompactCellGap);
     const float height =
         compact ? std::min(kCompactCellHeight, pitch - compactGap) : CellSettingContent::CellSize.y;
@@ -361,11 +371,11 @@ void PanelPopSetting::Layout() {
     const Vec2 size{kCardWidth, std::max(_popBgHight, y + kCardFoot)};
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
-        // The card and the logo above it sit in the middle of the screen together.
-        // ... as far as the screen leaves room for (every row and the tools take it all).
-        const float spare = (Canvas::kReferenceSize.y - size.y - (kLogoSize.y - kLogoOverlap)) / 2;
-        const float drop = developer ? std::clamp(spare, 0.0f, kDeveloperDrop) : 0;
-        PopRoot->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2 - drop});
+        // The card and the logo above it sit in the middle of the screen together; the tall
+        // developer card in the middle of what the banner's band leaves, so the banner never
+        // covers its last row of tools.
+        const float middle = developer ? PanelBase::BannerHeight / 2 : 0;
+        PopRoot->SetAnchoredPosition({0, middle - (kLogoSize.y - kLogoOverlap) / 2});
     }
     if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }
@@ -394,6 +404,21 @@ void PanelPopSetting::CheatAddCoin() {
     CoinManager::Instance().AddCoin(CheatCoins, CoinPath::none, false, nullptr, false, CoinGetPath::none);
     if (TextCheatResult)
         TextCheatResult->SetText(Format("+{0} coins: {1} in all", CheatCoins, StatusManager::Coin()));
+}
+
+void PanelPopSetting::CheatMrec() {
+    AdManager& ads = AdManager::Instance();
+    if (StatusManager::HighestLevelIndex() <= 2 || !ads.MrecLoaded()) {
+        if (TextCheatResult) TextCheatResult->SetText("No MREC to show (loaded ones show from level 4 on)");
+        return;
+    }
+    if (!CloseDialog(false)) return;
+    ads.ShowMrec();
+}
+
+void PanelPopSetting::CheatAdDebugger() {
+    AdManager::Instance().ShowMediationDebugger();
+    if (TextCheatResult) TextCheatResult->SetText("The ad units are in the log");
 }
 
 void PanelPopSetting::CheatCheckLevel() {
@@ -526,6 +551,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
     panel.BtnCheatLevelSelect = CheatButton(*dev, "BtnCheatLevelSelect", "Level Select", 8);
     panel.BtnCheatTheme = CheatButton(*dev, "BtnCheatTheme", "Themes", 9);
+    panel.BtnCheatMrec = CheatButton(*dev, "BtnCheatMrec", "MREC", 10);
+    panel.BtnCheatAdDebugger = CheatButton(*dev, "BtnCheatAdDebugger", "Ad Debugger", 11);
     TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});

@@ -58,6 +58,8 @@ public:
     Part<BtnCommon> BtnCheatNextLevel{this};
     Part<BtnCommon> BtnCheatLevelSelect{this};
     Part<BtnCommon> BtnCheatTheme{this};
+    Part<BtnCommon> BtnCheatMrec{this};
+    Part<BtnCommon> BtnCheatAdDebugger{this};
     Part<TextBase> TextCheatResult{this};
 
     // --- rows ---
@@ -92,6 +94,10 @@ public:
     void CheatCheckLevel();
     // Plays the level `delta` away from the current one, fresh.
     void CheatJumpLevel(int delta);
+    // Shows the MREC over the game (closing the dialog) until the menu opens again.
+    void CheatMrec();
+    // The ad SDK's mediation debugger (the desktop plugin logs its ad units).
+    void CheatAdDebugger();
 
     static void BuildTemplate(Node& root, PanelPopSetting& panel);
 

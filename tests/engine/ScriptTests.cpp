@@ -16,8 +16,9 @@ using namespace flasko;
 namespace {
 
 TEST(CommandLineParse, ReadsEveryOption) {
-    const auto r = CommandLine::Parse({"--headless", "--data-dir", "/tmp/p", "--script", "a.txt",
-                                       "--screenshot", "out.png", "--fast", "--lang", "zh-Hans", "--demo"});
+    const auto r =
+        CommandLine::Parse({"--headless", "--data-dir", "/tmp/p", "--script", "a.txt", "--screenshot",
+                            "out.png", "--fast", "--lang", "zh-Hans", "--demo", "--ads", "off"});
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.fast);
@@ -26,7 +27,9 @@ TEST(CommandLineParse, ReadsEveryOption) {
     EXPECT_EQ(r.options.screenshot, std::filesystem::path("out.png"));
     EXPECT_EQ(r.options.language, "zh-Hans");
     EXPECT_TRUE(r.options.demo);
+    EXPECT_EQ(r.options.ads, std::optional<bool>(false));
     EXPECT_FALSE(r.options.help);
+    EXPECT_FALSE(CommandLine::Parse({}).options.ads) << "unset: the environment decides";
 }
 
 struct BadLine {
@@ -46,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLine{{"--windowed"}, "unknown option '--windowed'"},
                       BadLine{{"--script"}, "--script needs a script file"},
                       BadLine{{"--data-dir", ""}, "--data-dir needs a folder"},
+                      BadLine{{"--ads", "no"}, "--ads: 'no' is neither on nor off"},
                       BadLine{{"--lang", "en;rm"},
                               "--lang: 'en;rm' is not a language or locale (de, pt_BR, zh-TW)"}));
 
