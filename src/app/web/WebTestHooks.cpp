@@ -20,6 +20,7 @@
 #include "engine/Node.h"
 #include "engine/PanelManager.h"
 #include "engine/Text.h"
+#include "engine/web/WebFrameLoop.h"
 #include "profile/StatusManager.h"
 #include "view/PanelGame.h"
 
@@ -37,7 +38,7 @@ Node* FindActive(Node& n, const std::string& name) {
     return found;
 }
 
-bool Contains(const std::vector<int>& list, int value) {
+bool Listed(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -80,13 +81,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_node(const char* name) {
                             .dump());
 }
 
-// The level in play: its number, the coins, whether the app is paused, whether the board takes a
-// move now ("playable"), the
-// tubes in motion, the board line and the solver's moves from here (what the bot would tap).
+// The level in play: its number, the coins, whether the app is paused, the page's steps so far,
+// whether the board takes a move now ("playable"), the tubes in motion, the board line and the
+// solver's moves from here (what the bot would tap).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_state() {
     nlohmann::json state{{"level", StatusManager::NowLevelIndex() + 1},
                          {"coins", StatusManager::Coin()},
-                         {"paused", flasko::App::Instance().IsPaused()}};
+                         {"paused", flasko::App::Instance().IsPaused()},
+                         {"steps", flasko::WebFrameLoop::Steps()}};
     const GameManager* game = GameManager::Instance();
     const PanelGame* screen = PanelManager::Instance().Find<PanelGame>();
     const bool ready = game && screen && screen->BoardReady();
@@ -100,7 +102,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* flasko_web_state() {
     if (game) {
         for (const auto* list : {&game->OperationLockList(), &game->PullingInTubeList()}) {
             for (int i : *list) {
-                if (!flasko::Contains(busy, i)) busy.push_back(i);
+                if (!flasko::Listed(busy, i)) busy.push_back(i);
             }
         }
     }
