@@ -33,5 +33,5 @@ node bench/web_startup.js "$url" "$runs"
 echo "web in Chinese (the CJK font fetched on demand):"
 node bench/web_startup.js "${url}?lang=zh" 1 | grep -E "download|first visit"
 echo "desktop ($flasko):"
-bash bench/startup_to_board.sh "$flasko" "$runs"
+bash bench/startup_to_board.sh "$(dirname "$flasko")" "$runs"
 node bench/web_fidelity.js "$url" "$flasko" build/web-fidelity
