@@ -40,6 +40,17 @@ std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const in
     return AxisQuad{SDL_FRect{minX, minY, maxX - minX, maxY - minY}, v[0].color};
 }
 
+std::optional<SDL_Rect> OneToOneRect(const SDL_FRect& quad, int textureWidth, int textureHeight) {
+    if (!(std::fabs(quad.w - static_cast<float>(textureWidth)) < 1) ||
+        !(std::fabs(quad.h - static_cast<float>(textureHeight)) < 1))
+        return std::nullopt;
+    const auto start = [](float from, float size, int pixels) {
+        return static_cast<int>(std::floor(from + (size - static_cast<float>(pixels)) * 0.5f + 0.5f));
+    };
+    return SDL_Rect{start(quad.x, quad.w, textureWidth), start(quad.y, quad.h, textureHeight), textureWidth,
+                    textureHeight};
+}
+
 std::optional<TurnedQuad> AsTurnedQuad(std::span<const Vertex> v, std::span<const int> indices) {
     if (v.size() != 4 || indices.size() != 6) return std::nullopt;
     const Vertex *topLeft = nullptr, *topRight = nullptr, *bottomLeft = nullptr, *bottomRight = nullptr;

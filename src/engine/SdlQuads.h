@@ -18,6 +18,12 @@ struct AxisQuad {
 };
 std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const int> indices, bool textured);
 
+// Where a quad within a pixel of its texture's size is copied 1:1: the texture's size, centred on
+// the quad and snapped to whole pixels. A sprite is rasterised at its rounded size, and a copy
+// stretched by that last fraction would take its pixels from wherever a clip cuts it. Nullopt for
+// a quad a pixel or more off (a sprite rasterised coarsely while it scales).
+std::optional<SDL_Rect> OneToOneRect(const SDL_FRect& quad, int textureWidth, int textureHeight);
+
 // The whole texture on a parallelogram in one colour: a sprite turned, mirrored or sheared.
 struct TurnedQuad {
     Vec2 origin, across, down;  // the texture's top-left corner, and its top and left edges

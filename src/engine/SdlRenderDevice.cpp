@@ -331,12 +331,10 @@ bool SdlRenderDevice::SavePng(const std::filesystem::path& path) {
 bool SdlRenderDevice::ClipChangesPixels(const Texture* texture, std::span<const Vertex> vertices,
                                         std::span<const int> indices) const {
     // A stretched copy in software is sampled from where the clip cuts it; everything else SDL
-    // draws here gives the same pixels clipped or not.
+    // draws here (a 1:1 copy included) gives the same pixels clipped or not.
     if (!_software || !texture) return false;
     const auto quad = AsAxisQuad(vertices, indices, true);
-    if (!quad) return false;
-    return static_cast<int>(quad->rect.w) != texture->Width() ||
-           static_cast<int>(quad->rect.h) != texture->Height();
+    return quad && !OneToOneRect(quad->rect, texture->Width(), texture->Height());
 }
 
 void SdlRenderDevice::DrawBlended(bool blend) {
@@ -358,7 +356,12 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
             sdlTexture->Blend(alpha < 255 || !sdlTexture->Opaque());
             SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
             SDL_SetTextureAlphaMod(handle, alpha);
-            SDL_RenderCopyF(_renderer, handle, nullptr, &quad->rect);
+            // SDL would truncate the float place and size, stretching the copy by a pixel.
+            if (const auto exact = OneToOneRect(quad->rect, sdlTexture->Width(), sdlTexture->Height())) {
+                SDL_RenderCopy(_renderer, handle, nullptr, &*exact);
+            } else {
+                SDL_RenderCopyF(_renderer, handle, nullptr, &quad->rect);
+            }
             SDL_SetTextureColorMod(handle, 255, 255, 255);
             SDL_SetTextureAlphaMod(handle, 255);
         } else {

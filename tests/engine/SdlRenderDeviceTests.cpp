@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -466,5 +467,49 @@ TEST_F(SdlRenderDeviceTest, UprightQuadsMatchTheTrianglePath) {
         for (int y = 42; y < 78; y += 3)
             for (int x = 62; x < 138; x += 3)
                 ExpectColorNear(quad.At(x, y), triangles.At(x, y), 3.0f / 255, "pixel inside the quad");
+    }
+}
+
+// A sprite is rasterised at its rounded size and placed at fractions of a pixel. Within a pixel of
+// its texture's size it is copied 1:1, so a partial frame's clip cut through it leaves the pixels
+// inside the clip as the whole draw made them; well off that size it is stretched and may not be cut.
+TEST_F(SdlRenderDeviceTest, SpritesNearTheirRasterSizeAreCopiedOneToOneWhateverTheClip) {
+    const Texture* tube = device->Sprite("test_tube", 38, 86);
+    ASSERT_TRUE(tube);
+    struct Case {
+        Vec2 centre, size;
+        bool clipChangesPixels;
+    } cases[] = {
+        {{70.3f, 60.6f}, {38.4f, 85.6f}, false},
+        {{101.5f, 59.5f}, {37.5f, 86.5f}, false},
+        {{130.9f, 61.2f}, {38.0f, 86.0f}, false},
+        {{100.0f, 60.0f}, {47.0f, 100.0f}, true},  // coarse raster while it scales
+    };
+    const RectI clip{0, 58, 111, 40};  // cuts every case across and the first ones down the side
+    for (const Case& c : cases) {
+        const Vec2 h = c.size * 0.5f;
+        const std::array<Vertex, 4> v{Vertex{{c.centre.x - h.x, c.centre.y - h.y}, Color::White(), {0, 0}},
+                                      Vertex{{c.centre.x + h.x, c.centre.y - h.y}, Color::White(), {1, 0}},
+                                      Vertex{{c.centre.x + h.x, c.centre.y + h.y}, Color::White(), {1, 1}},
+                                      Vertex{{c.centre.x - h.x, c.centre.y + h.y}, Color::White(), {0, 1}}};
+        const std::array<int, 6> idx{0, 1, 2, 0, 2, 3};
+        EXPECT_EQ(device->ClipChangesPixels(tube, v, idx), c.clipChangesPixels) << c.centre.x;
+        if (c.clipChangesPixels) continue;
+        device->BeginFrame(kBlue);
+        device->DrawGeometry(tube, v, idx);
+        device->EndFrame();
+        const FrameImage whole = Frame();
+        device->BeginFrame(kBlue);
+        device->SetClip(clip);
+        device->DrawGeometry(tube, v, idx);
+        device->EndFrame();
+        const FrameImage cut = Frame();
+        int differing = 0;
+        for (int y = clip.y; y < clip.y + clip.h; ++y)
+            for (int x = clip.x; x < clip.x + clip.w; ++x) {
+                const size_t at = (static_cast<size_t>(y) * whole.width + x) * 4;
+                differing += std::memcmp(&whole.rgba[at], &cut.rgba[at], 4) != 0;
+            }
+        EXPECT_EQ(differing, 0) << "pixels inside the clip, sprite at x " << c.centre.x;
     }
 }
