@@ -13,7 +13,7 @@ namespace {
 
 constexpr Color kTransparentColor{0, 0, 0, 0.6f};  // the lock's darkening
 
-Image* AddImage(Node& parent, const char* name, Vec2 size, Vec2 position, std::string sprite = {}) {
+Image* AddThemeImage(Node& parent, const char* name, Vec2 size, Vec2 position, std::string sprite = {}) {
     Node* n = parent.AddChild(name);
     n->SetSizeDelta(size);
     n->SetAnchoredPosition(position);
@@ -86,21 +86,21 @@ void CellTheme::BuildTemplate(Node& root) {
     skin->SetStretch();
     cell->SkinContent = skin;
     for (int i = 0; i < 3; ++i) {
-        cell->ImgTubes.push_back(AddImage(*skin,
-                                          i == 0   ? "ImgTube0"
-                                          : i == 1 ? "ImgTube1"
-                                                   : "ImgTube2",
-                                          {80, 230}, {(i - 1) * 82.0f, 0})
+        cell->ImgTubes.push_back(AddThemeImage(*skin,
+                                               i == 0   ? "ImgTube0"
+                                               : i == 1 ? "ImgTube1"
+                                                        : "ImgTube2",
+                                               {80, 230}, {(i - 1) * 82.0f, 0})
                                      ->GetNode());
     }
-    cell->ImgSkinBg = AddImage(*skin, "ImgSkinBg", {240, 300}, {0, 0});
+    cell->ImgSkinBg = AddThemeImage(*skin, "ImgSkinBg", {240, 300}, {0, 0});
     cell->ImgSkinBg->SetPreserveAspect(false);
-    cell->ImgPlug = AddImage(*skin, "ImgPlug", {150, 150}, {0, 0});
+    cell->ImgPlug = AddThemeImage(*skin, "ImgPlug", {150, 150}, {0, 0});
 
     Node* coins = root.AddChild("CoinContent");
     coins->SetStretch();
     cell->CoinContent = coins;
-    AddImage(*coins, "ImgCoin", {190, 190}, {0, 30}, std::string(SpriteNames::Coin));
+    AddThemeImage(*coins, "ImgCoin", {190, 190}, {0, 30}, std::string(SpriteNames::Coin));
     Node* amount = coins->AddChild("TextCoin");
     amount->SetSizeDelta({280, 90});
     amount->SetAnchoredPosition({0, -120});
@@ -117,10 +117,10 @@ void CellTheme::BuildTemplate(Node& root) {
     lock->SetStretch();
     cell->ImgLock = lock->AddComponent<Image>();
     cell->ImgLock->SetColor(kTransparentColor);
-    AddImage(*lock, "ImgLockIcon", {110, 110}, {0, 0}, std::string(SpriteNames::Lock));
+    AddThemeImage(*lock, "ImgLockIcon", {110, 110}, {0, 0}, std::string(SpriteNames::Lock));
 
     cell->ImgSelect =
-        AddImage(root, "ImgSelect", {90, 90}, {110, -140}, std::string(SpriteNames::MarkYes))->GetNode();
+        AddThemeImage(root, "ImgSelect", {90, 90}, {110, -140}, std::string(SpriteNames::MarkYes))->GetNode();
 
     Node* level = root.AddChild("TextLevel");
     level->SetSizeDelta({260, 70});

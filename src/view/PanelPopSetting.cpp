@@ -33,13 +33,13 @@ namespace flasko {
 
 namespace {
 
-constexpr float kCardWidth = 900;
+constexpr float kSettingCardWidth = 900;
 constexpr float kCellGap = 16;
-constexpr float kTitleBand = 150;  // the common card's title band
-constexpr float kCellsTop = kTitleBand + 28;
+constexpr float kSettingTitleBand = 150;  // the common card's title band
+constexpr float kCellsTop = kSettingTitleBand + 28;
 constexpr Vec2 kContinueSize{520, 150};
 constexpr float kVersionHeight = 40;
-constexpr float kCardFoot = 48;  // the card's rim below its paper
+constexpr float kSettingCardFoot = 48;  // the card's rim below its paper
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
 constexpr Vec2 kCheatButtonSize{380, 72};
@@ -63,7 +63,7 @@ void Show(CellSettingContent* cell, bool show) {
     if (cell) cell->GetNode()->SetActive(show);
 }
 
-Node* PlaceTop(Node& node, float top) {
+Node* PlaceCellTop(Node& node, float top) {
     node.SetAnchors({0.5f, 1}, {0.5f, 1});
     node.SetPivot({0.5f, 1});
     node.SetAnchoredPosition({0, -top});
@@ -243,23 +243,23 @@ void PanelPopSetting::Layout() {
     for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind,
                                      CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout}) {
         if (!cell || !cell->GetNode()->ActiveSelf()) continue;
-        PlaceTop(*cell->GetNode(), y);
+        PlaceCellTop(*cell->GetNode(), y);
         y += CellSettingContent::CellSize.y + kCellGap;
     }
     y += 22 - kCellGap;
-    if (BtnContinue) PlaceTop(*BtnContinue->GetNode(), y);
+    if (BtnContinue) PlaceCellTop(*BtnContinue->GetNode(), y);
     y += kContinueSize.y + 10;
-    if (TextVersionCode) PlaceTop(*TextVersionCode->GetNode(), y);
+    if (TextVersionCode) PlaceCellTop(*TextVersionCode->GetNode(), y);
     y += kVersionHeight;
     if (DeveloperGroup) {
         DeveloperGroup->SetActive(developer);
         if (developer) {
             y += 8;
-            PlaceTop(*DeveloperGroup, y);
+            PlaceCellTop(*DeveloperGroup, y);
             y += kCheatGroupHeight;
         }
     }
-    const Vec2 size{kCardWidth, std::max(_popBgHight, y + kCardFoot)};
+    const Vec2 size{kSettingCardWidth, std::max(_popBgHight, y + kSettingCardFoot)};
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
         // The card and the logo above it sit in the middle of the screen together.
@@ -328,7 +328,7 @@ void PanelPopSetting::CheatJumpLevel(int delta) {
 // --- template ---
 
 void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
-    BuildFrame(root, panel, {.size = {kCardWidth, _popBgHight}});
+    BuildFrame(root, panel, {.size = {kSettingCardWidth, _popBgHight}});
     Node& card = *panel.Content;
 
     // The logo stands on the card; a tap on it closes the dialog like the close button.
@@ -393,12 +393,12 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     Node* removeAd = card.AddChild("BtnRemovedAd");
     removeAd->SetSizeDelta({130, 130});
     removeAd->SetAnchors({0, 1}, {0, 1});
-    removeAd->SetAnchoredPosition({100, -kTitleBand / 2});
+    removeAd->SetAnchoredPosition({100, -kSettingTitleBand / 2});
     removeAd->AddComponent<Button>();
     panel.BtnRemovedAd = removeAd;
 
     Node* dev = card.AddChild("DeveloperGroup");
-    dev->SetSizeDelta({kCardWidth - 100, kCheatGroupHeight});
+    dev->SetSizeDelta({kSettingCardWidth - 100, kCheatGroupHeight});
     panel.DeveloperGroup = dev;
     // "Developer" between two rules.
     for (float side : {-1.0f, 1.0f}) {
@@ -422,7 +422,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatCheckLevel = CheatButton(*dev, "BtnCheatCheckLevel", "Check Levels", 5);
     panel.BtnCheatLastLevel = CheatButton(*dev, "BtnCheatLastLevel", "Level \u2212 1", 6);
     panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
-    TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight}, 30);
+    TextBase* result = QuietText(*dev, "TextCheatResult", {kSettingCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});
     result->SetWrap(true);
