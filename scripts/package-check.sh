@@ -44,13 +44,17 @@ server="$(dirname "$installed")/flasko-server"
 if [ -e "$OLDPWD/server" ]; then
   "$server" --help >/dev/null || { echo "package-check: the installed server does not start"; exit 1; }
 fi
-picture() {  # binary, name: the complete screen of level 5 in game time
-  "$1" --headless --fast --log off --data-dir "$work/profile-$2" --level 5 \
-    --script "$OLDPWD/tests/scripts/complete_screen.txt" >/dev/null
-  mv complete_landed.png "$2.png"
-  rm -f complete_flying.png
+repo=$OLDPWD
+picture() {  # binary, name: the complete screen of level 5 in game time, taken in a folder of its own
+  mkdir -p "$work/run-$2"
+  (cd "$work/run-$2" && "$1" --headless --fast --log off --data-dir "$work/profile-$2" --level 5 \
+    --script "$repo/tests/scripts/complete_screen.txt" >/dev/null)
+  mv "$work/run-$2/complete_landed.png" "$2.png"
 }
-picture "$built" build
+# Side by side: each picture is half a minute of single-threaded rendering.
+picture "$built" build &
+build_picture=$!
 picture "$installed" installed
+wait "$build_picture"
 cmp -s build.png installed.png || { echo "package-check: the installed game draws differently from the build tree"; exit 1; }
 echo "package-check: $deb installs, runs as $installed and draws as the build tree does"
