@@ -26,7 +26,7 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 
 # Desktop engine files that a file under src/engine/web takes the place of in the page.
-set(FLASKO_WEB_REPLACES engine/WallClockDelay.cpp)
+set(FLASKO_WEB_REPLACES engine/WallClockDelay.cpp platform/StandInWorker.cpp)
 
 # What the web build's libc++ lacks (src/engine/web/libcxx), ahead of the standard headers.
 include_directories(BEFORE ${PROJECT_SOURCE_DIR}/src/engine/web/libcxx)

@@ -6,14 +6,40 @@
 
 namespace flasko {
 
+FirebaseHandler::~FirebaseHandler() {
+    if (!FirebaseHelper::HasInstance()) return;
+    auto& helper = FirebaseHelper::Instance();
+    helper.FirebaseInitSuccessEvent.Remove(_initRelay);
+    helper.RemoteConfigFetchSuccessEvent.Remove(_fetchRelay);
+    helper.MessageReceivedSuccessEvent.Remove(_messageRelay);
+}
+
 void FirebaseHandler::InitSDK() {
     auto& helper = FirebaseHelper::Instance();
-    if (!_relaying) {
-        _relaying = true;
-        helper.FirebaseInitSuccessEvent.Add(
-            [] { FirebaseHandler::Instance().FirebaseInitSuccessCallBack.Invoke(); });
+    if (!_initRelay) {
+        _initRelay = helper.FirebaseInitSuccessEvent.Add([this] { FirebaseInitSuccessCallBack.Invoke(); });
+        _fetchRelay =
+            helper.RemoteConfigFetchSuccessEvent.Add([this] { RemoteConfigFetchSuccessCallBack.Invoke(); });
+        _messageRelay = helper.MessageReceivedSuccessEvent.Add(
+            [this](const std::string& sender, const FirebaseMessage& message) {
+                MessageReceiveSuccessCallBack.Invoke(sender, message);
+            });
     }
     helper.InitSDK();
+}
+
+void FirebaseHandler::InitRemoteConfig() {
+    FirebaseSdk::TextPairs defaults;
+    for (const auto& [key, value] : FirebaseConfig::RemoteConfigDefaultDic()) {
+        // Firebase holds a float default as the double it widens to.
+        const auto* f = std::get_if<float>(&value);
+        defaults.emplace_back(std::string(key), f ? ToText(static_cast<double>(*f)) : ToText(value));
+    }
+    FirebaseHelper::Instance().InitRemoteConfig(defaults);
+}
+
+void FirebaseHandler::InitMessage(bool havePermission) {
+    FirebaseHelper::Instance().InitMessage(havePermission);
 }
 
 void FirebaseHandler::LogEvent(std::string_view name, const AnalyticParams* params) {

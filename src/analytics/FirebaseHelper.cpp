@@ -4,39 +4,63 @@
 
 namespace flasko {
 
+namespace {
+
+constexpr std::string_view kTag = "FirebaseDebug";
+
+}  // namespace
+
+FirebaseHelper::~FirebaseHelper() {
+    SetSdk(nullptr);  // first, so no answer arrives into a half-destroyed helper
+}
+
+void FirebaseHelper::SetSdk(std::unique_ptr<FirebaseSdk> sdk) {
+    std::unique_ptr<FirebaseSdk> old;
+    {
+        std::lock_guard lock(_sdkMutex);
+        old = std::move(_sdk);
+    }
+    old.reset();  // waits for an answer being delivered, outside the lock that answer may take
+    std::lock_guard lock(_sdkMutex);
+    _sdk = std::move(sdk);
+}
+
+FirebaseSdk* FirebaseHelper::Sdk() const {
+    std::lock_guard lock(_sdkMutex);
+    return _sdk.get();
+}
+
 void FirebaseHelper::InitSDK() {
-    if (!_sdk) {
+    FirebaseSdk* sdk = Sdk();
+    if (!sdk) {
         OnDependencyStatus(FirebaseDependencyStatus::UnavailableMissing);
         return;
     }
-    // Through the singleton, not `this`: the answer may come later, from another thread.
-    _sdk->CheckAndFixDependencies(
-        [](FirebaseDependencyStatus status) { FirebaseHelper::Instance().OnDependencyStatus(status); });
+    sdk->CheckAndFixDependencies([this](FirebaseDependencyStatus status) { OnDependencyStatus(status); });
 }
 
 void FirebaseHelper::OnDependencyStatus(FirebaseDependencyStatus status) {
-    if (status != FirebaseDependencyStatus::Available || !_sdk) {
-        BrioLog::Log(*this, "FirebaseDebug", "Could not resolve all Firebase dependencies: {0}",
-                     EnumName(status));
+    FirebaseSdk* sdk = Sdk();
+    if (status != FirebaseDependencyStatus::Available || !sdk) {
+        BrioLog::Log(*this, kTag, "Could not resolve all Firebase dependencies: {0}", EnumName(status));
         return;
     }
     FirebaseInitSuccessEvent.Invoke();
     _isInit = true;
-    _sdk->GetAnalyticsInstanceId(
-        [](const std::optional<std::string>& id) { FirebaseHelper::Instance().OnInstanceId(id); });
-    BrioLog::Log(*this, "FirebaseDebug", "SDK Init Succeed");
+    sdk->GetAnalyticsInstanceId([this](const std::optional<std::string>& id) { OnInstanceId(id); });
+    BrioLog::Log(*this, kTag, "SDK Init Succeed");
 }
 
 void FirebaseHelper::OnInstanceId(const std::optional<std::string>& id) {
     if (!id) {
-        BrioLog::Log(*this, "FirebaseDebug", "UserPseudoId Get Faild");
+        BrioLog::Log(*this, kTag, "UserPseudoId Get Faild");
         return;
     }
     {
         std::lock_guard lock(_idMutex);
         _userPseudoId = *id;
     }
-    BrioLog::Log(*this, "FirebaseDebug", "UserPseudoId:{0}", *id);
+    BrioLog::Log(*this, kTag, "UserPseudoId:{0}", *id);
 }
 
 std::optional<std::string> FirebaseHelper::UserPseudoId() const {
@@ -45,17 +69,18 @@ std::optional<std::string> FirebaseHelper::UserPseudoId() const {
 }
 
 void FirebaseHelper::LogEvent(std::string_view name, const AnalyticParams* params) {
-    if (!_isInit || !_sdk) {
-        BrioLog::Log(*this, "FirebaseDebug", "Log Event Failed, SDK is not Init. Event Name:{0}", name);
+    FirebaseSdk* sdk = Sdk();
+    if (!_isInit || !sdk) {
+        BrioLog::Log(*this, kTag, "Log Event Failed, SDK is not Init. Event Name:{0}", name);
         return;
     }
     if (name.empty()) return;  // Firebase refuses unnamed events
     if (!params) {
-        _sdk->LogEvent(name);
+        sdk->LogEvent(name);
         return;
     }
     const auto parameters = ToParameters(*params);
-    _sdk->LogEvent(name, parameters);
+    sdk->LogEvent(name, parameters);
 }
 
 std::vector<FirebaseParameter> FirebaseHelper::ToParameters(const AnalyticParams& params) {
@@ -76,10 +101,64 @@ std::vector<FirebaseParameter> FirebaseHelper::ToParameters(const AnalyticParams
     return list;
 }
 
+void FirebaseHelper::InitRemoteConfig(const FirebaseSdk::TextPairs& defaults) {
+    FirebaseSdk* sdk = Sdk();
+    if (!sdk) return;
+    sdk->SetRemoteConfigDefaults(defaults);
+    sdk->FetchRemoteConfig(0, [this](const RemoteConfigFetchResult& result) { FetchComplete(result); });
+    BrioLog::Log(*this, kTag, "Remote Config Set");
+}
+
+void FirebaseHelper::FetchComplete(const RemoteConfigFetchResult& result) {
+    switch (result.outcome) {
+        case FirebaseTaskOutcome::Cancelled:
+            BrioLog::Log(*this, kTag, "Remote Cofig Fetch Cancel");
+            break;
+        case FirebaseTaskOutcome::Faulted:
+            BrioLog::Log(*this, kTag, "Remote Cofig Fetch Fe");
+            break;
+        case FirebaseTaskOutcome::Completed:
+            BrioLog::Log(*this, kTag, "Remote Cofig Fetch Succeed");
+            break;
+    }
+    if (result.lastFetchStatus != RemoteConfigFetchStatus::Success) return;
+    FirebaseSdk* sdk = Sdk();
+    if (!sdk) return;
+    sdk->ActivateRemoteConfig([this](bool) { OnActivated(); });
+}
+
+void FirebaseHelper::OnActivated() {
+    BrioLog::Log(*this, kTag, "Remote Cofig Fetch Saved in Local");
+    if (FirebaseSdk* sdk = Sdk()) {
+        for (const auto& [key, value] : sdk->RemoteConfigValues())
+            BrioLog::Log(*this, kTag, "Remote Cofig Key:{0}  Value:{1}", key, value);
+    }
+    RemoteConfigFetchSuccessEvent.Invoke();
+}
+
+void FirebaseHelper::InitMessage(bool havePermission) {
+    FirebaseSdk* sdk = Sdk();
+    if (!sdk) return;
+    if (!havePermission) {
+        BrioLog::Log(*this, kTag, "Don't have the Message Limit");
+        return;
+    }
+    // The token is Firebase's business: the game sends nothing to it.
+    sdk->StartMessaging([](const std::string&) {},
+                        [this](const FirebaseMessage& message) { OnMessageReceived(message); });
+    BrioLog::Log(*this, kTag, "Message Set");
+}
+
+void FirebaseHelper::OnMessageReceived(const FirebaseMessage& message) {
+    BrioLog::Log(*this, kTag, "Revice the Message:{0}", message.From);
+    MessageReceivedSuccessEvent.Invoke(message.From, message);
+}
+
 std::optional<RemoteConfigValue> FirebaseHelper::GetRemoteConfigValue(std::string_view key,
                                                                       RemoteConfigType type) {
-    if (key.empty() || !_isInit || !_sdk) return std::nullopt;
-    const auto text = _sdk->RemoteConfigValue(key);
+    FirebaseSdk* sdk = Sdk();
+    if (key.empty() || !_isInit || !sdk) return std::nullopt;
+    const auto text = sdk->RemoteConfigValue(key);
     if (!text) return std::nullopt;
     return ParseRemoteText(*text, type);
 }

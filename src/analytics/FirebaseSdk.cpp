@@ -24,4 +24,22 @@ std::string_view EnumName(FirebaseDependencyStatus value) {
     return {};
 }
 
+std::string_view EnumName(RemoteConfigFetchStatus value) {
+    switch (value) {
+        case RemoteConfigFetchStatus::Success:
+            return "Success";
+        case RemoteConfigFetchStatus::Failure:
+            return "Failure";
+        case RemoteConfigFetchStatus::Pending:
+            return "Pending";
+    }
+    return {};
+}
+
+std::string FirebaseMessage::DataValue(std::string_view key) const {
+    for (const auto& [name, value] : Data)
+        if (name == key) return value;
+    return {};
+}
+
 }  // namespace flasko

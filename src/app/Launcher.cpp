@@ -31,6 +31,7 @@
 #include "engine/WindowPlacement.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "profile/GameConfig.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
 #include "view/ScreenTemplates.h"
@@ -120,6 +121,10 @@ int RunFlasko(int argc, char** argv) {
     }
     if (o.autoplay > 0 && o.script) return Fail("--autoplay and --script cannot be used together");
     CommandLine::SetOptions(o);
+    // The desktop build shows every entry point: the level select, the skins and the hint.
+    GameConfigSettings entries = GameConfig::Settings();
+    entries.ShowAllEntries = true;
+    GameConfig::ApplySettings(entries);
     if (o.dataDir) ProfileFolder::SetOverride(*o.dataDir);
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);
 
@@ -256,6 +261,7 @@ int RunFlasko(int argc, char** argv) {
         app.Pause();
     } catch (const std::exception& e) {
         NetworkSettings::Shutdown();
+        AnalyticsStandIns::Shutdown();
         script.reset();
         bot.reset();
         app.Shutdown();
@@ -263,11 +269,12 @@ int RunFlasko(int argc, char** argv) {
         return Fail(std::string("stopped: ") + e.what(), 1);
     }
     if (window && window->Geometry()) WindowPlacement::Save(WindowFile(), *window->Geometry());
-    if (o.dumpBoard) std::printf("%s\n", BoardDump::Line().c_str());
+    if (o.dumpBoard) std::printf("%s\n%s\n", BoardDump::Line().c_str(), BoardDump::LookLine().c_str());
     if (script && script->ErrorCount() > 0 && code == 0) code = 1;
     if (bot && bot->Failed() && code == 0) code = 1;
     if (failures > 0 && code == 0) code = 1;
     NetworkSettings::Shutdown();  // requests in flight never hold the exit up for more than a second
+    AnalyticsStandIns::Shutdown();
     script.reset();
     bot.reset();
     app.Shutdown();

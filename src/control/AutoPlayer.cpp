@@ -16,6 +16,7 @@
 #include "view/BtnCommon.h"
 #include "view/PanelGame.h"
 #include "view/PanelPopGameComplete.h"
+#include "view/PanelPopRate.h"
 #include "view/TubeObj.h"
 
 namespace flasko {
@@ -209,7 +210,7 @@ void AutoPlayer::Tick(const FrameTime& t) {
             const auto* screen = PanelManager::Instance().Find<PanelPopGameComplete>();
             if (screen && !screen->IsClosing() && !screen->NextClicked()) {
                 _phase = Phase::WaitComplete;
-            } else if (TapGiftClose()) {
+            } else if (TapDialogClose()) {
                 _sinceProgress = 0;
                 _waitFrames = 30;  // its pop-out, or another try if the pop-in swallowed the tap
             }
@@ -242,14 +243,22 @@ bool AutoPlayer::TapNext() {
     return true;
 }
 
-bool AutoPlayer::TapGiftClose() {
-    // The daily gift after the complete screen: the bot declines it, as a player skipping the video.
-    const PanelPopRewardCommon* gift = PanelManager::Instance().Find<PanelPopRewardCommon>();
-    if (!gift || gift->IsClosing() || PanelManager::Instance().TopPanel() != gift) return false;
-    Node* close = gift->BtnClose ? gift->BtnClose->GetNode() : nullptr;
+namespace {
+
+template <class T>
+bool TapCloseOf() {
+    const T* dialog = PanelManager::Instance().Find<T>();
+    if (!dialog || dialog->IsClosing() || PanelManager::Instance().TopPanel() != dialog) return false;
+    Node* close = dialog->BtnClose ? dialog->BtnClose->GetNode() : nullptr;
     if (!close || !close->ActiveInHierarchy()) return false;
     Input::Instance().QueueTap(close->WorldRectCenter());
     return true;
+}
+
+}  // namespace
+
+bool AutoPlayer::TapDialogClose() {
+    return TapCloseOf<PanelPopRewardCommon>() || TapCloseOf<PanelPopRate>();
 }
 
 void AutoPlayer::Fail(const std::string& why) {

@@ -2,7 +2,8 @@
 // `flasko --autoplay N`: a bot that plays N levels the way a player would. It reads the board,
 // asks the solver for the moves, and taps the tubes through the engine's input (the same hit
 // test as a finger), waiting until the tubes of each move are free; after each win it waits for
-// the level complete screen's coins and taps its next button. It never pours, wins or moves on
+// the level complete screen's coins and taps its next button, and closes the daily gift and the
+// rate dialog when they come. It never pours, wins or moves on
 // through the controller itself. One line per won level goes to stdout and a summary at the end
 // (levels, complete screens, the coin balance); a board that gets stuck ends the run with an error.
 #include <chrono>
@@ -49,7 +50,9 @@ private:
     void OnStartGame(const GEvent_Start_Game& e);
     void LevelWon();
     bool TapNext();
-    bool TapGiftClose();
+    // The dialogs the chain after a win may offer, declined through their close buttons: the
+    // daily gift (as a player skipping the video) and the rate dialog.
+    bool TapDialogClose();
     void Fail(const std::string& why);
     void Finish(bool ok);
     static Board CurrentBoard();

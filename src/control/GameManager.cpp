@@ -21,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/TextFormat.h"
 #include "engine/Tweens.h"
+#include "engine/WallClock.h"
 #include "profile/ExtraTubeManager.h"
 #include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
@@ -32,6 +33,7 @@
 #include "view/BoardPool.h"
 #include "view/GameScreen.h"
 #include "view/PanelPopGameComplete.h"
+#include "view/PanelPopRate.h"
 #include "view/RewardedVideoAds.h"
 #include "view/TubeObj.h"
 #include "view/WaterObj.h"
@@ -44,8 +46,6 @@ namespace {
 int TopRowCount(int tubeCount) {
     return tubeCount <= 6 ? tubeCount : (tubeCount + 1) / 2;
 }
-
-constexpr std::string_view kRateDialog = "PanelPopRate";
 
 std::string Key(const char* prefix, int index) {
     return prefix + std::to_string(index);
@@ -332,8 +332,11 @@ void GameManager::RestartGame() {
 void GameManager::AddLevelCount() {
     SetLevelType(flasko::LevelType::Normal);
     const int total = LevelManager::Instance().TotalLevelCount();
-    if (StatusManager::HighestLevelIndex() < total - 1)
-        StatusManager::SetHighestLevelIndex(StatusManager::HighestLevelIndex() + 1);
+    const int highest = StatusManager::HighestLevelIndex();
+    // A level replayed from the level select leaves the progress where it was: counting its win
+    // would skip the level the player had reached.
+    const bool replay = StatusManager::NowLevelIndex() < highest;
+    if (!replay && highest < total - 1) StatusManager::SetHighestLevelIndex(highest + 1);
     StatusManager::SetNowLevelIndex(StatusManager::HighestLevelIndex());
     StatusManager::SetLastLevelType(flasko::LevelType::Normal);
     StatusManager::SetLastLevel(StatusManager::NowLevelIndex());
@@ -431,6 +434,15 @@ bool GameManager::DailyFirstVictoryOffered() {
            launch->AskDailyFirstVictory() && RewardedVideoAds::Instance().RewardedVideoLoaded();
 }
 
+bool GameManager::RateUsDue() {
+    constexpr int64_t kOneDay = 86400;
+    // A first launch not recorded yet is no day ago.
+    const int64_t firstLaunch = StatusManager::FirstLaunchTime();
+    return !StatusManager::PopRateUs() &&
+           StatusManager::GetCompletePanelOpenCount() >= GameConfig::PopRateUsLevel && firstLaunch > 0 &&
+           WallClock::UnixSeconds() - firstLaunch > kOneDay;
+}
+
 void GameManager::CheckPop() {
     _timers.Start(Routine()
                       .Then([] {
@@ -445,9 +457,12 @@ void GameManager::CheckPop() {
                           dialog->AddCloseCallback([] { EventBus::Send(GEvent_Game_Theme_Changed{}); });
                       })
                       .WaitWhile([] { return PanelManager::Instance().IsOpen<PanelPopRewardCommon>(); })
-                      // The rate dialog arrives with the network layer: when it is due it opens here, and the
-                      // chain waits for it to close.
-                      .WaitWhile([] { return PanelManager::Instance().IsOpen(kRateDialog); })
+                      .Then([] {
+                          if (!RateUsDue()) return;
+                          StatusManager::SetPopRateUs(true);
+                          PanelManager::Instance().Open<PanelPopRate>(PanelLayer::Base);
+                      })
+                      .WaitWhile([] { return PanelManager::Instance().IsOpen<PanelPopRate>(); })
                       .Then([this] {
                           if (LaunchManager* launch = LaunchManager::Instance()) {
                               if (launch->AskDailyFirstVictory()) launch->CollectDailyFirstVictory();

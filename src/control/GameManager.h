@@ -111,6 +111,8 @@ public:
     // Today's first-victory gift is offered after a win: from the second launch day on, after ten
     // completed levels, once per calendar day, and only while a rewarded video is ready.
     static bool DailyFirstVictoryOffered();
+    // The rate dialog is due: never offered, enough levels completed, a day since the first launch.
+    static bool RateUsDue();
 
     // --- hints: the extra tube and solution replays ---
     static constexpr int kShortSolutionSteps = 8;       // the "ten-step" solution shows eight moves

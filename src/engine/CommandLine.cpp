@@ -36,13 +36,15 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
             if (const std::string* v = value("a number of levels")) {
                 const bool digits = v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
                 if (digits) o.autoplay = std::stoi(*v);
-                if (!digits || o.autoplay < 1) r.error = "--autoplay: '" + *v + "' is not a number of levels (1 or more)";
+                if (!digits || o.autoplay < 1)
+                    r.error = "--autoplay: '" + *v + "' is not a number of levels (1 or more)";
             }
         } else if (a == "--level") {
             if (const std::string* v = value("a level number")) {
                 const bool digits = v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
                 if (digits) o.level = std::stoi(*v);
-                if (!digits || o.level < 1) r.error = "--level: '" + *v + "' is not a level number (1 or more)";
+                if (!digits || o.level < 1)
+                    r.error = "--level: '" + *v + "' is not a level number (1 or more)";
             }
         } else if (a == "--dump-board") {
             o.dumpBoard = true;
@@ -90,7 +92,7 @@ std::string CommandLine::Usage() {
            "  --lang CODE        use this language instead of the system's\n"
            "  --demo             show the engine and widget demonstration instead of the game\n"
            "  --autoplay N       a bot plays N levels through the real taps, one line per level\n"
-           "  --dump-board       print the board in play when the run ends\n"
+           "  --dump-board       print the board in play and its skins when the run ends\n"
            "  --level N          (developers) move the profile to level N before starting\n"
            "  --log on|off       the developer log (also FLASKO_SHOW_LOG=1 or 0)\n"
            "  --server URL       send every request to this https server (flasko-server)\n"

@@ -4,12 +4,15 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 
 namespace flasko {
 
 namespace {
 
 std::atomic<NetworkReachability> g_reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
+std::mutex g_versionMutex;
+std::string g_version;  // empty: the build's
 
 }  // namespace
 
@@ -29,7 +32,13 @@ std::string DeviceInfo::OperatingSystem() {
 }
 
 std::string DeviceInfo::AppVersion() {
-    return FLASKO_VERSION;
+    std::lock_guard lock(g_versionMutex);
+    return g_version.empty() ? std::string(FLASKO_VERSION) : g_version;
+}
+
+void DeviceInfo::SetAppVersion(std::string version) {
+    std::lock_guard lock(g_versionMutex);
+    g_version = std::move(version);
 }
 
 NetworkReachability DeviceInfo::Reachability() {

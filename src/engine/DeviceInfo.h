@@ -14,6 +14,8 @@ public:
     // "<system> <release> / <machine>", the shape of a phone's own text.
     static std::string OperatingSystem();
     static std::string AppVersion();
+    // Another version for the app to report (tests of version checks); empty: the build's.
+    static void SetAppVersion(std::string version);
 
     static NetworkReachability Reachability();
     static void SetReachability(NetworkReachability reachability);

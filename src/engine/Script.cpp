@@ -5,8 +5,10 @@
 
 #include "engine/Canvas.h"
 #include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Text.h"
 
 namespace flasko {
 
@@ -35,6 +37,23 @@ bool ReadNumber(std::string_view word, float& out) {
     if (in.fail() || !in.eof()) return false;
     out = static_cast<float>(v);
     return std::isfinite(out);
+}
+
+// What follows the first `words` words of a line, without its surrounding blanks.
+std::string_view Rest(std::string_view line, size_t words) {
+    size_t i = 0;
+    for (size_t w = 0; w < words; ++w) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+    }
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    size_t end = line.size();
+    while (end > i && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+        --end;
+    return line.substr(i, end - i);
 }
 
 std::string_view StripComment(std::string_view line) {
@@ -90,7 +109,8 @@ ScriptParse ParseScript(std::string_view text) {
         pos = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto w = Words(StripComment(line));
+        const std::string_view content = StripComment(line);
+        const auto w = Words(content);
         if (w.empty()) {
             if (end == text.size()) break;
             continue;
@@ -128,19 +148,43 @@ ScriptParse ParseScript(std::string_view text) {
         } else if (cmd == "key") {
             if (!wantArgs(1, "key KEY")) continue;
             a.kind = ScriptAction::Kind::Key;
-            auto press = ParseKeyPress(w[1]);
-            if (!press) {
-                error("key needs a letter, a digit, space or enter (with shift+ or ctrl+), not '" +
-                      std::string(w[1]) + "'");
-                continue;
+            std::string lower(w[1]);
+            for (char& c : lower)
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            if (lower == "backspace") {
+                a.edit = EditKey::Backspace;
+            } else {
+                a.press = ParseKeyPress(w[1]);
+                if (!a.press) {
+                    error(
+                        "key needs a letter, a digit, space, enter or backspace (with shift+ or ctrl+), not "
+                        "'" +
+                        std::string(w[1]) + "'");
+                    continue;
+                }
+                if (a.press->key == KeyPress::Key::Enter) a.edit = EditKey::Enter;
             }
-            a.press = *press;
         } else if (cmd == "back" || cmd == "pause" || cmd == "resume" || cmd == "quit") {
             if (!wantArgs(0, std::string(cmd).c_str())) continue;
             a.kind = cmd == "back"     ? ScriptAction::Kind::Back
                      : cmd == "pause"  ? ScriptAction::Kind::Pause
                      : cmd == "resume" ? ScriptAction::Kind::Resume
                                        : ScriptAction::Kind::Quit;
+        } else if (cmd == "type") {
+            a.kind = ScriptAction::Kind::Type;
+            a.text = std::string(Rest(content, 1));
+            if (a.text.empty()) {
+                error("expected 'type TEXT'");
+                continue;
+            }
+        } else if (cmd == "expect") {
+            if (args < 1) {
+                error("expected 'expect NODE TEXT'");
+                continue;
+            }
+            a.kind = ScriptAction::Kind::Expect;
+            a.name = std::string(w[1]);
+            a.text = std::string(Rest(content, 2));
         } else if (cmd == "screenshot") {
             if (!wantArgs(1, "screenshot PATH")) continue;
             a.kind = ScriptAction::Kind::Screenshot;
@@ -198,6 +242,29 @@ void ScriptRunner::Run(const ScriptAction& a) {
             Input::Instance().QueueTap(target->WorldRectCenter());
             break;
         }
+        case ScriptAction::Kind::Type:
+            Input::Instance().QueueText(a.text);
+            break;
+        case ScriptAction::Kind::Expect: {
+            Node* target = nullptr;
+            FindTopmost(Canvas::Instance().Root(), a.name, target);
+            if (!target) {
+                Fail(a, "expect " + a.name + ": no active node with that name");
+                break;
+            }
+            const std::string* shown = nullptr;
+            if (const auto* field = target->GetComponent<InputField>()) {
+                shown = &field->GetText();
+            } else if (const auto* text = target->GetComponent<Text>()) {
+                shown = &text->GetText();
+            }
+            if (!shown) {
+                Fail(a, "expect " + a.name + ": the node shows no text");
+            } else if (*shown != a.text) {
+                Fail(a, "expect " + a.name + ": '" + a.text + "', but it shows '" + *shown + "'");
+            }
+            break;
+        }
         case ScriptAction::Kind::TapAt:
             Input::Instance().QueueTap(a.point);
             break;
@@ -205,7 +272,9 @@ void ScriptRunner::Run(const ScriptAction& a) {
             Input::Instance().QueueBack();
             break;
         case ScriptAction::Kind::Key:
-            Input::Instance().QueueKeyPress(a.press);
+            // Both, as from a keyboard: a focused field takes the edit, the game's keys the press.
+            if (a.press) Input::Instance().QueueKeyPress(*a.press);
+            if (a.edit) Input::Instance().QueueKey(*a.edit);
             break;
         case ScriptAction::Kind::Pause:
             if (_app) _app->Pause();

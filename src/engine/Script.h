@@ -4,9 +4,13 @@
 //   tap Tube3         tap the centre of the topmost active node named "Tube3"
 //   tap-at 540 960    tap at canvas coordinates (origin at the centre, y up)
 //   back              the device back key
-//   key ctrl+z        a key press: a letter or digit, space or enter, with shift+ and ctrl+
+//   key ctrl+z        a key press: a letter or digit, space, enter or backspace, with shift+ and
+//                     ctrl+; enter and backspace also edit a focused text field, as a keyboard's do
 //   pause / resume    the app goes to the background / comes back
 //   screenshot a.png  write a PNG after the next frame
+//   type Hello there  type the rest of the line into the focused text field (as a keyboard)
+//   expect Name text  the topmost active node named Name shows this text (a field: its value);
+//                     otherwise the script fails at that line
 //   quit              end the run
 // "#" starts a comment. Every tap goes through the same hit test as a finger.
 #include <filesystem>
@@ -23,13 +27,15 @@
 namespace flasko {
 
 struct ScriptAction {
-    enum class Kind { Wait, Tap, TapAt, Back, Key, Pause, Resume, Screenshot, Quit };
+    enum class Kind { Wait, Tap, TapAt, Back, Key, Pause, Resume, Screenshot, Type, Expect, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
-    std::string name;  // tap
-    Vec2 point;        // tap-at
-    KeyPress press;    // key
+    std::string name;               // tap, expect
+    std::string text;               // type, expect
+    Vec2 point;                     // tap-at
+    std::optional<KeyPress> press;  // key: what the game's key bindings see
+    std::optional<EditKey> edit;    // key: what a focused text field sees
     std::filesystem::path path;
 };
 

@@ -33,6 +33,11 @@ struct GameConfigSettings {
     // The taps on the about dialog that switch developer mode on: 0 its title, 1 its icon,
     // 2 its app name.
     std::array<int, 8> DeveloperCode{0, 0, 1, 1, 2, 2, 1, 0};
+    // Off: the phone build's entry points. The level select, the skins (theme screen and the
+    // game screen's theme button), the hint button and the settings' network rows stay hidden,
+    // and the board always draws the same look. On: they are shown and work, and the board draws
+    // the skins the player chose. The desktop build turns it on.
+    bool ShowAllEntries = false;
 };
 
 class GameConfig {

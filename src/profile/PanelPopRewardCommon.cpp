@@ -162,7 +162,7 @@ void PanelPopRewardCommon::OnPopOpen() {
     if (data.rewardType == ThemeManager::Type::Coin) {
         Cell->ShowCoins(data.rewardIndex);
     } else {
-        Cell->InitData(data.rewardIndex, data.rewardType, CellTheme::Type::Unlock);
+        Cell->InitData(*_loader, data.rewardIndex, data.rewardType, CellTheme::Type::Unlock);
     }
     if (data.panelType == RewardPanelType::ThemeGet) {
         _timers->Delay(AwardSoundDelay, [] { SoundManager::PlaySound(kAwardSound); });
@@ -288,6 +288,7 @@ void PanelPopRewardCommon::Ending() {
 
 void PanelPopRewardCommon::OnPopClose() {
     _timers->StopAll();
+    _loader->Recycle();
     Tweens::Kill(ShakeId);
     for (Node* n :
          {ImgBgLightA.Get(), ImgBgLightB.Get(), GiftBoxAnim.Get(), Cell->GetNode(), BtnGift->GetNode()})

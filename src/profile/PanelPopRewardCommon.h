@@ -9,6 +9,7 @@
 
 #include "engine/Listeners.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteLoader.h"
 #include "profile/ThemeManager.h"
 #include "view/PanelPopBase.h"
 
@@ -86,6 +87,7 @@ private:
     Fresh<ListenerId> _giftClick{0};
     Fresh<ListenerId> _finishClick{0};
     Fresh<TimerScope> _timers;
+    Fresh<SpriteLoader> _loader;  // the reward's sprites
 };
 
 }  // namespace flasko

@@ -70,6 +70,9 @@ struct StatusConfig {
     static constexpr int CurrentBgIndex = 0;
     static constexpr int CurrentPlugIndex = 1;
     static constexpr int CurrentTubeIndex = 1;
+    // With every entry shown the tube skin is stored; a fresh profile has the first one, the only
+    // tube unlocked at the start.
+    static constexpr int SelectedTubeIndex = 0;
 
     // Consent and ads.
     static constexpr bool GDPROn = true;

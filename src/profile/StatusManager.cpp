@@ -9,6 +9,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/ProtectedStore.h"
 #include "engine/SaveFile.h"
+#include "profile/GameConfig.h"
 #include "profile/ProfileStores.h"
 #include "profile/StatusConfig.h"
 
@@ -197,10 +198,14 @@ FLASKO_FLAGS_KEY(UnlockTubeList, SetUnlockTubeList)
 FLASKO_FLAGS_KEY(UnlockBgList, SetUnlockBgList)
 FLASKO_FLAGS_KEY(UnlockPlugList, SetUnlockPlugList)
 
+// The tube skin is a real choice only with every entry shown; otherwise it is fixed.
 int StatusManager::CurrentTubeIndex() {
-    return StatusConfig::CurrentTubeIndex;
+    if (!GameConfig::Settings().ShowAllEntries) return StatusConfig::CurrentTubeIndex;
+    return Prefs().GetInt("CurrentTubeIndex", StatusConfig::SelectedTubeIndex);
 }
-void StatusManager::SetCurrentTubeIndex(int) {}
+void StatusManager::SetCurrentTubeIndex(int value) {
+    if (GameConfig::Settings().ShowAllEntries) Prefs().SetInt("CurrentTubeIndex", value);
+}
 
 // Consent and ads.
 FLASKO_FLAG_KEY(GDPROn, SetGDPROn)

@@ -126,7 +126,9 @@ public:
     static bool ColorBlindOn();
     static void SetColorBlindOn(bool value);
 
-    // Skins. The tube skin is not stored: CurrentTubeIndex is always 1 and its set does nothing.
+    // Skins. The tube skin is not stored (CurrentTubeIndex is always 1 and its set does nothing)
+    // unless the configuration shows every entry (GameConfigSettings::ShowAllEntries): then it
+    // is, from 0 on a fresh profile.
     static int CurrentBgIndex();
     static void SetCurrentBgIndex(int value);
     static int CurrentPlugIndex();

@@ -29,6 +29,10 @@ ThemeManager::ThemeManager()
           if (RenderDevice* device = App::Instance().Device()) device->ReleaseUnused();
       }) {}
 
+ThemeManager::~ThemeManager() {
+    if (Scheduler::HasInstance()) Scheduler::Instance().StopOwner(this);
+}
+
 void ThemeManager::Init() {
     StatusManager::SetUnlockTubeList(ResizeUnlockList(
         StatusManager::UnlockTubeList(), GameConfig::TubeThemeCount, GameConfig::TubeInitialUnlockIndex));
@@ -55,9 +59,21 @@ void ThemeManager::IndexPlugs() {
 }
 
 void ThemeManager::RefreshSprite() {
+    _preLoaderIndex = _curLoaderIndex;
+    _curLoaderIndex = (_curLoaderIndex + 1) % static_cast<int>(_loaders.size());
+    auto& current = _loaders[static_cast<size_t>(_curLoaderIndex)];
+    if (!current) current = std::make_unique<SpriteLoader>();
     EventBus::Send(GEvent_Game_Theme_Changed{});
-    _pendingRelease.Stop();  // one release after the last change is enough
-    _pendingRelease = Scheduler::Instance().Delay(
+    if (_preLoaderIndex >= 0) {
+        auto& previous = _loaders[static_cast<size_t>(_preLoaderIndex)];
+        if (previous) previous->Recycle();
+        previous.reset();
+    }
+    // One release after the last change is enough. Stopped by owner rather than by a kept handle,
+    // which would outlive a scheduler that is replaced (tests start the engine afresh).
+    Scheduler& scheduler = Scheduler::Instance();
+    scheduler.StopOwner(this);
+    scheduler.Delay(
         ReleaseDelay,
         [this] {
             if (_release) _release();
@@ -65,25 +81,46 @@ void ThemeManager::RefreshSprite() {
         this, true);
 }
 
+std::string ThemeManager::Load(const std::string& name) const {
+    if (_curLoaderIndex < 0) return name;  // before the first refresh: nothing to recycle yet
+    auto& loader = _loaders[static_cast<size_t>(_curLoaderIndex)];
+    return loader ? loader->Load(name) : name;
+}
+
+int ThemeManager::BoardTubeSet() const {
+    if (!GameConfig::Settings().ShowAllEntries) return SpriteNames::BoardTubeSet;
+    const int selected = StatusManager::CurrentTubeIndex();
+    return selected >= 0 && selected < GameConfig::TubeThemeCount ? selected : SpriteNames::BoardTubeSet;
+}
+
+int ThemeManager::BoardBackground() const {
+    if (!GameConfig::Settings().ShowAllEntries) return SpriteNames::BoardBackground;
+    const int selected = StatusManager::CurrentBgIndex();
+    return selected >= 0 && selected < GameConfig::BgThemeCount ? selected : SpriteNames::BoardBackground;
+}
+
+int ThemeManager::BoardPlugOrderIndex(int selected) const {
+    return GameConfig::Settings().ShowAllEntries ? selected : SpriteNames::BoardPlugOrderIndex;
+}
+
 std::string ThemeManager::GetCurrentTubeByLength(int length) const {
-    return Format(TubePattern(length, false), SpriteNames::BoardTubeSet);
+    return Load(Format(TubePattern(length, false), BoardTubeSet()));
 }
 
 std::string ThemeManager::GetCurrentTubeMaskByLength(int length) const {
-    return Format(TubePattern(length, true), SpriteNames::BoardTubeSet);
+    return Load(Format(TubePattern(length, true), BoardTubeSet()));
 }
 
 std::string ThemeManager::GetCurrentBgSprite() const {
-    return Format(SpriteNames::Background, SpriteNames::BoardBackground);
+    return Load(Format(SpriteNames::Background, BoardBackground()));
 }
 
 std::string ThemeManager::GetPlugSprite(int plugThemeOrderIndex, bool& isOutside) const {
-    (void)plugThemeOrderIndex;  // the board always shows the same plug
     isOutside = false;
-    const auto it = _plugByOrder.find(SpriteNames::BoardPlugOrderIndex);
+    const auto it = _plugByOrder.find(BoardPlugOrderIndex(plugThemeOrderIndex));
     if (it == _plugByOrder.end()) return {};
     isOutside = it->second.isOutside;
-    return it->second.name;
+    return Load(it->second.name);
 }
 
 int ThemeManager::GetPlugUnlockLevel(int index) const {

@@ -173,4 +173,18 @@ Tween NodeTweens::ShakeLocalPosition(Node& node, const ShakeOptions& options) {
         .SetTarget(&node);
 }
 
+Tween NodeTweens::PunchLocalPosition(Node& node, const PunchOptions& options) {
+    NodeHandle h = node.Handle();
+    return Tweens::Punch(
+               [h] {
+                   Node* n = h.Get();
+                   return n ? n->LocalPosition() : Vec3{};
+               },
+               [h](Vec3 v) {
+                   if (Node* n = h.Get()) n->SetLocalPosition(v);
+               },
+               options)
+        .SetTarget(&node);
+}
+
 }  // namespace flasko

@@ -30,6 +30,8 @@ public:
     static Tween LocalPosition(Node& node, Vec3 end, float duration);
     // Shakes the local position around where it is when the shake starts.
     static Tween ShakeLocalPosition(Node& node, const ShakeOptions& options);
+    // Punches the local position away and back to where it is when the punch starts.
+    static Tween PunchLocalPosition(Node& node, const PunchOptions& options);
 };
 
 }  // namespace flasko

@@ -10,6 +10,7 @@
 #include "view/PanelGame.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ads/AdManager.h"
 #include "analytics/AnalyticManager.h"
@@ -35,6 +36,7 @@
 #include "profile/PlatformUtil.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
+#include "profile/ThemeManager.h"
 #include "view/BoardBuilder.h"
 #include "view/BoardTemplates.h"
 #include "view/BtnCommon.h"
@@ -89,14 +91,14 @@ void PanelGame::OnOpen() {
     Show(BtnUndoRV, true);
     Show(BtnAddTube, true);
     Show(BtnStopView, true);
-    ShowSlot(BtnViewStep, false);
+    ShowViewStep(false);
     if (TextAutoSolveInfo) TextAutoSolveInfo->GetNode()->SetActive(false);
     SetFixedTexts();
     ImgMainGameLayout->SetLocalScale(Vec3(1, 1, 0));
     ImgTotalTubeLayout->SetLocalScale(Vec3(1, 1, 0));
     ImgTotalTubeLayout->SetSizeDelta({1080, 1315});
     RegisterMessages();
-    Show(BtnTheme, false);
+    Show(BtnTheme, GameConfig::Settings().ShowAllEntries);
     Show(BtnGameFlip, false);
     Show(ToggleFastMode, false);
     SetWantsUpdate(true);
@@ -151,6 +153,8 @@ void PanelGame::RegisterMessages() {
     if (BtnOption) BtnOption->AddClickListener([this] { OnBtnOptionClick(); });
     if (BtnViewStep) BtnViewStep->AddClickListener([this] { OnBtnViewStepClick(); });
     if (BtnStopView) BtnStopView->AddClickListener([this] { OnBtnStopViewClick(); });
+    if (auto* theme = BtnTheme ? BtnTheme->GetComponent<BtnCommon>() : nullptr)
+        theme->AddClickListener([this] { OnBtnThemeClick(); });
 }
 
 void PanelGame::UnRegisterMessages() {
@@ -206,7 +210,7 @@ void PanelGame::OnStartGame(const GEvent_Start_Game& e) {
         *_tutorialObj = {};
         game.SetTutorialObj(nullptr);
     }
-    if (game.LevelType() == LevelType::Special) ShowSlot(BtnViewStep, false);
+    if (game.LevelType() == LevelType::Special) ShowViewStep(false);
     RefreshTitle(e.LevelIndex);
     BuildBoard(e.IsRestart);
 }
@@ -430,7 +434,7 @@ void PanelGame::OnBtnOptionClick() {
 void PanelGame::OnBtnViewStepClick() {
     AnalyticManager::Instance().LogEvent(GAnalyticKey::game_viewstep_click, "lv",
                                          StatusManager::NowLevelIndex() + 1);
-    // This screen keeps the button hidden; the developer panel starts viewings by message.
+    // Shown only with every entry offered; the developer panel starts viewings by message too.
     PanelPopViewStepData data;
     data.allViewd = GStaticDefine::AllStepViewed();
     data.tenViewd = GStaticDefine::TenStepViewed();
@@ -439,6 +443,38 @@ void PanelGame::OnBtnViewStepClick() {
 
 void PanelGame::OnBtnStopViewClick() {
     Game().StopViewingStep();
+}
+
+void PanelGame::OnBtnThemeClick() {
+    // The button plays its own sound; the theme screen hooks in here.
+    if (OpenThemeDialog) OpenThemeDialog();
+}
+
+bool PanelGame::ViewStepOffered() {
+    const GameManager* game = GameManager::Instance();
+    return GameConfig::Settings().ShowAllEntries && (!game || game->LevelType() == LevelType::Normal);
+}
+
+void PanelGame::ShowViewStep(bool show) {
+    ShowSlot(BtnViewStep, show);
+    LayOutBar();
+}
+
+void PanelGame::LayOutBar() {
+    if (!BottomBtnGroup) return;
+    constexpr size_t kMaxSlots = 8;
+    std::array<Node*, kMaxSlots> shown{};
+    size_t count = 0;
+    for (size_t i = 0; i < BottomBtnGroup->ChildCount() && count < kMaxSlots; ++i) {
+        Node* slot = BottomBtnGroup->Child(i);
+        if (slot->ActiveSelf()) shown[count++] = slot;
+    }
+    // Three buttons stand 300 apart; a fourth brings them closer.
+    const float pitch = count > 3 ? 250 : 300;
+    for (size_t i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * pitch;
+        shown[i]->SetAnchoredPosition({x, shown[i]->AnchoredPosition().y});
+    }
 }
 
 void PanelGame::RefreshUndoBtn() {
@@ -475,7 +511,7 @@ void PanelGame::RefreshViewBtns(bool viewing) {
         Show(BtnOption, true);
         Show(BtnStopView, false);
         Show(BottomBtnGroup, true);
-        ShowSlot(BtnViewStep, false);
+        ShowViewStep(ViewStepOffered());
     }
     // The bar waits until the first-level tutorial is over.
     if (!StatusManager::TutorialFinshed()) Show(BottomBtnGroup, false);
@@ -483,7 +519,7 @@ void PanelGame::RefreshViewBtns(bool viewing) {
 }
 
 void PanelGame::ApplyTheme() {
-    if (Base) Base->SetBackground("img_bg_2");
+    if (Base) Base->SetBackground(ThemeManager::Instance().GetCurrentBgSprite());
 }
 
 void PanelGame::RefreshTheme(const GEvent_Game_Theme_Changed&) {

@@ -1,8 +1,9 @@
 #pragma once
 // The game screen: the board (one or two rows of tubes), the level title, the bottom bar
-// (replay, undo or its rewarded refill, extra tube, stop during a solution), the settings
-// button and the first-level tutorial. Opening it starts the current level; every level start
-// of the controller rebuilds the board here over a few frames and fades it in.
+// (replay, undo or its rewarded refill, extra tube, the hint where offered, stop during a
+// solution), the settings button, the theme button where offered and the first-level tutorial. Opening it
+// starts the current level; every level start of the controller rebuilds the board here over a few frames and
+// fades it in.
 #include <vector>
 
 #include "control/GameEvents.h"
@@ -79,6 +80,10 @@ public:
     void OnBtnOptionClick();
     void OnBtnViewStepClick();
     void OnBtnStopViewClick();
+    void OnBtnThemeClick();
+    // With every entry shown (GameConfigSettings::ShowAllEntries) the hint button is offered in
+    // normal levels; the theme button always.
+    static bool ViewStepOffered();
 
     // --- keys (PanelGameKeys.cpp) ---
     // While no dialog is up and taps reach the board: Ctrl+Z undoes, R restarts, 1..9 and 0 pick
@@ -96,9 +101,11 @@ public:
     // Sizes both rows, then adjusts alignment, scale and spacing over the next three frames.
     void SetlayoutBaseSize(std::function<void()> onComplete = {});
 
-    // Where the settings dialog and the extra-tube dialog open; set where the dialogs register.
+    // Where the settings dialog, the extra-tube dialog and the theme screen open; set where the
+    // dialogs register.
     static inline std::function<void()> OpenSettingDialog;
     static inline std::function<void()> OpenExtraTubeDialog;
+    static inline std::function<void()> OpenThemeDialog;
 
     static void BuildTemplate(Node& root, PanelGame& panel);
 
@@ -132,6 +139,9 @@ private:
     void RefreshUndoBtn();
     void RefreshAddTubeBtn();
     void RefreshViewBtns(bool viewing);
+    void ShowViewStep(bool show);
+    // Spreads the shown slots of the bottom bar evenly.
+    void LayOutBar();
     void RefreshTitle(int levelIndex);
     void ApplyTheme();
     void ConsentCheck();
@@ -139,8 +149,8 @@ private:
     void CheckFirstTimeDialogs();
     void OpenHowToPlay(HowToPlayType tutorialType, std::function<void()> next);
     void SetFixedTexts();
-    // The coin counter takes the header's left while a coin dialog is up: the level title steps
-    // back meanwhile, so the two never overlap.
+    // The coin counter takes the header's left while a coin dialog is up: the level title and
+    // the theme button step back meanwhile, so they never overlap.
     void KeepTitleClearOfCoins();
 
     Fresh<std::vector<TubeObj*>> _lstTube;

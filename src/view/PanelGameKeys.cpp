@@ -1,5 +1,7 @@
-// The game screen's keys for a desktop player and the header's title beside the coin counter.
+// The game screen's keys for a desktop player and the header's title and theme button beside
+// the coin counter.
 #include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/PanelManager.h"
@@ -58,6 +60,11 @@ void PanelGame::KeepTitleClearOfCoins() {
     const CoinObj* counter = CoinManager::HasInstance() ? CoinManager::Instance().Counter() : nullptr;
     const bool counterShown = counter && counter->GetNode()->ActiveInHierarchy();
     TextLevelTitle->SetAlpha(counterShown ? 0.0f : 1.0f);
+    // The theme button stands where the counter's coin lands; it steps back with the title.
+    if (auto* group = BtnTheme ? BtnTheme->GetComponent<CanvasGroup>() : nullptr) {
+        group->SetAlpha(counterShown ? 0.0f : 1.0f);
+        group->SetInteractable(!counterShown);
+    }
 }
 
 }  // namespace flasko

@@ -9,6 +9,7 @@
 #include "view/BtnCommon.h"
 #include "view/PanelBase.h"
 #include "view/PanelGame.h"
+#include "view/SpriteNames.h"
 #include "view/TubeRowLayout.h"
 
 namespace flasko {
@@ -93,11 +94,12 @@ void PanelGame::BuildTemplate(Node& root, PanelGame& panel) {
     option.rectSize = {130, 130};
     panel.BtnOption = BtnCommon::Build(*header, "BtnOption", option);
     panel.BtnOption->GetNode()->SetAnchoredPosition({440, -20});
-    Node* theme = header->AddChild("BtnTheme");
-    theme->SetSizeDelta({130, 130});
+    BtnCommon::Style themeStyle = option;
+    themeStyle.icon = std::string(SpriteNames::IconTheme);
+    Node* theme = BtnCommon::Build(*header, "BtnTheme", themeStyle)->GetNode();
     theme->SetAnchoredPosition({-440, -20});
-    theme->AddComponent<Button>();
     panel.BtnTheme = theme;
+    theme->AddComponent<CanvasGroup>();  // steps back while the coin counter covers it
     Node* toast = theme->AddChild("ImgThemeToastBg");
     toast->SetSizeDelta({300, 90});
     toast->SetAnchoredPosition({140, -100});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
@@ -16,6 +17,7 @@
 #include "profile/GLanguageKey.h"
 #include "profile/GStaticDefine.h"
 #include "profile/GameConfig.h"
+#include "profile/LanguageManager.h"
 #include "profile/LaunchManager.h"
 #include "profile/PlatformUtil.h"
 #include "profile/SoundManager.h"
@@ -24,6 +26,10 @@
 #include "view/BtnSwitch.h"
 #include "view/CellSettingContent.h"
 #include "view/PanelPopAbout.h"
+#include "view/PanelPopFeedback.h"
+#include "view/PanelPopLevel.h"
+#include "view/PanelPopRate.h"
+#include "view/PanelPopTheme.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
 #include "view/UIExtension.h"
@@ -40,10 +46,16 @@ constexpr float kCellsTop = kSettingTitleBand + 28;
 constexpr Vec2 kContinueSize{520, 150};
 constexpr float kVersionHeight = 40;
 constexpr float kSettingCardFoot = 48;  // the card's rim below its paper
+// Rows closed up when every entry is shown: the icon's round background still fits.
+constexpr float kCompactCellHeight = 122;
+constexpr float kCompactCellGap = 12;
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
-constexpr Vec2 kCheatButtonSize{380, 72};
-constexpr float kCheatGap = 8;
+// The card's height without its rows: the header, continue, the version and the foot.
+constexpr float kCardFixedHeight =
+    kCellsTop - kCellGap + 22 + kContinueSize.y + 10 + kVersionHeight + kSettingCardFoot;
+constexpr Vec2 kCheatButtonSize{380, 60};
+constexpr float kCheatGap = 6;
 // The tall developer card sits a little low so the logo clears the level title.
 constexpr float kDeveloperDrop = 40;
 constexpr int kCheatColumns = 2;
@@ -100,7 +112,7 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     return button;
 }
 
-constexpr int kCheatButtonCount = 8;
+constexpr int kCheatButtonCount = 10;
 constexpr float kCheatGroupHeight = kCheatTitleHeight +
                                     (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
                                     kCheatResultHeight;
@@ -120,9 +132,18 @@ void PanelPopSetting::OnPopOpen() {
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
     if (CellColorBlind) CellColorBlind->Btn->AddClickListener([this] { OnCellColorBlindClick(); });
 
+    // The level select, the skins, feedback, rating and sharing where every entry is offered
+    // (Layout shows them).
+    const bool allEntries = GameConfig::Settings().ShowAllEntries;
+    if (allEntries) {
+        if (CellLevel) CellLevel->Btn->AddClickListener([this] { OnCellLevelClick(); });
+        if (CellTheme) CellTheme->Btn->AddClickListener([this] { OnCellThemeClick(); });
+        if (CellFeedBack) CellFeedBack->Btn->AddClickListener([this] { OnCellFeedBackClick(); });
+        if (CellRate) CellRate->Btn->AddClickListener([this] { OnCellRateClick(); });
+        if (CellShareApp) CellShareApp->Btn->AddClickListener([this] { OnCellShareAppClick(); });
+    }
     // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell :
-         {CellLevel, CellFeedBack, CellRate, CellTransfer, CellTheme, CellShareApp})
+    for (CellSettingContent* cell : {CellTransfer})
         Show(cell, false);
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
@@ -135,6 +156,8 @@ void PanelPopSetting::OnPopOpen() {
         {BtnCheatCheckLevel, [this] { CheatCheckLevel(); }},
         {BtnCheatLastLevel, [this] { CheatJumpLevel(-1); }},
         {BtnCheatNextLevel, [this] { CheatJumpLevel(+1); }},
+        {BtnCheatLevelSelect, [this] { OnCellLevelClick(); }},
+        {BtnCheatTheme, [this] { OnCellThemeClick(); }},
     };
     for (const auto& [button, action] : cheats) {
         if (button) button->AddClickListener(action);
@@ -143,6 +166,11 @@ void PanelPopSetting::OnPopOpen() {
 
     SetTitleKey(GLanguageKey::common_menu);
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
+    if (CellLevel) SetText(CellLevel->TextTitle, GLanguageKey::common_level);
+    if (CellTheme) SetText(CellTheme->TextTitle, GLanguageKey::common_theme);
+    if (CellFeedBack) SetText(CellFeedBack->TextTitle, GLanguageKey::feedback_title);
+    if (CellRate) SetText(CellRate->TextTitle, GLanguageKey::common_rate_us);
+    if (CellShareApp) SetText(CellShareApp->TextTitle, GLanguageKey::common_share);
     if (CellSound) SetText(CellSound->TextTitle, GLanguageKey::common_sound);
     if (CellVibrate) SetText(CellVibrate->TextTitle, GLanguageKey::common_vibrate);
     if (CellColorBlind) SetText(CellColorBlind->TextTitle, GLanguageKey::setting_color_blind);
@@ -218,6 +246,34 @@ void PanelPopSetting::OnCellAboutClick() {
     });
 }
 
+void PanelPopSetting::OnCellFeedBackClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopFeedback>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellRateClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopRate>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellShareAppClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    // The invitation and where to find the game.
+    PlatformUtil::ShareGame(
+        std::string(LanguageManager::Instance().GetText(GLanguageKey::setting_share_content)) + "\n" +
+        GameConfig::URL_Store());
+}
+
+void PanelPopSetting::OnCellLevelClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
+}
+
+void PanelPopSetting::OnCellThemeClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    PanelManager::Instance().Open<PanelPopTheme>(PanelLayer::PopUp);
+}
+
 void PanelPopSetting::RefreshSwitch() {
     const struct {
         CellSettingContent* cell;
@@ -239,13 +295,29 @@ void PanelPopSetting::RefreshSwitch() {
 // Stacks the shown rows under the header; the card grows with the developer tools.
 void PanelPopSetting::Layout() {
     const bool developer = GStaticDefine::DeveloperMode();
-    float y = kCellsTop;
+    // With the developer tools their own two buttons stand in for the level and theme rows, and
+    // the player's feedback, rating and sharing rows step aside, so the tall card still fits the
+    // screen.
+    const bool entryRows = GameConfig::Settings().ShowAllEntries && !developer;
+    for (CellSettingContent* cell : {CellLevel, CellTheme, CellFeedBack, CellRate, CellShareApp})
+        Show(cell, entryRows);
+    std::vector<CellSettingContent*> rows;
     for (CellSettingContent* cell : {CellLevel, CellTheme, CellSound, CellVibrate, CellColorBlind,
-                                     CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout}) {
-        if (!cell || !cell->GetNode()->ActiveSelf()) continue;
+                                     CellTransfer, CellFeedBack, CellRate, CellShareApp, CellAbout})
+        if (cell && cell->GetNode()->ActiveSelf()) rows.push_back(cell);
+    // Every entry makes more rows than the screen holds at their full height: they close up.
+    const auto count = static_cast<float>(rows.size());
+    const bool compact = kCardFixedHeight + count * (CellSettingContent::CellSize.y + kCellGap) >
+                         Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap);
+    const float height = compact ? kCompactCellHeight : CellSettingContent::CellSize.y;
+    const float gap = compact ? kCompactCellGap : kCellGap;
+    float y = kCellsTop;
+    for (CellSettingContent* cell : rows) {
+        cell->GetNode()->SetSizeDelta({CellSettingContent::CellSize.x, height});
         PlaceCellTop(*cell->GetNode(), y);
-        y += CellSettingContent::CellSize.y + kCellGap;
+        y += height + gap;
     }
+    y += kCellGap - gap;
     y += 22 - kCellGap;
     if (BtnContinue) PlaceCellTop(*BtnContinue->GetNode(), y);
     y += kContinueSize.y + 10;
@@ -263,8 +335,10 @@ void PanelPopSetting::Layout() {
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
         // The card and the logo above it sit in the middle of the screen together.
-        PopRoot->SetAnchoredPosition(
-            {0, -(kLogoSize.y - kLogoOverlap) / 2 - (developer ? kDeveloperDrop : 0)});
+        // ... as far as the screen leaves room for (every row and the tools take it all).
+        const float spare = (Canvas::kReferenceSize.y - size.y - (kLogoSize.y - kLogoOverlap)) / 2;
+        const float drop = developer ? std::clamp(spare, 0.0f, kDeveloperDrop) : 0;
+        PopRoot->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2 - drop});
     }
     if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }
@@ -357,16 +431,16 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         std::string_view bg;
         bool arrow;
     } cells[] = {
-        {&panel.CellLevel, "CellLevel", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellTheme, "CellTheme", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellLevel, "CellLevel", SpriteNames::MenuIconLevel, SpriteNames::MenuIconBgOn, true},
+        {&panel.CellTheme, "CellTheme", SpriteNames::MenuIconTheme, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellSound, "CellSound", SpriteNames::IconSound, SpriteNames::MenuIconBgOn, false},
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
         {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn,
          false},
         {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellRate, "CellRate", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
-        {&panel.CellShareApp, "CellShareApp", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconFeedback, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellRate, "CellRate", SpriteNames::IconRate, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellShareApp, "CellShareApp", SpriteNames::IconShare, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellAbout, "CellAbout", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
     };
     for (const auto& c : cells) {
@@ -422,6 +496,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatCheckLevel = CheatButton(*dev, "BtnCheatCheckLevel", "Check Levels", 5);
     panel.BtnCheatLastLevel = CheatButton(*dev, "BtnCheatLastLevel", "Level \u2212 1", 6);
     panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
+    panel.BtnCheatLevelSelect = CheatButton(*dev, "BtnCheatLevelSelect", "Level Select", 8);
+    panel.BtnCheatTheme = CheatButton(*dev, "BtnCheatTheme", "Themes", 9);
     TextBase* result = QuietText(*dev, "TextCheatResult", {kSettingCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});

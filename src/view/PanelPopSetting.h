@@ -1,8 +1,11 @@
 #pragma once
 // The settings dialog of the game screen: sound and vibration switches, the about page, continue,
 // the version, and (once the developer code has been entered on the about page) the developer
-// tools. It closes itself when a level starts. The rows of features this build does not offer
-// (level select, themes, transfer, feedback, rating, sharing, removing ads) exist but stay hidden.
+// tools. It closes itself when a level starts. The level select, the theme screen, feedback,
+// rating and sharing have rows shown only with every entry offered
+// (GameConfigSettings::ShowAllEntries), and the level select and theme screen buttons among the
+// developer tools, which take those rows' place in developer mode; the rows of features this build
+// does not offer (transfer, removing ads) exist but stay hidden.
 #include <string>
 
 #include "control/GameEvents.h"
@@ -53,6 +56,8 @@ public:
     Part<BtnCommon> BtnCheatCheckLevel{this};
     Part<BtnCommon> BtnCheatLastLevel{this};
     Part<BtnCommon> BtnCheatNextLevel{this};
+    Part<BtnCommon> BtnCheatLevelSelect{this};
+    Part<BtnCommon> BtnCheatTheme{this};
     Part<TextBase> TextCheatResult{this};
 
     // --- rows ---
@@ -61,6 +66,14 @@ public:
     // Every colour's symbol on the board's layers and streams, or none.
     void OnCellColorBlindClick();
     void OnCellAboutClick();
+    // The feedback form and the rate dialog over this one; the share text through the native
+    // plugin.
+    void OnCellFeedBackClick();
+    void OnCellRateClick();
+    void OnCellShareAppClick();
+    // The level select and the theme screen, over this dialog.
+    void OnCellLevelClick();
+    void OnCellThemeClick();
     // Close button, continue, logo and the back key: the close button stops taking taps first,
     // so a double tap cannot close twice. False when the dialog was already closing.
     bool CloseDialog(bool playSound = true);

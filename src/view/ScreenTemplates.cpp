@@ -8,17 +8,22 @@
 #include "profile/PanelPopGetCoin.h"
 #include "profile/PanelPopRewardCommon.h"
 #include "view/BoardTemplates.h"
+#include "view/CellLevel.h"
 #include "view/CellTheme.h"
+#include "view/InfoDialogTemplates.h"
 #include "view/PanelGame.h"
 #include "view/PanelPopAbout.h"
 #include "view/PanelPopExtraTube.h"
 #include "view/PanelPopFirstSpecialTips.h"
 #include "view/PanelPopGameComplete.h"
 #include "view/PanelPopHowToPlay.h"
+#include "view/PanelPopLevel.h"
 #include "view/PanelPopPersonalize.h"
 #include "view/PanelPopSetting.h"
+#include "view/PanelPopTheme.h"
 #include "view/PanelPopViewStep.h"
 #include "view/PanelPreload.h"
+#include "view/SpecialCellLevel.h"
 #include "view/ToastManager.h"
 #include "view/TutorialObj.h"
 
@@ -56,9 +61,16 @@ void ScreenTemplates::Register() {
     panels.Register<PanelPopAbout>(&PanelPopAbout::BuildTemplate);
     panels.Register<PanelPopPersonalize>(&PanelPopPersonalize::BuildTemplate);
     PanelGame::OpenSettingDialog = [] { PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp); };
+    panels.Register<PanelPopLevel>(&PanelPopLevel::BuildTemplate);
+    panels.Register<PanelPopTheme>(&PanelPopTheme::BuildTemplate);
+    PanelGame::OpenThemeDialog = [] { PanelManager::Instance().Open<PanelPopTheme>(PanelLayer::PopUp); };
+    ResourceLoader& loader = ResourceLoader::Instance();
+    loader.Register(std::string(CellLevel::TemplateName), &CellLevel::BuildTemplate);
+    loader.Register(std::string(SpecialCellLevel::TemplateName), &SpecialCellLevel::BuildTemplate);
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
     RegisterToast();
+    InfoDialogTemplates::Register();
 }
 
 void ScreenTemplates::RegisterRewardDialogs() {

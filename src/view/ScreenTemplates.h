@@ -1,9 +1,10 @@
 #pragma once
 // The one place that registers the game's templates with the resource loader: the board's
 // ("tubeobj", the holders, "wateritem", "tubemoveablemark"), the screens and dialogs (under their
-// panel type names), the first-level tutorial ("tutorialobj"), the theme cell, the coin views and
-// the toast. ResourceLoader::Names() lists what is registered; a test copies and opens every one.
-// The game screen's settings button opens the settings dialog.
+// panel type names), the first-level tutorial ("tutorialobj"), the theme cell, the level-select
+// cells ("celllevel", "specialcelllevel"), the coin views and the toast. ResourceLoader::Names()
+// lists what is registered; a test copies and opens every one. The game screen's settings button
+// opens the settings dialog, its theme button the theme screen.
 namespace flasko {
 
 class ScreenTemplates {

@@ -134,4 +134,37 @@ inline constexpr std::array<std::string_view, 20> DialogArt{
     CoinFly, CompleteRibbon, Star,         EfxStar,     EfxFirework, LightA,   LightB,
     GiftBox, GiftLid,        GiftOpen,     GiftFlash,   CellTile,    IconTheme};
 
+// --- rating, feedback and update dialogs, and their menu rows ---
+inline constexpr std::string_view RateStar = "img_rate_star";    // light grey, tinted per state
+inline constexpr std::string_view InputBox = "img_input_bg";     // 780 x 300, the multi-line field
+inline constexpr std::string_view InputLine = "img_input_line";  // 780 x 110, a one-line field
+inline constexpr std::string_view CheckBox = "img_check_box";
+inline constexpr std::string_view CheckMark = "ic_check";  // covers the box while checked
+inline constexpr std::string_view IconClear = "ic_clear";
+inline constexpr std::string_view IconFeedback = "ic_menu_feedback";  // white glyphs, as the other rows'
+inline constexpr std::string_view IconRate = "ic_menu_rate";
+inline constexpr std::string_view IconShare = "ic_menu_share";
+
+// Their art, for the same check.
+inline constexpr std::array<std::string_view, 9> FeedbackArt{
+    RateStar, InputBox, InputLine, CheckBox, CheckMark, IconClear, IconFeedback, IconRate, IconShare};
+
+// --- level select and theme screen ---
+inline constexpr std::string_view LevelCell = "img_level_cell";      // white, tinted by the state
+inline constexpr std::string_view SpecialCell = "img_special_cell";  // white, tinted by the state
+inline constexpr std::string_view LevelGift = "ic_level_gift";       // a level with a plug reward
+inline constexpr std::string_view ExtraTubeUsed = "ic_extra_tube_used";
+inline constexpr std::string_view ArrowLeft = "ic_left";
+inline constexpr std::string_view ArrowRight = "ic_right";
+inline constexpr std::string_view ArrowLeftGrey = "ic_left_grey";
+inline constexpr std::string_view ArrowRightGrey = "ic_right_grey";
+inline constexpr std::string_view ThemeLock = "ic_theme_lock";      // over a locked skin
+inline constexpr std::string_view GridBg = "img_grid_bg";           // under the cells of both screens
+inline constexpr std::string_view MenuIconLevel = "ic_menu_level";  // the settings' rows, white glyphs
+inline constexpr std::string_view MenuIconTheme = "ic_menu_theme";
+
+inline constexpr std::array<std::string_view, 12> SelectArt{
+    LevelCell,     SpecialCell,    LevelGift, ExtraTubeUsed, ArrowLeft,     ArrowRight,
+    ArrowLeftGrey, ArrowRightGrey, ThemeLock, GridBg,        MenuIconLevel, MenuIconTheme};
+
 }  // namespace flasko::SpriteNames

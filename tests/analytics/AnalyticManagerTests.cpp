@@ -267,9 +267,11 @@ TEST_F(AnalyticsManager, StartUpRunsFirebaseAdjustTheAnalyticSdkAndFacebookInOrd
     Analytics().InitSDK();
     Analytics().InitSDK();
 
-    const std::vector<std::string> calls = {"firebase.check",    "firebase.instanceId", "adjust.start",
-                                            "adjust.googleAdId", "analyticsdk.init",    "facebook.init",
-                                            "facebook.activate"};
+    // Firebase's start announces itself (the remote configuration is fetched) before it asks for
+    // the instance id.
+    const std::vector<std::string> calls = {
+        "firebase.check", "firebase.defaults", "firebase.fetch",   "firebase.activate", "firebase.instanceId",
+        "adjust.start",   "adjust.googleAdId", "analyticsdk.init", "facebook.init",     "facebook.activate"};
     EXPECT_EQ(sdk->calls, calls);
     ASSERT_EQ(sdk->adjustStarts.size(), 1u);
     const auto& config = sdk->adjustStarts[0];

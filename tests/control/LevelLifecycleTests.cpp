@@ -176,12 +176,13 @@ TEST_F(LevelLifecycle, RestartDuringAPourEndsItAndSavesNothing) {
     EXPECT_EQ(T(0).TubeHolder()->GetNode()->Parent(), T(0).RTTubeHolder());
 }
 
-TEST_F(LevelLifecycle, WinsAdvanceTheProgressButNeverPastTheLastLevel) {
+// A replay (level 3 while the highest is 10) goes back to the level reached without skipping it.
+TEST_F(LevelLifecycle, WinsAdvanceTheProgressButNeverPastTheLastLevelNorOnAReplay) {
     const int last = LevelManager::Instance().TotalLevelCount() - 1;
     struct Case {
         int highest, now, highestAfter;
     };
-    for (const Case c : {Case{last, last, last}, Case{10, 3, 11}, Case{0, 0, 1}}) {
+    for (const Case c : {Case{last, last, last}, Case{10, 3, 10}, Case{0, 0, 1}, Case{10, 10, 11}}) {
         StatusManager::SetHighestLevelIndex(c.highest);
         StatusManager::SetNowLevelIndex(c.now);
         Gm().AddLevelCount();

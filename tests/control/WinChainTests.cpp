@@ -1,5 +1,6 @@
 // What follows a win: the level complete screen after the win's delay with the level's coins,
-// and, once it closes, the daily first-victory gift when it is offered, then the next level.
+// and, once it closes, the daily first-victory gift when it is offered, the rate dialog when it
+// is due, then the next level.
 #include <gtest/gtest.h>
 
 #include "engine/SceneManager.h"
@@ -8,6 +9,8 @@
 #include "profile/LaunchManager.h"
 #include "profile/PanelPopRewardCommon.h"
 #include "support/BoardHarness.h"
+#include "view/InfoDialogTemplates.h"
+#include "view/PanelPopRate.h"
 #include "view/TextBase.h"
 #include "view/WidgetFixture.h"
 
@@ -21,11 +24,13 @@ protected:
         videos = std::make_shared<FakeRewardedVideos::State>();
         RewardedVideoAds::Instance().SetSource(std::make_unique<FakeRewardedVideos>(videos));
         SceneManager::Instance().PersistentRoot().AddChild("LaunchManager")->AddComponent<LaunchManager>();
+        InfoDialogTemplates::Register();
         EventBus::Register<GEvent_Start_Game>(this, 1, [this](const GEvent_Start_Game& e) {
             ++starts;
             startedLevel = e.LevelIndex;
         });
-        EventBus::Register<GEvent_Game_Theme_Changed>(this, 2, [this](const GEvent_Game_Theme_Changed&) { ++themes; });
+        EventBus::Register<GEvent_Game_Theme_Changed>(this, 2,
+                                                      [this](const GEvent_Game_Theme_Changed&) { ++themes; });
     }
     void TearDown() override {
         EventBus::UnRegister<GEvent_Start_Game>(this, 1);
@@ -49,6 +54,7 @@ protected:
         Step(PanelPopBase::PopOutTime + 0.1f);
     }
     static PanelPopRewardCommon* Gift() { return PanelManager::Instance().Find<PanelPopRewardCommon>(); }
+    static PanelPopRate* Rate() { return PanelManager::Instance().Find<PanelPopRate>(); }
 
     std::shared_ptr<FakeRewardedVideos::State> videos;
     int starts = 0, startedLevel = -1, themes = 0;
@@ -152,6 +158,57 @@ TEST_F(WinChain, TheDailyGiftComesOncePerCalendarDay) {
             Step(0.2f);  // the next level starts and its board is built
         }
     }
+}
+
+TEST_F(WinChain, TheRateDialogComesOnceAfterThirtyLevelsAndADayAndTheNextLevelWaitsForIt) {
+    constexpr int64_t kDay = 86400;
+    struct Case {
+        const char* why;
+        int completed;
+        int64_t sinceFirstLaunch;
+        bool offeredBefore, offered;
+    };
+    const Case cases[] = {
+        {"within the first day", 40, kDay, false, false},
+        {"no first launch recorded", 40, -1, false, false},
+        {"twenty-nine levels", 29, 2 * kDay, false, false},
+        {"offered before", 40, 2 * kDay, true, false},
+        {"all hold", 30, kDay + 1, false, true},
+    };
+    // The clock stands still: a second ticking over mid-case would make "a day" more than a day.
+    WallClock::SetOverride(WallClock::UnixMilliseconds());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        StatusManager::SetCompletePanelShowCount(c.completed - 1);  // the complete screen counts itself
+        StatusManager::SetFirstLaunchTime(
+            c.sinceFirstLaunch < 0 ? 0 : WallClock::UnixSeconds() - c.sinceFirstLaunch);
+        StatusManager::SetPopRateUs(c.offeredBefore);
+        WinABoard();
+        starts = 0;
+        PassCompleteScreen();
+        if (!c.offered) {
+            EXPECT_EQ(Rate(), nullptr);
+            EXPECT_EQ(StatusManager::PopRateUs(), c.offeredBefore);
+            EXPECT_EQ(starts, 1);
+            Step(0.2f);
+            continue;
+        }
+        PanelPopRate* rate = Rate();
+        ASSERT_NE(rate, nullptr);
+        EXPECT_EQ(PanelManager::Instance().TopPanel(PanelLayer::Base), rate);  // the screen layer
+        EXPECT_TRUE(StatusManager::PopRateUs());
+        Step(2);
+        EXPECT_EQ(starts, 0);
+        rate->BtnClose->Click();
+        Step(PanelPopBase::PopOutTime + 0.1f);
+        EXPECT_EQ(Rate(), nullptr);
+        EXPECT_EQ(starts, 1);
+    }
+    // Once in the app's life.
+    Step(0.2f);
+    WinABoard();
+    PassCompleteScreen();
+    EXPECT_EQ(Rate(), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "engine/Button.h"
 #include "engine/CommandLine.h"
 #include "engine/Image.h"
+#include "engine/InputField.h"
 #include "engine/Script.h"
+#include "engine/Text.h"
 
 using namespace flasko;
 
@@ -107,6 +109,29 @@ TEST(ScriptParse, ReportsEachBadLineWithItsNumber) {
             "line 6: wait needs a number of seconds, not '-1'", "line 7: expected 'quit'"}));
 }
 
+TEST(ScriptParse, TypeKeyAndExpectTakeTheRestOfTheLine) {
+    const auto r = ParseScript(
+        "type  Hello,  there!  # greeting\nkey enter\nkey backspace\n"
+        "expect TextTitle Rate  Us \nexpect InputEmail\n"
+        "type\nkey\nkey tab\nexpect\n");
+    ASSERT_EQ(r.actions.size(), 5u);
+    EXPECT_EQ(r.actions[0].kind, ScriptAction::Kind::Type);
+    EXPECT_EQ(r.actions[0].text, "Hello,  there!");
+    // Enter reaches a focused field and the game's keys; Backspace only a field.
+    EXPECT_EQ(r.actions[1].edit, EditKey::Enter);
+    EXPECT_EQ(r.actions[1].press, KeyPress{KeyPress::Key::Enter});
+    EXPECT_EQ(r.actions[2].edit, EditKey::Backspace);
+    EXPECT_EQ(r.actions[2].press, std::nullopt);
+    EXPECT_EQ(r.actions[3].name, "TextTitle");
+    EXPECT_EQ(r.actions[3].text, "Rate  Us");
+    EXPECT_EQ(r.actions[4].text, "");  // an empty field
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{"line 6: expected 'type TEXT'", "line 7: expected 'key KEY'",
+                                        "line 8: key needs a letter, a digit, space, enter or "
+                                        "backspace (with shift+ or ctrl+), not 'tab'",
+                                        "line 9: expected 'expect NODE TEXT'"}));
+}
+
 class ScriptRun : public test::EngineTest {
 protected:
     void SetUp() override {
@@ -180,6 +205,29 @@ TEST_F(ScriptRun, PauseAndResumeReachTheAppAndTheEndIsReported) {
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
     EXPECT_TRUE(finished);
     EXPECT_TRUE(runner.Finished());
+}
+
+TEST_F(ScriptRun, TypesIntoTheFocusedFieldAndChecksWhatNodesShow) {
+    Node* box = CanvasRoot().AddChild("InputNote");
+    box->SetSizeDelta({600, 200});
+    box->AddComponent<Image>();
+    auto* field = box->AddComponent<InputField>();
+    field->SetMultiLine(true);
+    Node* label = CanvasRoot().AddChild("TextLabel");
+    label->SetAnchoredPosition({0, 500});
+    label->AddComponent<Text>("Note");
+
+    const auto script = ParseScript(
+        "type lost\ntap InputNote\ntype two words\nkey backspace\nexpect InputNote two word\n"
+        "expect TextLabel Note\nexpect TextLabel Notes\nexpect Missing text\nkey enter\ntype x\nquit\n");
+    ASSERT_TRUE(script.Ok()) << script.errors.front();
+    ScriptRunner runner(script.actions);
+    runner.Attach(app);
+    Steps(20);
+    // Typing before a field is focused goes nowhere; the two failed checks fail the run.
+    EXPECT_EQ(field->GetText(), "two word\nx");
+    EXPECT_EQ(runner.ErrorCount(), 2);
+    EXPECT_EQ(app.ExitCode(), 1);
 }
 
 }  // namespace

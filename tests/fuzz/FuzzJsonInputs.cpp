@@ -1,5 +1,6 @@
 // Every JSON the game reads from outside: the depth-limited parse itself, the remote config, the
-// attribution file and the packaged pour angles.
+// push messages (a server's page or a profile's inbox), the attribution file and the packaged
+// pour angles.
 #include "FuzzSupport.h"
 #include "core/PackagedDataError.h"
 #include "engine/JsonInput.h"
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto json = ParseJsonInput(text);
     if (!json.is_discarded()) fuzz::Require(ParseJsonInput(json.dump()) == json, "parsed JSON reads back");
     FirebaseStandIn::ParseRemoteConfig(text);
+    FirebaseStandIn::ParseMessages(text, "fuzz");
     AdjustStandIn::ParseAttribution(text);
     try {
         DumpWaterScriptable::Parse(text, "Fuzz/PourAngles");

@@ -8,12 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/AnalyticConfig.h"
+#include "engine/AppShell.h"
 #include "engine/WallClock.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/adjust/AdjustStandIn.h"
 #include "platform/firebase/FirebaseStandIn.h"
 #include "profile/StatusManager.h"
 #include "support/AnalyticsFixture.h"
+#include "support/Awaited.h"
+#include "support/FakeNativePlugin.h"
 
 using namespace flasko;
 using nlohmann::ordered_json;
@@ -49,6 +52,8 @@ TEST_F(StandIns, AFirstClearIsRecordedWithTypedValuesForFirebaseAndTextForAdjust
     StatusManager::SetUndoUsedCount(1);
     StatusManager::SetCurrentPlugIndex(3);
     AnalyticManager::Instance().InitSDK();
+    // Firebase answers its start on a thread of its own; events before it are dropped.
+    ASSERT_TRUE(test::DrainUntil([] { return FirebaseHelper::Instance().IsInit(); }));
     AnalyticManager::Instance().AnalyticWhenComplete();
     AnalyticManager::Instance().LogEvent(GAnalyticKey::view8step_click, "lv", "20");
     AnalyticManager::Instance().LogEvent(GAnalyticKey::prop_get,
@@ -92,12 +97,13 @@ TEST_F(StandIns, AFirstClearIsRecordedWithTypedValuesForFirebaseAndTextForAdjust
     EXPECT_EQ(facebook[1]["call"], "activateApp");
 }
 
-TEST_F(StandIns, RemoteConfigComesFromTheProfilesJsonFile) {
+TEST_F(StandIns, RemoteConfigComesFromTheProfilesJsonFileOnceFetched) {
     WriteFile(folder / "remote_config.json",
               R"({"interstitial_ad_scene": 4, "boolean_gdpr_show": true, "AdLTV_OneDay_Top10Percent": 0.6,
                   "update_popup": {"upgdate_to_version": "1.2.0"}, "adsdk_delay_init_time": null})");
-    FirebaseManager::Instance().InitSDK();
     auto& manager = FirebaseManager::Instance();
+    manager.InitSDK();
+    ASSERT_TRUE(test::DrainUntil([&] { return manager.IsFetchRemoteSuccess(); }));
     EXPECT_EQ(manager.GetIntRemoteConfig("interstitial_ad_scene"), 4);
     EXPECT_TRUE(manager.GetBoolRemoteConfig("boolean_gdpr_show"));
     EXPECT_EQ(manager.GetFloatRemoteConfig("AdLTV_OneDay_Top10Percent"), 0.6f);
@@ -105,19 +111,25 @@ TEST_F(StandIns, RemoteConfigComesFromTheProfilesJsonFile) {
     EXPECT_EQ(manager.GetIntRemoteConfig("adsdk_delay_init_time"), 20);
 }
 
-TEST_F(StandIns, ABrokenRemoteConfigFileIsReportedAndTheDefaultsStay) {
+TEST_F(StandIns, ABrokenRemoteConfigFileIsReportedAndTheFetchFails) {
     WriteFile(folder / "remote_config.json", R"({"interstitial_ad_scene": 4,)");
     FirebaseManager::Instance().InitSDK();
+    ASSERT_TRUE(test::DrainUntil([&] { return !log.With("Remote Cofig Fetch Fe").empty(); }));
     EXPECT_EQ(FirebaseManager::Instance().GetIntRemoteConfig("interstitial_ad_scene"), 2);
     EXPECT_EQ(log.With("remote_config.json is not a JSON object").size(), 1u);
     EXPECT_TRUE(FirebaseHelper::Instance().IsInit());
+    EXPECT_FALSE(FirebaseManager::Instance().IsFetchRemoteSuccess());
 }
 
 TEST_F(StandIns, IdsAreGeneratedOnceAndKeptInTheProfile) {
-    FirebaseStandIn first(folder), second(folder);
     std::optional<std::string> a, b;
-    first.GetAnalyticsInstanceId([&](std::optional<std::string> id) { a = id; });
-    second.GetAnalyticsInstanceId([&](std::optional<std::string> id) { b = id; });
+    for (auto* into : {&a, &b}) {
+        FirebaseStandIn standIn(folder);
+        test::Awaited<std::optional<std::string>> id;
+        standIn.GetAnalyticsInstanceId(id.Callback());
+        ASSERT_TRUE(id.Wait());
+        *into = id.Value();
+    }
     ASSERT_TRUE(a);
     EXPECT_EQ(a->size(), 32u);
     EXPECT_EQ(a->find_first_not_of("0123456789abcdef"), std::string::npos);
@@ -160,4 +172,43 @@ TEST_F(StandIns, AnAttributionFileIsReportedOnceUntilItChanges) {
     for (const auto& line : lines)
         attributionLines += line["call"] == "attributionChanged";
     EXPECT_EQ(attributionLines, 2u);
+}
+
+TEST_F(StandIns, TheProfilesInboxIsReadWholeAndEachMessageArrivesOnce) {
+    test::ResetNativeBridges();
+    test::InstallFakeMakerPlugin()->boolAnswers["HaveNotificatoinPermission"] = true;
+    std::vector<std::string> opened;
+    AppShell::SetOpenUrlAction([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    WriteFile(folder / "push_messages.json",
+              R"([{"id": 1, "data": {"type": "Upgrade", "params": "https://flasko.example/one"}},
+                  {"id": 2, "data": {"type": "Upgrade", "params": "https://flasko.example/two"},
+                   "notification": {"body": "shown by the system"}},
+                  {"id": 3, "data": {"type": "Upgrade", "params": "mailto:studio@flasko.example"}}])");
+    FirebaseStandInOptions options;
+    options.messagePollSeconds = 0.05;
+    FirebaseHelper::Instance().SetSdk(std::make_unique<FirebaseStandIn>(folder, options));
+    FirebaseManager::Instance().InitSDK();
+    ASSERT_TRUE(test::DrainUntil([&] { return !log.With("Not Valid URL Params").empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://flasko.example/one"});
+
+    // A message added later arrives; the ones before do not arrive again, not even after a restart.
+    WriteFile(folder / "push_messages.json",
+              R"({"messages": [{"id": 1, "data": {"type": "Upgrade", "params": "https://flasko.example/one"}},
+                               {"id": 4, "data": {"type": "Upgrade", "params": "https://flasko.example/four"}}]})");
+    ASSERT_TRUE(test::DrainUntil([&] { return opened.size() >= 2u; }));
+    test::ResetAnalyticsSingletons();
+    FirebaseHelper::Instance().SetSdk(std::make_unique<FirebaseStandIn>(folder, options));
+    FirebaseManager::Instance().InitSDK();
+    test::DrainUntil([] { return false; }, 0.3);
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://flasko.example/one", "https://flasko.example/four"}));
+
+    // An inbox that is not a list is reported, and delivers nothing.
+    WriteFile(folder / "push_messages.json", R"({"id": 5})");
+    ASSERT_TRUE(test::DrainUntil([&] { return !log.With("is not a list of messages").empty(); }));
+    test::ResetAnalyticsSingletons();
+    test::ResetNativeBridges();
 }

@@ -14,6 +14,7 @@
 #include "profile/TemplateManager.h"
 #include "profile/ThemeManager.h"
 #include "support/ProfileFixture.h"
+#include "support/ShowAllEntries.h"
 #include "support/TestFolders.h"
 
 using namespace flasko;
@@ -112,6 +113,70 @@ TEST_F(ThemeManagerTest, TheBoardDrawsTubeSetOneBackgroundTwoAndPlugNine) {
     EXPECT_EQ(t.GetPlugUnlockLevel(13), 0);
     EXPECT_TRUE(t.IsHasPlugRewardByLevelIndex(99));  // plug 9 unlocks at level 100
     EXPECT_FALSE(t.IsHasPlugRewardByLevelIndex(100));
+}
+
+TEST_F(ThemeManagerTest, WithEveryEntryShownTheBoardDrawsTheSelectedSkins) {
+    test::ScopedShowAllEntries on;
+    ThemeManager& t = ThemeManager::Instance();
+    t.Init();
+    // A fresh profile: the first tube (the only one unlocked), background 0, plug 1.
+    EXPECT_EQ(StatusManager::CurrentTubeIndex(), 0);
+    EXPECT_EQ(t.GetCurrentTubeByLength(4), "img_tube_0");
+    EXPECT_EQ(t.GetCurrentBgSprite(), "img_bg_0");
+    StatusManager::SetCurrentTubeIndex(7);
+    StatusManager::SetCurrentBgIndex(23);
+    EXPECT_EQ(t.GetCurrentTubeByLength(3), "img_tube_7_three");
+    EXPECT_EQ(t.GetCurrentTubeMaskByLength(5), "img_tube_7_mask_five");
+    EXPECT_EQ(t.GetCurrentBgSprite(), "img_bg_23");
+    struct PlugCase {
+        int index;
+        const char* sprite;
+        bool outside;
+    };
+    for (const PlugCase& c : {PlugCase{0, "img_plug_1", false}, PlugCase{3, "img_plug_4", true},
+                              PlugCase{12, "img_plug_13", false}, PlugCase{13, "", false}}) {
+        bool outside = !c.outside;
+        EXPECT_EQ(t.GetPlugSprite(c.index, outside), c.sprite) << c.index;
+        EXPECT_EQ(outside, c.outside) << c.index;
+    }
+    // A stored selection outside the skins (a damaged or foreign profile) draws the fixed look.
+    StatusManager::SetCurrentTubeIndex(15);
+    StatusManager::SetCurrentBgIndex(-2);
+    EXPECT_EQ(t.GetCurrentTubeByLength(4), "img_tube_1");
+    EXPECT_EQ(t.GetCurrentBgSprite(), "img_bg_2");
+
+    // Off again: the fixed look whatever is stored, and the tube selection reads 1 and is not kept.
+    test::ScopedShowAllEntries::Set(false);
+    StatusManager::SetCurrentBgIndex(5);
+    EXPECT_EQ(t.GetCurrentBgSprite(), "img_bg_2");
+    StatusManager::SetCurrentTubeIndex(7);
+    EXPECT_EQ(StatusManager::CurrentTubeIndex(), 1);
+    test::ScopedShowAllEntries::Set(true);
+    EXPECT_EQ(StatusManager::CurrentTubeIndex(), 15);
+}
+
+TEST_F(ThemeManagerTest, EachRefreshSwapsToTheOtherLoaderAndRecyclesThePrevious) {
+    ThemeManager& t = ThemeManager::Instance();
+    EXPECT_EQ(t.CurrentLoaderIndex(), -1);
+    EXPECT_EQ(t.GetCurrentBgSprite(), "img_bg_2");  // before any loader: the name only
+    // The board reloads when it hears the change, through the new loader.
+    int heardOn = -2;
+    EventBus::Register<GEvent_Game_Theme_Changed>(&heardOn, 0, [&](const GEvent_Game_Theme_Changed&) {
+        heardOn = t.CurrentLoaderIndex();
+        (void)t.GetCurrentBgSprite();
+    });
+    const int expected[] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        t.RefreshSprite();
+        const int cur = t.CurrentLoaderIndex();
+        EXPECT_EQ(cur, expected[i]);
+        EXPECT_EQ(heardOn, cur);
+        EXPECT_EQ(t.PreviousLoaderIndex(), i == 0 ? -1 : expected[i - 1]);
+        ASSERT_NE(t.LoaderAt(cur), nullptr);
+        EXPECT_TRUE(t.LoaderAt(cur)->Holds("img_bg_2"));
+        EXPECT_EQ(t.LoaderAt(1 - cur), nullptr) << "the previous loader's slot is emptied";
+    }
+    EventBus::UnRegister<GEvent_Game_Theme_Changed>(&heardOn, 0);
 }
 
 TEST_F(ThemeManagerTest, ALookChangeReleasesUnusedSpritesThreeSecondsAfterTheLastChange) {

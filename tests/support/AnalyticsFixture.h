@@ -6,10 +6,12 @@
 #include "analytics/AnalyticHandler.h"
 #include "analytics/AnalyticHelper.h"
 #include "analytics/AnalyticManager.h"
+#include "analytics/FireBasePushManager.h"
 #include "analytics/FirebaseHandler.h"
 #include "analytics/FirebaseHelper.h"
 #include "analytics/FirebaseManager.h"
 #include "engine/BuildSettings.h"
+#include "engine/MainThreadQueue.h"
 #include "profile/MobleInfoManager.h"
 #include "profile/TemplateManager.h"
 #include "support/ProfileFixture.h"
@@ -19,12 +21,14 @@
 namespace flasko::test {
 
 inline void ResetAnalyticsSingletons() {
+    // The Firebase helper first: its SDK stops answering before the layers above it go.
+    FirebaseHelper::DestroyInstance();
+    FirebaseHandler::DestroyInstance();
+    FirebaseManager::DestroyInstance();
+    FireBasePushManager::DestroyInstance();
     AnalyticManager::DestroyInstance();
     AnalyticHandler::DestroyInstance();
     AnalyticHelper::DestroyInstance();
-    FirebaseManager::DestroyInstance();
-    FirebaseHandler::DestroyInstance();
-    FirebaseHelper::DestroyInstance();
     MobleInfoManager::DestroyInstance();
 }
 
@@ -38,6 +42,7 @@ protected:
         sdk = InstallRecordingSdks();
     }
     void TearDown() override {
+        MainThreadQueue::Instance().Drain();  // what Firebase posted for the main thread
         ResetAnalyticsSingletons();
         BuildSettings::SetProduct(false);
         ProfileFixture::TearDown();

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/MainThreadQueue.h"
+
 namespace flasko::test {
 
 template <class T>
@@ -38,5 +40,17 @@ private:
     std::optional<T> _value;
     int _calls = 0;
 };
+
+// Runs what other threads post to the main thread until `done` holds (true) or `seconds` pass.
+template <class Pred>
+bool DrainUntil(Pred done, double seconds = 30) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (true) {
+        MainThreadQueue::Instance().Drain();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        MainThreadQueue::Instance().WaitFor(0.01);
+    }
+}
 
 }  // namespace flasko::test

@@ -41,6 +41,7 @@
 #include "view/BoardTemplates.h"
 #include "view/GameScreen.h"
 #include "view/ImgTubeHolder.h"
+#include "view/InfoDialogTemplates.h"
 #include "view/ScreenTemplates.h"
 #include "view/TubeObj.h"
 #include "view/WaterObj.h"
@@ -135,10 +136,12 @@ protected:
         Canvas::Instance().SetScreenSize(1080, 1920);
     }
 
-    // The board's templates and the dialogs of a win, the controller and the stand-in screen.
+    // The board's templates and the dialogs of a win (the rate dialog among them), the controller
+    // and the stand-in screen.
     void OpenScreen() {
         RegisterBoardTemplates();
         ScreenTemplates::RegisterRewardDialogs();
+        InfoDialogTemplates::Register();
         PanelManager::Instance().Register<TestGameScreen>(TestGameScreen::Build);
         GameManager::Ensure().Init();
         screen = PanelManager::Instance().Open<TestGameScreen>(PanelLayer::Base);

@@ -87,6 +87,15 @@ inline void ResetNativeBridges() {
     AppShell::Reset();
 }
 
+// The maker's plugin as the game looks it up; returns the object to inspect.
+inline std::shared_ptr<FakeNativePlugin> InstallFakeMakerPlugin() {
+    auto cls = std::make_shared<FakeNativePluginClass>();
+    auto plugin = std::make_shared<FakeNativePlugin>();
+    cls->fields[std::string(AndroidNativeInterface::InstanceField)] = plugin;
+    NativePluginClasses::Register(std::string(AndroidNativeInterface::PluginClassName), cls);
+    return plugin;
+}
+
 class NativeBridgeFixture : public testing::ProfileFixture {
 protected:
     void SetUp() override {
@@ -98,14 +107,7 @@ protected:
         ProfileFixture::TearDown();
     }
 
-    // The maker's plugin as the game looks it up; returns the object to inspect.
-    std::shared_ptr<FakeNativePlugin> InstallMakerPlugin() {
-        auto cls = std::make_shared<FakeNativePluginClass>();
-        auto plugin = std::make_shared<FakeNativePlugin>();
-        cls->fields[std::string(AndroidNativeInterface::InstanceField)] = plugin;
-        NativePluginClasses::Register(std::string(AndroidNativeInterface::PluginClassName), cls);
-        return plugin;
-    }
+    std::shared_ptr<FakeNativePlugin> InstallMakerPlugin() { return InstallFakeMakerPlugin(); }
 
     static size_t DrainMainThread() { return MainThreadQueue::Instance().Drain(); }
 };

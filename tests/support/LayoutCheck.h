@@ -4,7 +4,8 @@
 // not overlap another visible text, and must not sit partly over a picture (an icon, a button,
 // the edge of its card). A picture may lie wholly behind a text (a card, a ribbon, a button's
 // face) or wholly apart from it. Visible: active, enabled, not transparent, nor under a canvas
-// group at alpha 0.
+// group at alpha 0, nor clipped away by a rectangle mask (a scroll area's hidden rows; a picture
+// counts as far as it shows, a text only when it shows whole).
 #include <algorithm>
 #include <initializer_list>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/RectMask.h"
 #include "engine/Text.h"
 
 namespace flasko::test {
@@ -80,28 +82,43 @@ inline bool IsMovingArt(const Node& n) {
     return n.Name() == "coinitem";
 }
 
-inline void Collect(const Node& n, float alpha, LayoutReport& r) {
+inline Extent Intersect(const Extent& a, const Extent& b) {
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+}
+inline bool Empty(const Extent& e) {
+    return e.max.x - e.min.x <= kSlack || e.max.y - e.min.y <= kSlack;
+}
+
+inline void Collect(const Node& n, float alpha, LayoutReport& r, Extent clip) {
     if (!n.ActiveSelf() || IsMovingArt(n)) return;
     if (auto* g = n.GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->Alpha();
     if (alpha <= 0.01f) return;
     const Affine world = n.WorldMatrix();
+    if (auto* mask = n.GetComponent<RectMask>(); mask && mask->Enabled())
+        clip = Intersect(clip, TransformedExtent(world, n.LocalRect()));
     for (size_t i = 0; i < n.ComponentCount(); ++i) {
         const Component* c = n.ComponentAt(i);
         if (!c->Enabled()) continue;
         if (auto* t = dynamic_cast<const Text*>(c)) {
             if (t->GetText().empty() || t->Alpha() * alpha <= 0.01f) continue;
             const Extent box = TransformedExtent(world, t->MeasuredRect());
+            if (!Inside(box, clip)) continue;
             const float scale = t->MeasuredRect().h > 0 ? (box.max.y - box.min.y) / t->MeasuredRect().h : 1;
             r.texts.push_back({&n, box, TransformedExtent(world, n.LocalRect()), t->GetText(),
                                kEmInset * t->FittedFontSize() * scale});
         } else if (auto* img = dynamic_cast<const Image*>(c)) {
             if (img->Sprite().empty() || img->Alpha() * alpha <= 0.01f) continue;
-            r.pictures.push_back({&n, TransformedExtent(world, n.LocalRect()), {}, img->Sprite()});
+            const Extent shown = Intersect(TransformedExtent(world, n.LocalRect()), clip);
+            if (!Empty(shown)) r.pictures.push_back({&n, shown, {}, img->Sprite()});
         }
     }
     for (size_t i = 0; i < n.ChildCount(); ++i)
-        Collect(*n.Child(i), alpha, r);
+        Collect(*n.Child(i), alpha, r, clip);
 }
+
+// Everything, before a mask narrows it.
+constexpr Extent kUnclipped{{-1e9f, -1e9f}, {1e9f, 1e9f}};
 
 }  // namespace layout_detail
 
@@ -110,7 +127,7 @@ inline LayoutReport CheckLayout(std::initializer_list<const Node*> roots) {
     using namespace layout_detail;
     LayoutReport r;
     for (const Node* root : roots) {
-        if (root) Collect(*root, 1.0f, r);
+        if (root) Collect(*root, 1.0f, r, kUnclipped);
     }
     const Vec2 half = Canvas::Instance().Size() * 0.5f;
     const Extent canvas{{-half.x, -half.y}, {half.x, half.y}};

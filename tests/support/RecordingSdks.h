@@ -20,7 +20,9 @@ struct SdkRecord {
     // Knobs.
     FirebaseDependencyStatus firebaseStatus = FirebaseDependencyStatus::Available;
     std::optional<std::string> instanceId = std::string("pseudo-0001");
-    std::map<std::string, std::string, std::less<>> remoteValues;
+    std::map<std::string, std::string, std::less<>> remoteValues;  // as if fetched and active
+    RemoteConfigFetchResult fetchResult;                           // how every fetch ends
+    bool holdFetch = false;  // keep the fetch's answer in heldFetch instead of answering
     std::string googleAdId = "gaid-1234";
 
     // What arrived. A Firebase event without parameters has none (not an empty list).
@@ -32,6 +34,11 @@ struct SdkRecord {
     std::vector<AdjustConfig> adjustStarts;
     std::vector<AdjustEvent> adjustEvents;
     std::vector<std::pair<std::string, std::string>> analyticSdkInits;
+    FirebaseSdk::TextPairs remoteDefaults;
+    std::vector<double> fetchCacheAges;
+    std::function<void(RemoteConfigFetchResult)> heldFetch;
+    int activations = 0;
+    std::function<void(const FirebaseMessage&)> onMessage;  // set once messaging started
     std::vector<std::string> facebookInits;
     int facebookActivations = 0;
     // Calls in arrival order across all SDKs ("firebase.check", "adjust.start", ...).
@@ -69,10 +76,43 @@ public:
         _r->firebaseEvents.push_back(
             {std::string(name), std::vector<FirebaseParameter>(parameters.begin(), parameters.end())});
     }
+    void SetRemoteConfigDefaults(const TextPairs& defaults) override {
+        _r->calls.push_back("firebase.defaults");
+        _r->remoteDefaults = defaults;
+    }
+    void FetchRemoteConfig(double cacheExpirationSeconds,
+                           std::function<void(RemoteConfigFetchResult)> onDone) override {
+        _r->calls.push_back("firebase.fetch");
+        _r->fetchCacheAges.push_back(cacheExpirationSeconds);
+        if (_r->holdFetch) {
+            _r->heldFetch = std::move(onDone);
+            return;
+        }
+        onDone(_r->fetchResult);
+    }
+    void ActivateRemoteConfig(std::function<void(bool)> onDone) override {
+        _r->calls.push_back("firebase.activate");
+        ++_r->activations;
+        onDone(true);
+    }
     std::optional<std::string> RemoteConfigValue(std::string_view key) override {
         const auto it = _r->remoteValues.find(key);
-        if (it == _r->remoteValues.end()) return std::nullopt;
-        return it->second;
+        if (it != _r->remoteValues.end()) return it->second;
+        for (const auto& [name, value] : _r->remoteDefaults)
+            if (name == key) return value;
+        return std::nullopt;
+    }
+    TextPairs RemoteConfigValues() override {
+        std::map<std::string, std::string> all(_r->remoteDefaults.begin(), _r->remoteDefaults.end());
+        for (const auto& [key, value] : _r->remoteValues)
+            all[key] = value;
+        return TextPairs(all.begin(), all.end());
+    }
+    void StartMessaging(std::function<void(const std::string&)> onToken,
+                        std::function<void(const FirebaseMessage&)> onMessage) override {
+        _r->calls.push_back("firebase.messaging");
+        onToken("token-0001");
+        _r->onMessage = std::move(onMessage);
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "profile/CoinObj.h"
 #include "profile/PanelPopGetCoin.h"
 #include "profile/TemplateManager.h"
+#include "support/FakeInterstitials.h"
 #include "view/InterstitialAds.h"
 #include "view/ScreenTemplates.h"
 #include "view/TextBase.h"
@@ -26,18 +27,6 @@ namespace flasko::test {
 struct StubScreenData : PanelData {};
 // The screen at the bottom of the panel stack, as the game screen is.
 class StubScreen : public Clonable<StubScreen, PanelOf<StubScreenData>> {};
-
-// An interstitial the test loads; shows are recorded.
-struct FakeInterstitials : InterstitialSource {
-    struct State {
-        bool loaded = false;
-        std::vector<InterstitialType> shown;
-    };
-    explicit FakeInterstitials(std::shared_ptr<State> s) : state(std::move(s)) {}
-    bool InterstitialLoaded() override { return state->loaded; }
-    void ShowInterstitial(InterstitialType type) override { state->shown.push_back(type); }
-    std::shared_ptr<State> state;
-};
 
 class RewardTest : public WidgetTest {
 protected:

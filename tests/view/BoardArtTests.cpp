@@ -10,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "engine/RenderDevice.h"
 #include "engine/TextFormat.h"
+#include "profile/GameConfig.h"
 #include "profile/TemplateManager.h"
 #include "support/HeadlessDevice.h"
 #include "view/SpriteNames.h"
@@ -78,49 +79,53 @@ TEST_F(BoardArt, EverySpriteTheBoardNamesIsPackagedAndDrawsSomething) {
     }
 }
 
+// Every tube set: the liquid is clipped to the geometry's outline in code, so each skin's glass
+// and mask must follow it.
 TEST_F(BoardArt, GlassAndMasksFollowTheTubeGeometry) {
-    for (int length : {3, 4, 5}) {
-        const TubeGeometry& g = TubeGeometryFor(length);
-        const std::string suffix = length == 3 ? "_three" : length == 5 ? "_five" : "";
-        const std::string glass = "img_tube_1" + suffix, mask = "img_tube_1_mask" + suffix;
-        for (const std::string& name : {glass, mask}) {
-            const auto size = device->SpriteSize(name);
-            ASSERT_TRUE(size) << name;
-            EXPECT_EQ(*size, g.holderSize) << name << " must be the holder's size";
-        }
-        const int w = static_cast<int>(g.holderSize.x), h = static_cast<int>(g.holderSize.y);
-        // Holder space (y up, centred) to sprite pixels.
-        auto pixel = [&](Vec2 p) { return Vec2{p.x + g.holderSize.x / 2, g.holderSize.y / 2 - p.y}; };
-        const auto inside = g.Inside();
-        std::vector<Vec2> in(inside.begin(), inside.end()), out(inside.begin(), inside.end());
-        const Vec2 centre{0, (g.bottomY + g.lipY) / 2};
-        for (size_t i = 0; i < inside.size(); ++i) {
-            const Vec2 d = inside[i] - centre;
-            const Vec2 dir = d / d.Length();
-            in[i] = inside[i] - dir * 3;
-            out[i] = inside[i] + dir * 3;
-        }
-        const auto maskFrame = DrawAlone(mask, w, h);
-        ASSERT_TRUE(maskFrame);
-        for (size_t i = 0; i < inside.size(); ++i) {
-            const Vec2 a = pixel(in[i]), b = pixel(out[i]);
-            EXPECT_GT(maskFrame->At(static_cast<int>(a.x), static_cast<int>(a.y)).a, 0.9f)
-                << mask << " point " << i;
-            if (b.y >= 0 && b.y < g.holderSize.y) {  // the open top has nothing above it
-                EXPECT_LT(maskFrame->At(static_cast<int>(b.x), static_cast<int>(b.y)).a, 0.1f)
-                    << mask << " point " << i;
+    for (int set = 0; set < GameConfig::TubeThemeCount; ++set)
+        for (int length : {3, 4, 5}) {
+            const TubeGeometry& g = TubeGeometryFor(length);
+            const std::string suffix = length == 3 ? "_three" : length == 5 ? "_five" : "";
+            const std::string base = "img_tube_" + std::to_string(set);
+            const std::string glass = base + suffix, mask = base + "_mask" + suffix;
+            for (const std::string& name : {glass, mask}) {
+                const auto size = device->SpriteSize(name);
+                ASSERT_TRUE(size) << name;
+                EXPECT_EQ(*size, g.holderSize) << name << " must be the holder's size";
             }
+            const int w = static_cast<int>(g.holderSize.x), h = static_cast<int>(g.holderSize.y);
+            // Holder space (y up, centred) to sprite pixels.
+            auto pixel = [&](Vec2 p) { return Vec2{p.x + g.holderSize.x / 2, g.holderSize.y / 2 - p.y}; };
+            const auto inside = g.Inside();
+            std::vector<Vec2> in(inside.begin(), inside.end()), out(inside.begin(), inside.end());
+            const Vec2 centre{0, (g.bottomY + g.lipY) / 2};
+            for (size_t i = 0; i < inside.size(); ++i) {
+                const Vec2 d = inside[i] - centre;
+                const Vec2 dir = d / d.Length();
+                in[i] = inside[i] - dir * 3;
+                out[i] = inside[i] + dir * 3;
+            }
+            const auto maskFrame = DrawAlone(mask, w, h);
+            ASSERT_TRUE(maskFrame);
+            for (size_t i = 0; i < inside.size(); ++i) {
+                const Vec2 a = pixel(in[i]), b = pixel(out[i]);
+                EXPECT_GT(maskFrame->At(static_cast<int>(a.x), static_cast<int>(a.y)).a, 0.9f)
+                    << mask << " point " << i;
+                if (b.y >= 0 && b.y < g.holderSize.y) {  // the open top has nothing above it
+                    EXPECT_LT(maskFrame->At(static_cast<int>(b.x), static_cast<int>(b.y)).a, 0.1f)
+                        << mask << " point " << i;
+                }
+            }
+            // See-through glass: the liquid drawn behind shows in the middle of the inside.
+            const auto glassFrame = DrawAlone(glass, w, h);
+            ASSERT_TRUE(glassFrame);
+            for (float y = g.bottomY + 40; y < g.lipY - 40; y += 60) {
+                const Vec2 p = pixel({8, y});
+                EXPECT_LT(glassFrame->At(static_cast<int>(p.x), static_cast<int>(p.y)).a, 0.2f)
+                    << glass << " at y " << y;
+            }
+            // A rim at the lip, as wide as the lip corners.
+            const Vec2 rim = pixel({g.lipHalfWidth - 4, g.lipY});
+            EXPECT_GT(glassFrame->At(static_cast<int>(rim.x), static_cast<int>(rim.y)).a, 0.9f) << glass;
         }
-        // See-through glass: the liquid drawn behind shows in the middle of the inside.
-        const auto glassFrame = DrawAlone(glass, w, h);
-        ASSERT_TRUE(glassFrame);
-        for (float y = g.bottomY + 40; y < g.lipY - 40; y += 60) {
-            const Vec2 p = pixel({8, y});
-            EXPECT_LT(glassFrame->At(static_cast<int>(p.x), static_cast<int>(p.y)).a, 0.2f)
-                << glass << " at y " << y;
-        }
-        // A rim at the lip, as wide as the lip corners.
-        const Vec2 rim = pixel({g.lipHalfWidth - 4, g.lipY});
-        EXPECT_GT(glassFrame->At(static_cast<int>(rim.x), static_cast<int>(rim.y)).a, 0.9f) << glass;
-    }
 }

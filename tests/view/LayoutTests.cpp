@@ -9,13 +9,21 @@
 #include <utility>
 #include <vector>
 
+#include "engine/InputField.h"
 #include "engine/ResourceLoader.h"
+#include "engine/Toggle.h"
 #include "profile/CoinManager.h"
 #include "profile/GLanguageKey.h"
+#include "profile/GameConfig.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
 #include "support/LayoutCheck.h"
+#include "view/CellFeedback.h"
+#include "view/CellSettingContent.h"
+#include "view/PanelPopFeedback.h"
+#include "view/PanelPopSetting.h"
 #include "view/ScreenTemplates.h"
+#include "view/TextBase.h"
 #include "view/ToastManager.h"
 #include "view/TubeObj.h"
 
@@ -137,6 +145,60 @@ TEST_F(LayoutTest, EveryBoardKeepsClearOfTheScreensEdges) {
             EXPECT_LE(e.max.x, half - kEdge) << "level " << level + 1 << " " << glass->Path();
         }
         EXPECT_GT(tubes, 1) << "level " << level + 1;
+    }
+}
+
+// The feedback form's two refusals in red (the registered-dialog check sees only its yellow
+// subtitle), with a long text typed and an address in its field.
+TEST_F(LayoutTest, TheFeedbackFormsRefusalsFitInEveryLanguage) {
+    PlayLevel(5);
+    for (const auto& [language, code] : kLanguages) {
+        UseLanguage(language);
+        auto* form = PanelManager::Instance().Open<PanelPopFeedback>(PanelLayer::PopUp);
+        ASSERT_NE(form, nullptr);
+        StepSeconds(0.6f);
+        form->OnSubmitClick();
+        StepSeconds(1.2f);  // the shake has ended
+        const LayoutReport noTopic = CheckLayout(*form->GetNode());
+        EXPECT_TRUE(noTopic.problems.empty()) << code << " no topic" << noTopic.Describe();
+
+        form->CellFeedbackList[3]->ToggleCheck->SetIsOn(true);
+        form->InputContent->SetText(
+            "The level 12 pour does not start when I tap quickly. It worked in the last version. "
+            "Otherwise a lovely game, thank you! Could the next update bring a darker theme?");
+        form->InputEmail->SetText("player.one@example");
+        form->OnSubmitClick();
+        StepSeconds(1.2f);
+        ASSERT_FALSE(form->IsSending()) << code;
+        ASSERT_EQ(form->TextMessage->GetText(),
+                  LanguageManager::Instance().GetText(GLanguageKey::feedback_message_email))
+            << code;
+        const LayoutReport badEmail = CheckLayout(*form->GetNode());
+        EXPECT_TRUE(badEmail.problems.empty()) << code << " bad address" << badEmail.Describe();
+        CloseDialogs();
+    }
+}
+
+// The settings with every entry shown, as the desktop game has them (the registered-dialog check
+// opens them with the network and theme rows hidden).
+TEST_F(LayoutTest, TheSettingsWithEveryEntryFitInEveryLanguage) {
+    struct Restore {
+        GameConfigSettings before = GameConfig::Settings();
+        ~Restore() { GameConfig::ApplySettings(before); }
+    } restore;
+    GameConfigSettings all = restore.before;
+    all.ShowAllEntries = true;
+    GameConfig::ApplySettings(all);
+    PlayLevel(5);
+    for (const auto& [language, code] : kLanguages) {
+        UseLanguage(language);
+        auto* settings = PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp);
+        ASSERT_NE(settings, nullptr);
+        StepSeconds(0.6f);
+        ASSERT_TRUE(settings->CellRate->GetNode()->ActiveInHierarchy()) << code;
+        const LayoutReport r = CheckLayout(*settings->GetNode());
+        EXPECT_TRUE(r.problems.empty()) << code << r.Describe();
+        CloseDialogs();
     }
 }
 
