@@ -32,7 +32,7 @@ constexpr Vec2 kToggleRowSize{780, 140};
 constexpr Vec2 kLinkSize{780, 64};
 constexpr Vec2 kHyperlinkSize{780, 100};  // two lines for the longer translations
 constexpr Vec2 kSaveSize{460, 150};
-constexpr Color kBodyColor = Color::FromHex(0x4A5670);
+constexpr Color kPersonalizeBodyColor = Color::FromHex(0x4A5670);
 constexpr Color kPersonalizeTitleColor = Color::FromHex(0x2B3550);
 constexpr Color kPersonalizeLinkColor = Color::FromHex(0x3F6BDD);
 
@@ -140,7 +140,7 @@ void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) 
     Node* content = PlaceRowTop(*card.AddChild("TextGroup"), y);
     Node* paragraph = PlaceRowTop(*content->AddChild("TextContent"), 0);
     paragraph->SetSizeDelta(kParagraphSize);
-    TextBase* text = ColouredText(*paragraph, kBodyColor, 36);
+    TextBase* text = ColouredText(*paragraph, kPersonalizeBodyColor, 36);
     text->SetWrap(true);
     // The box fits the longest translation; shorter ones sit in its middle.
     text->SetAlignment(TextAlign::MiddleCenter);

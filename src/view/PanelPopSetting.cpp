@@ -40,9 +40,9 @@ namespace flasko {
 namespace {
 
 constexpr float kSettingCardWidth = 900;
-constexpr float kCellGap = 16;
+constexpr float kSettingCellGap = 16;
 constexpr float kSettingTitleBand = 150;  // the common card's title band
-constexpr float kCellsTop = kSettingTitleBand + 28;
+constexpr float kSettingCellsTop = kSettingTitleBand + 28;
 constexpr Vec2 kContinueSize{520, 150};
 constexpr float kVersionHeight = 40;
 constexpr float kSettingCardFoot = 48;  // the card's rim below its paper
@@ -53,7 +53,7 @@ constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
 // The card's height without its rows: the header, continue, the version and the foot.
 constexpr float kCardFixedHeight =
-    kCellsTop - kCellGap + 22 + kContinueSize.y + 10 + kVersionHeight + kSettingCardFoot;
+    kSettingCellsTop - kSettingCellGap + 22 + kContinueSize.y + 10 + kVersionHeight + kSettingCardFoot;
 constexpr Vec2 kCheatButtonSize{380, 60};
 constexpr float kCheatGap = 6;
 // The tall developer card sits a little low so the logo clears the level title.
@@ -307,18 +307,18 @@ void PanelPopSetting::Layout() {
         if (cell && cell->GetNode()->ActiveSelf()) rows.push_back(cell);
     // Every entry makes more rows than the screen holds at their full height: they close up.
     const auto count = static_cast<float>(rows.size());
-    const bool compact = kCardFixedHeight + count * (CellSettingContent::CellSize.y + kCellGap) >
+    const bool compact = kCardFixedHeight + count * (CellSettingContent::CellSize.y + kSettingCellGap) >
                          Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap);
     const float height = compact ? kCompactCellHeight : CellSettingContent::CellSize.y;
-    const float gap = compact ? kCompactCellGap : kCellGap;
-    float y = kCellsTop;
+    const float gap = compact ? kCompactCellGap : kSettingCellGap;
+    float y = kSettingCellsTop;
     for (CellSettingContent* cell : rows) {
         cell->GetNode()->SetSizeDelta({CellSettingContent::CellSize.x, height});
         PlaceCellTop(*cell->GetNode(), y);
         y += height + gap;
     }
-    y += kCellGap - gap;
-    y += 22 - kCellGap;
+    y += kSettingCellGap - gap;
+    y += 22 - kSettingCellGap;
     if (BtnContinue) PlaceCellTop(*BtnContinue->GetNode(), y);
     y += kContinueSize.y + 10;
     if (TextVersionCode) PlaceCellTop(*TextVersionCode->GetNode(), y);
