@@ -1,11 +1,36 @@
 #!/usr/bin/env bash
-# Peak resident memory of the game after the bot has played 200 levels on a fresh profile.
-#   bench/autoplay_memory.sh [build/bin/flasko] [levels]
+# Peak memory while drawing, against its floor, in the same run: the bot plays N levels of a
+# fresh profile in a window on a virtual X display (Xvfb; every frame is drawn, as a player sees
+# it), against the same run offscreen with nothing drawn (a fast offscreen run that takes no
+# picture draws nothing). Peak resident memory from /usr/bin/time -v.
+#   bench/autoplay_memory.sh [build/bin] [levels]
 set -euo pipefail
-flasko=${1:-build/bin/flasko}
-levels=${2:-200}
-profile=$(mktemp -d)
+bin=${1:-build/bin}
+levels=${2:-20}
+command -v Xvfb >/dev/null || { echo "autoplay_memory: needs Xvfb (the xvfb package)" >&2; exit 2; }
+
+display=""
+for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "autoplay_memory: no free X display" >&2; exit 2; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+profiles=$(mktemp -d)
 log=$(mktemp)
-trap 'rm -rf "$profile" "$log"' EXIT
-/usr/bin/time -v "$flasko" --headless --fast --log off --data-dir "$profile" --autoplay "$levels" >/dev/null 2>"$log"
-grep -E "Maximum resident set size|Elapsed \(wall clock\)" "$log"
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$profiles" "$log"' EXIT
+sleep 1
+
+# Prints "peak_kB wall" of one run.
+peak() {
+    /usr/bin/time -v "$@" >/dev/null 2>"$log" || { cat "$log" >&2; exit 1; }
+    awk '/Maximum resident set size/ {kb = $NF} /Elapsed \(wall clock\)/ {wall = $NF} END {print kb, wall}' "$log"
+}
+read -r window windowWall < <(DISPLAY="$display" peak "$bin/flasko" --fast --log off --data-dir "$profiles/window" --autoplay "$levels")
+read -r floor floorWall < <(peak "$bin/flasko" --headless --fast --log off --data-dir "$profiles/drawless" --autoplay "$levels")
+awk -v w="$window" -v f="$floor" -v n="$levels" -v ww="$windowWall" -v fw="$floorWall" 'BEGIN {
+    printf "peak memory after --autoplay %d:\n", n
+    printf "  drawing in a window       %.1f MB (%s)\n", w / 1024, ww
+    printf "  floor, nothing drawn      %.1f MB (%s)\n", f / 1024, fw
+    printf "  drawing / floor: %.2fx (goal: at most 80 MB while drawing)\n", w / f
+}'

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libpq-dev postgresql
-  libgtest-dev libgmock-dev libbenchmark-dev time clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev time xvfb clang-format
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-droid-fallback fonts-comfortaa
 )

@@ -82,6 +82,7 @@ void AnalyticHelper::InitFacebook() {
 }
 
 void AnalyticHelper::OnFacebookInitComplete() {
+    _facebookInitialized = true;
     BrioLog::Log(*this, "Facebook", "Init Succeed");
     BrioLog::Log(*this, "Facebook", "AppId:{0}", AnalyticConfig::Settings().FacebookAppId);
     if (_facebook) _facebook->ActivateApp();

@@ -41,6 +41,8 @@ public:
     void OnAttributionChanged(const AdjustAttribution& attribution);
     void OnGoogleAdId(const std::string& id);
     void OnFacebookInitComplete();
+    // The Facebook SDK has reported its start (a Facebook login waits for it).
+    bool IsFacebookInitialized() const { return _facebookInitialized; }
 
     static AttributionMap ToAttributionMap(const AdjustAttribution& attribution);
 
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<AdjustSdk> _adjust;
     std::unique_ptr<AnalyticSdk> _analyticSdk;
     std::unique_ptr<FacebookSdk> _facebook;
+    bool _facebookInitialized = false;
 };
 
 }  // namespace flasko

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "account/NetworkSettings.h"
+#include "ads/AdConfig.h"
 #include "app/EngineDemo.h"
 #include "control/AutoPlayer.h"
 #include "control/BoardDump.h"
@@ -30,7 +31,9 @@
 #include "engine/SystemLanguage.h"
 #include "engine/WindowPlacement.h"
 #include "platform/AnalyticsStandIns.h"
+#include "platform/DesktopAds.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "platform/signin/SignInStandIns.h"
 #include "profile/GameConfig.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
@@ -65,6 +68,7 @@ std::unique_ptr<RenderDevice> MakeDevice(bool& headless) {
         options.fullscreen = g.fullscreen;
         options.highDensity = true;
     }
+    options.spriteCache = ProfileFolder::Path() / "SpriteCache";
     if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     std::unique_ptr<RenderDevice> device = CreateSdlRenderDevice(options);
     if (!device && !headless) {
@@ -91,6 +95,18 @@ GameSceneSettings DeveloperSettings(const CommandLineOptions& o) {
         }
     }
     return s;
+}
+
+// Ads are on unless --ads off, or FLASKO_ADS=off without --ads.
+bool AdsWanted(const CommandLineOptions& o) {
+    if (o.ads) return *o.ads;
+    if (const char* env = std::getenv("FLASKO_ADS")) {
+        const std::string value(env);
+        if (value == "off" || value == "0") return false;
+        if (value != "on" && value != "1")
+            Log::Warning("flasko: FLASKO_ADS '" + value + "' is neither on nor off; ads stay on");
+    }
+    return true;
 }
 
 // QA and screenshots: the profile plays level `level` (1-based) next, fresh, with the tutorial
@@ -124,6 +140,7 @@ int RunFlasko(int argc, char** argv) {
     // The desktop build shows every entry point: the level select, the skins and the hint.
     GameConfigSettings entries = GameConfig::Settings();
     entries.ShowAllEntries = true;
+    entries.ShowAppleSignIn = true;
     GameConfig::ApplySettings(entries);
     if (o.dataDir) ProfileFolder::SetOverride(*o.dataDir);
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);
@@ -161,13 +178,16 @@ int RunFlasko(int argc, char** argv) {
     SdlPlatformEvents* window = events.get();
     app.Init(std::move(device), std::move(events));
     app.SetFastStepping(o.fast);
+    app.SetDrawOnlyForScreenshots(headless);
     app.SetClearColor(Color::FromHex(0x1E2A38));
     Canvas::Instance().FitToScreen();
     Canvas::Instance().SetLetterbox(true);  // nothing cut, whatever the window's shape
 
     // The app owns the sound; the game plays through it.
     if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    std::unique_ptr<Audio> audio = CreateSdlAudio();
+    AudioOptions audioOptions;
+    if (headless) audioOptions.bufferSamples = 256;  // the silent device's thread ends quickly at exit
+    std::unique_ptr<Audio> audio = CreateSdlAudio(audioOptions);
     SoundManager::SetAudio(audio.get());
 
     // Where requests go: the profile's network.json, then --server and --server-ca.
@@ -182,6 +202,11 @@ int RunFlasko(int argc, char** argv) {
     // The desktop stands in for the phone's SDKs and native plugin before the boot reaches them.
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
+    SignInStandIns::Install(ProfileFolder::Path());
+    AdConfigSettings adSettings = AdConfig::Settings();
+    adSettings.AdsEnabled = AdsWanted(o) && !o.demo;
+    AdConfig::ApplySettings(adSettings);
+    if (adSettings.AdsEnabled) DesktopAds::Install(ProfileFolder::Path());
     if (o.demo) {
         // The engine and widget demonstration: the managers, then the demo screen instead of the game.
         try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ads/AdManager.h"
 #include "control/GameManager.h"
 #include "core/AutoSolveAI.h"
 #include "engine/Canvas.h"
@@ -11,12 +12,15 @@
 #include "engine/Log.h"
 #include "engine/PanelManager.h"
 #include "engine/TextFormat.h"
+#include "profile/GameConfig.h"
 #include "profile/PanelPopRewardCommon.h"
 #include "profile/StatusManager.h"
 #include "view/BtnCommon.h"
 #include "view/PanelGame.h"
+#include "view/PanelPopExtraTube.h"
 #include "view/PanelPopGameComplete.h"
 #include "view/PanelPopRate.h"
+#include "view/RewardedVideoAds.h"
 #include "view/TubeObj.h"
 
 namespace flasko {
@@ -41,10 +45,12 @@ bool Contains(const std::vector<int>& list, int value) {
 
 AutoPlayer::AutoPlayer(int levels) : _levels(levels) {
     EventBus::Register(this, &AutoPlayer::OnStartGame);
+    _rewardListener = AdManager::RewardedGottenCallBack.Add([this](bool) { _rewardArrived = true; });
 }
 
 AutoPlayer::~AutoPlayer() {
     EventBus::UnRegister(this, &AutoPlayer::OnStartGame);
+    AdManager::RewardedGottenCallBack.Remove(_rewardListener);
     if (_app && _hook) _app->RemoveHook(_hook);
 }
 
@@ -67,6 +73,7 @@ void AutoPlayer::OnStartGame(const GEvent_Start_Game& e) {
     _phase = Phase::WaitBoard;
     if (e.LevelIndex != _levelIndex) {
         _levelIndex = e.LevelIndex;
+        _extraTubeTried = false;
         _levelGameSeconds = 0;
         _levelWallStart = std::chrono::steady_clock::now();
     }
@@ -118,10 +125,59 @@ void AutoPlayer::Plan() {
     }
     _stepIndex = 0;
     if (_steps.empty()) {
+        if (!_extraTubeTried && StatusManager::AddTubeCount() == 0) {
+            StartExtraTube();
+            return;
+        }
         Fail("the solver finds no moves on this board");
         return;
     }
     _phase = Phase::Choose;
+}
+
+void AutoPlayer::StartExtraTube() {
+    _extraTubeTried = true;
+    _tubesBefore = GameManager::Instance()->GetTubeList().size();
+    Node* button = FindActive(Canvas::Instance().Root(), "BtnAddTube");
+    if (!button) return Fail("the board has no solution and no extra-tube button");
+    Input::Instance().QueueTap(button->WorldRectCenter());
+    _phase = Phase::ChooseExtraTube;
+    _waitFrames = 30;  // the dialog pops in
+}
+
+void AutoPlayer::ChooseExtraTube() {
+    const PanelPopExtraTube* dialog = PanelManager::Instance().Find<PanelPopExtraTube>();
+    if (!dialog || dialog->IsClosing() || PanelManager::Instance().TopPanel() != dialog ||
+        !dialog->IsPoppedIn())
+        return;
+    const bool video = RewardedVideoAds::Instance().RewardedVideoLoaded();
+    Node* button = nullptr;
+    if (video && dialog->BtnRV) {
+        button = dialog->BtnRV->GetNode();
+        _watchingVideo = true;
+        _rewardArrived = false;
+    } else if (StatusManager::Coin() >= GameConfig::ExtraTubePrice && dialog->BtnCoin) {
+        button = dialog->BtnCoin->GetNode();
+    } else {
+        return;  // a video may still load; the stuck check ends the wait
+    }
+    Input::Instance().QueueTap(button->WorldRectCenter());
+    _sinceProgress = 0;
+    _phase = Phase::WaitExtraTube;
+    _waitFrames = 2;
+}
+
+bool AutoPlayer::HandleFullScreenAd() {
+    const Panel* ad = PanelManager::Instance().TopPanel(PanelLayer::Ad);
+    if (!ad) return false;
+    _sinceProgress = 0;
+    if (_watchingVideo && !_rewardArrived) return true;  // watched to its end
+    Node* close = FindActive(*ad->GetNode(), std::string(AdCloseButton));
+    if (!close) return true;  // an interstitial's close button comes after a few seconds
+    Input::Instance().QueueTap(close->WorldRectCenter());
+    _watchingVideo = false;
+    _waitFrames = 2;
+    return true;
 }
 
 void AutoPlayer::Tick(const FrameTime& t) {
@@ -143,6 +199,7 @@ void AutoPlayer::Tick(const FrameTime& t) {
         --_waitFrames;
         return;
     }
+    if (HandleFullScreenAd()) return;
 
     switch (_phase) {
         case Phase::WaitBoard:
@@ -216,6 +273,12 @@ void AutoPlayer::Tick(const FrameTime& t) {
             }
             break;
         }
+        case Phase::ChooseExtraTube:
+            ChooseExtraTube();
+            break;
+        case Phase::WaitExtraTube:
+            if (game->GetTubeList().size() > _tubesBefore && BoardPlayable()) Plan();
+            break;
         case Phase::Done:
             break;
     }
@@ -237,8 +300,12 @@ bool AutoPlayer::TapNext() {
     // The next button, once the coins have landed and the button row has popped in.
     const PanelPopGameComplete* screen = PanelManager::Instance().Find<PanelPopGameComplete>();
     if (!screen || screen->IsClosing() || PanelManager::Instance().TopPanel() != screen) return false;
-    Node* next = screen->BtnNext ? screen->BtnNext->GetNode() : nullptr;
-    if (!next || !next->ActiveInHierarchy() || screen->BtnHolder->LocalScale().x < 0.999f) return false;
+    // The small next button stands in for the big one while the gift box is offered.
+    Node* next = nullptr;
+    for (const BtnCommon* button : {screen->BtnNext.Get(), screen->BtnNextSmall.Get()}) {
+        if (button && button->GetNode()->ActiveInHierarchy()) next = button->GetNode();
+    }
+    if (!next || screen->BtnHolder->LocalScale().x < 0.999f) return false;
     Input::Instance().QueueTap(next->WorldRectCenter());
     return true;
 }

@@ -6,10 +6,15 @@
 // rate dialog when they come. It never pours, wins or moves on
 // through the controller itself. One line per won level goes to stdout and a summary at the end
 // (levels, complete screens, the coin balance); a board that gets stuck ends the run with an error.
+// Ads are tapped as a player would: an interstitial is closed through its close button once it
+// has one; when a board has no solution the bot takes the extra tube, by watching its rewarded
+// video to the end (or for coins when no video is ready) and closing the video after the reward.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/GameEvents.h"
@@ -24,6 +29,8 @@ public:
     static constexpr float StuckAfterSeconds = 30;
     // Taps in a row that change nothing before the bot gives up on a board.
     static constexpr int MaxFutileTaps = 12;
+    // The name of a house ad's close button (the ad plugin's views share it).
+    static constexpr std::string_view AdCloseButton = "BtnAdClose";
 
     explicit AutoPlayer(int levels);
     ~AutoPlayer();
@@ -40,7 +47,17 @@ public:
     int CompleteScreensPassed() const { return _completeScreens; }
 
 private:
-    enum class Phase { WaitBoard, Choose, WaitLift, WaitPour, WaitComplete, WaitNextLevel, Done };
+    enum class Phase {
+        WaitBoard,
+        Choose,
+        WaitLift,
+        WaitPour,
+        WaitComplete,
+        WaitNextLevel,
+        ChooseExtraTube,
+        WaitExtraTube,
+        Done
+    };
 
     void Tick(const FrameTime& t);
     bool BoardPlayable() const;
@@ -53,6 +70,12 @@ private:
     // The dialogs the chain after a win may offer, declined through their close buttons: the
     // daily gift (as a player skipping the video) and the rate dialog.
     bool TapDialogClose();
+    // A full-screen ad is up: closes it when it can be closed (a rewarded video the bot asked for
+    // only after its reward). True while one is up.
+    bool HandleFullScreenAd();
+    // The board has no solution: the extra tube, through its dialog.
+    void StartExtraTube();
+    void ChooseExtraTube();
     void Fail(const std::string& why);
     void Finish(bool ok);
     static Board CurrentBoard();
@@ -69,6 +92,11 @@ private:
     int _futileTaps = 0;
     int _movesBefore = 0;
     int _levelIndex = -1;
+    bool _extraTubeTried = false;  // on this level
+    size_t _tubesBefore = 0;
+    bool _watchingVideo = false;
+    bool _rewardArrived = false;
+    uint64_t _rewardListener = 0;
     float _sinceProgress = 0;
     double _levelGameSeconds = 0;
     std::chrono::steady_clock::time_point _levelWallStart;

@@ -4,6 +4,7 @@
 #include <locale>
 #include <string>
 
+#include "account/SyncDataManager.h"
 #include "ads/AdManager.h"
 #include "analytics/AnalyticManager.h"
 #include "control/GameManager.h"
@@ -26,9 +27,9 @@
 #include "profile/SqliteManager.h"
 #include "profile/TemplateManager.h"
 #include "profile/ThemeManager.h"
+#include "view/BoardPool.h"
 #include "view/PanelPreload.h"
 #include "view/ParticleManager.h"
-#include "view/BoardPool.h"
 #include "view/PoolManager.h"
 #include "view/ScreenTemplates.h"
 
@@ -37,7 +38,9 @@ namespace flasko {
 namespace {
 
 // The boot lines are written on behalf of the plain text "EnterManager".
-void InitLine(const char* name) { BrioLog::Log(std::string("EnterManager"), "Init", name); }
+void InitLine(const char* name) {
+    BrioLog::Log(std::string("EnterManager"), "Init", name);
+}
 
 }  // namespace
 
@@ -74,6 +77,8 @@ void EnterManager::InitManager() {
     InitLine("AnalyticManager");
     SqliteManager::Instance().Init();
     InitLine("SqliteManager");
+    // A cloud copy whose download was cut short is finished before anything reads the profile.
+    SyncDataManager::FinishInterruptedDownload();
     ParticleManager::Instance().Init();
     InitLine("ParticleManager");
     LevelManager::Instance().Init();
@@ -108,7 +113,8 @@ std::vector<std::string> EnterManager::LoadedSummary() {
                            templates.GetLanguageTemplate().size()));
     lines.push_back(Format("plugs: {0}, analytics rows: {1} + {2}", templates.GetPlugTemplate().size(),
                            templates.GetAnalyticTemplate().size(), templates.GetAdanalyticTemplate().size()));
-    lines.push_back(Format("profile database: {0}", (GameConfig::DBPath() / std::string(GameConfig::SqliteDataName)).string()));
+    lines.push_back(Format("profile database: {0}",
+                           (GameConfig::DBPath() / std::string(GameConfig::SqliteDataName)).string()));
     return lines;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "account/UserInfoManager.h"
 #include "ads/AdManager.h"
 #include "analytics/AnalyticManager.h"
 #include "control/GameEvents.h"
@@ -340,6 +341,7 @@ void GameManager::AddLevelCount() {
     StatusManager::SetNowLevelIndex(StatusManager::HighestLevelIndex());
     StatusManager::SetLastLevelType(flasko::LevelType::Normal);
     StatusManager::SetLastLevel(StatusManager::NowLevelIndex());
+    UserInfoManager::Instance().SetMax_lv(StatusManager::HighestLevelIndex());
 }
 
 void GameManager::GoToNextLevel() {
@@ -355,6 +357,7 @@ void GameManager::GoToNextLevel() {
         StatusManager::SetLastSpeicalLevelRewardIndex(now);
         StatusManager::SetLastLevel(StatusManager::HighestSpecialLevelIndex());
         StatusManager::SetNowSpecialLevelIndex(StatusManager::HighestSpecialLevelIndex());
+        UserInfoManager::Instance().SetMax_sepcial_lv(StatusManager::HighestSpecialLevelIndex());
         return;
     }
     AddLevelCount();

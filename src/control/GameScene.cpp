@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "account/AppleLoginManager.h"
+#include "account/AppleSignIn.h"
+#include "account/SyncDataManager.h"
 #include "control/EnterManager.h"
 #include "control/GameManager.h"
 #include "control/TestManager.h"
@@ -24,6 +27,9 @@ void GameScene::Load(const GameSceneSettings& settings) {
         test->language = settings.language;
         test->SetIsPersistence(true);
         managers->AddComponent<LaunchManager>()->SetIsPersistence(true);
+        managers->AddComponent<AppleSignIn>();
+        managers->AddComponent<AppleLoginManager>()->SetIsPersistence(true);
+        managers->AddComponent<SyncDataManager>()->SetIsPersistence(true);
         managers->AddComponent<EnterManager>();
     });
     GameManager::Ensure();

@@ -1,5 +1,7 @@
 #include "core/LevelFiles.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "core/PackagedDataError.h"
@@ -9,7 +11,14 @@
 namespace flasko {
 
 std::string LevelFiles::LevelName(LevelType type, int levelIndex) {
-    return Format(type == LevelType::Special ? ExLevelFile : LevelFile, levelIndex);
+    if (levelIndex < 0) return Format(type == LevelType::Special ? ExLevelFile : LevelFile, levelIndex);
+    // The same text as the pattern gives, without parsing it for each of thousands of files.
+    std::string name(type == LevelType::Special ? "ExLevel_" : "Level_");
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, levelIndex).ptr;
+    name.append(static_cast<size_t>(std::max<std::ptrdiff_t>(0, 5 - (end - digits))), '0');
+    name.append(digits, end);
+    return name;
 }
 
 std::string LevelFiles::LevelPath(LevelType type, int levelIndex) {

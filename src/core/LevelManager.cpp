@@ -41,9 +41,10 @@ void LevelManager::Init() {
 
 std::string LevelManager::GetDataJsonStr(LevelType levelType, int levelIndex) const {
     const std::string path = LevelFiles::LevelPath(levelType, levelIndex);
-    if (!Resources::HasText(path)) return {};
+    // Read directly: a missing file is found by the open itself, with no look beforehand.
+    if (!Resources::ReadTextInto(path, _fileText)) return {};
     try {
-        return Util::Decrypt(Resources::LoadText(path));
+        return Util::Decrypt(_fileText);
     } catch (const CipherError& e) {
         throw PackagedDataError(path, e.what());
     }

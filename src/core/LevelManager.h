@@ -49,6 +49,7 @@ private:
     std::optional<LevelData> CheckedLevel(int levelIndex) const;
 
     int _totalLevelCount = 0;
+    mutable std::string _fileText;  // the file being read, its storage kept for the next one
 };
 
 }  // namespace flasko

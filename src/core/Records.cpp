@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LevelDataReader.h"
 #include "core/RecordChecks.h"
 #include "engine/JsonInput.h"
 #include "engine/Numbers.h"
@@ -301,17 +302,11 @@ TubeData FromJson<TubeData>(const std::string& text) {
     return Guard([&] { return TubeFrom(ParseObject(text)); });
 }
 
+// Level files are read in thousands (the level checks), so straight into the record, by the
+// same rules as the members above.
 template <>
 LevelData FromJson<LevelData>(const std::string& text) {
-    return Guard([&] {
-        Json j = ParseObject(text);
-        LevelData v;
-        Read(j, "Id", v.Id);
-        Read(j, "LevelIndex", v.LevelIndex);
-        ReadEnum(j, "LevelType", v.LevelType);
-        Read(j, "LevelContain", v.LevelContain);
-        return v;
-    });
+    return Guard([&] { return ReadLevelData(text); });
 }
 
 template <>

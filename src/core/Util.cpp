@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <memory>
 #include <random>
@@ -18,28 +19,52 @@ std::string& KeySlot() {
 
 const EVP_CIPHER* CipherFor(size_t keyBytes) {
     switch (keyBytes) {
-        case 16: return EVP_aes_128_ecb();
-        case 24: return EVP_aes_192_ecb();
-        case 32: return EVP_aes_256_ecb();
-        default: throw CipherError("cipher key must be 16, 24 or 32 bytes");
+        case 16:
+            return EVP_aes_128_ecb();
+        case 24:
+            return EVP_aes_192_ecb();
+        case 32:
+            return EVP_aes_256_ecb();
+        default:
+            throw CipherError("cipher key must be 16, 24 or 32 bytes");
     }
 }
 
+// One context per thread, kept with its key: making and keying a context costs more than
+// deciphering a level file.
+struct CipherContext {
+    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx{nullptr, EVP_CIPHER_CTX_free};
+    std::string key;
+    int encrypt = -1;
+};
+
 std::string RunCipher(std::string_view input, bool encrypt) {
     const std::string& key = KeySlot();
-    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx) throw CipherError("cipher context unavailable");
-    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex(ctx.get(), CipherFor(key.size()), nullptr, k, nullptr, encrypt ? 1 : 0) != 1)
-        throw CipherError("cipher initialisation failed");
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
+    thread_local CipherContext cached;
+    if (!cached.ctx) {
+        cached.ctx.reset(EVP_CIPHER_CTX_new());
+        if (!cached.ctx) throw CipherError("cipher context unavailable");
+    }
+    EVP_CIPHER_CTX* ctx = cached.ctx.get();
+    const int enc = encrypt ? 1 : 0;
+    if (cached.key != key || cached.encrypt != enc) {
+        cached.encrypt = -1;  // until it is keyed again
+        const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+        if (EVP_CipherInit_ex(ctx, CipherFor(key.size()), nullptr, k, nullptr, enc) != 1)
+            throw CipherError("cipher initialisation failed");
+        cached.key = key;
+        cached.encrypt = enc;
+    } else if (EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nullptr, enc) != 1) {
+        throw CipherError("cipher initialisation failed");  // (the same key, a fresh state)
+    }
+    EVP_CIPHER_CTX_set_padding(ctx, 1);
     std::string out(input.size() + 32, '\0');
     int len1 = 0, len2 = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &len1, reinterpret_cast<const unsigned char*>(input.data()),
+    if (EVP_CipherUpdate(ctx, o, &len1, reinterpret_cast<const unsigned char*>(input.data()),
                          static_cast<int>(input.size())) != 1)
         throw CipherError("cipher update failed");
-    if (EVP_CipherFinal_ex(ctx.get(), o + len1, &len2) != 1)
+    if (EVP_CipherFinal_ex(ctx, o + len1, &len2) != 1)
         throw CipherError("deciphered data is not correctly padded");
     out.resize(static_cast<size_t>(len1 + len2));
     return out;
@@ -47,19 +72,26 @@ std::string RunCipher(std::string_view input, bool encrypt) {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int DecodeChar(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+// Sextet of each Base64 character; -1 for characters that are not, -2 for white space, -3 for '='.
+constexpr std::array<signed char, 256> kSextets = [] {
+    std::array<signed char, 256> t{};
+    t.fill(-1);
+    for (int i = 0; i < 64; ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+    for (unsigned char c : {' ', '\t', '\r', '\n'})
+        t[c] = -2;
+    t['='] = -3;
+    return t;
+}();
 
 }  // namespace
 
-void Util::SetCipherKey(std::string key) { KeySlot() = std::move(key); }
-const std::string& Util::CipherKey() { return KeySlot(); }
+void Util::SetCipherKey(std::string key) {
+    KeySlot() = std::move(key);
+}
+const std::string& Util::CipherKey() {
+    return KeySlot();
+}
 
 std::string Util::Base64Encode(std::string_view bytes) {
     std::string out;
@@ -88,37 +120,42 @@ std::string Util::Base64Encode(std::string_view bytes) {
 }
 
 std::string Util::Base64Decode(std::string_view text) {
-    std::string chars;
-    chars.reserve(text.size());
+    // White space is allowed anywhere; the rest comes in groups of four, with padding only as
+    // the last one or two characters.
+    size_t chars = 0;
+    char last = 0;
     for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;  // whitespace is allowed anywhere
-        chars += c;
+        if (kSextets[static_cast<unsigned char>(c)] == -2) continue;
+        ++chars;
+        last = c;
     }
-    if (chars.size() % 4 != 0) throw CipherError("Base64 text length is not a multiple of 4");
-    size_t pad = 0;
-    if (!chars.empty() && chars.back() == '=') ++pad;
-    if (chars.size() > 1 && chars[chars.size() - 2] == '=') ++pad;
-    std::string out;
-    out.reserve(chars.size() / 4 * 3);
-    for (size_t i = 0; i < chars.size(); i += 4) {
-        uint32_t n = 0;
-        for (size_t k = 0; k < 4; ++k) {
-            const char c = chars[i + k];
-            int v;
-            if (c == '=') {
-                if (i + 4 != chars.size() || k < 4 - pad) throw CipherError("misplaced Base64 padding");
-                v = 0;
-            } else {
-                v = DecodeChar(c);
-                if (v < 0) throw CipherError("invalid Base64 character");
-            }
-            n = (n << 6) | static_cast<uint32_t>(v);
+    if (chars % 4 != 0) throw CipherError("Base64 text length is not a multiple of 4");
+    std::string out(chars / 4 * 3, '\0');
+    size_t written = 0, seen = 0, pad = 0;
+    uint32_t group = 0;
+    int inGroup = 0;
+    for (char c : text) {
+        const int v = kSextets[static_cast<unsigned char>(c)];
+        if (v == -2) continue;
+        ++seen;
+        if (v == -1) throw CipherError("invalid Base64 character");
+        if (v == -3) {
+            if (seen != chars && !(seen + 1 == chars && last == '='))
+                throw CipherError("misplaced Base64 padding");
+            ++pad;
+            group <<= 6;
+        } else {
+            group = (group << 6) | static_cast<uint32_t>(v);
         }
-        out += static_cast<char>((n >> 16) & 0xFF);
-        out += static_cast<char>((n >> 8) & 0xFF);
-        out += static_cast<char>(n & 0xFF);
+        if (++inGroup == 4) {
+            out[written++] = static_cast<char>((group >> 16) & 0xFF);
+            out[written++] = static_cast<char>((group >> 8) & 0xFF);
+            out[written++] = static_cast<char>(group & 0xFF);
+            group = 0;
+            inGroup = 0;
+        }
     }
-    out.erase(out.size() - std::min(pad, out.size()));  // pad <= 2 and out holds >= 3 per group
+    out.resize(written - std::min(pad, written));
     return out;
 }
 
@@ -128,7 +165,9 @@ std::string Util::Decrypt(std::string_view base64Text) {
     return RunCipher(bytes, false);
 }
 
-std::string Util::Encrypt(std::string_view plainText) { return Base64Encode(RunCipher(plainText, true)); }
+std::string Util::Encrypt(std::string_view plainText) {
+    return Base64Encode(RunCipher(plainText, true));
+}
 
 std::string Util::CalculateMD5Hash(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -159,7 +198,8 @@ Color Util::ColorHtmlString(std::string_view htmlStr, float alpha) {
         if (hexv(c) < 0) return Color(0, 0, 0, alpha);
     const size_t n = htmlStr.size();
     auto channel = [&](size_t i, bool doubled) {
-        return doubled ? (hexv(htmlStr[i]) * 17) / 255.0f : (hexv(htmlStr[i]) * 16 + hexv(htmlStr[i + 1])) / 255.0f;
+        return doubled ? (hexv(htmlStr[i]) * 17) / 255.0f
+                       : (hexv(htmlStr[i]) * 16 + hexv(htmlStr[i + 1])) / 255.0f;
     };
     if (n == 3 || n == 4) return Color(channel(0, true), channel(1, true), channel(2, true), alpha);
     if (n == 6 || n == 8) return Color(channel(0, false), channel(2, false), channel(4, false), alpha);
@@ -174,10 +214,14 @@ std::string Util::ImgId(std::string_view imgUrl) {
 
 bool Util::IsEmail(std::string_view text) {
     // ^\s*([A-Za-z0-9_-]+(\.\w+)*@(\w+\.)+\w{2,5})\s*$, matched by hand.
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
     const size_t at = text.find('@');
     if (text.empty() || at == std::string_view::npos) return false;
     auto segments = [](std::string_view s) {

@@ -16,12 +16,15 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/PanelManager.h"
 #include "engine/SceneManager.h"
+#include "engine/Scheduler.h"
+#include "engine/TweenManager.h"
 
 namespace flasko {
 
 namespace {
 constexpr float kMaxFrameTime = 1.0f / 3.0f;  // a stall (debugger, disk) is not a leap in game time
 constexpr uint64_t kReleaseEvery = 600;       // drawn frames between texture cache sweeps
+constexpr double kLongestSleep = 0.5;         // an idle loop still looks around (a quit signal)
 }  // namespace
 
 void App::Init(std::unique_ptr<RenderDevice> device, std::unique_ptr<PlatformEvents> events) {
@@ -92,8 +95,15 @@ void App::RequestScreenshot(std::filesystem::path path, std::function<void(bool 
     _shots.push_back({std::move(path), std::move(done)});
 }
 
+void PlatformEvents::WaitFor(double seconds) {
+    MainThreadQueue::Instance().WaitFor(seconds);
+}
+
 void App::Step(float unscaledDelta) {
-    unscaledDelta = std::clamp(unscaledDelta, 0.0f, kMaxFrameTime);
+    Advance(std::clamp(unscaledDelta, 0.0f, kMaxFrameTime));
+}
+
+void App::Advance(float unscaledDelta) {
     SceneManager& scene = SceneManager::Instance();
     Input& input = Input::Instance();
 
@@ -148,6 +158,7 @@ void App::Step(float unscaledDelta) {
 void App::Draw() {
     SceneManager& scene = SceneManager::Instance();
     const bool changed = scene.ConsumeChanged();
+    _changedLastFrame = changed || _redraw || !_shots.empty();
     if (!_device) {
         for (auto& shot : _shots) {
             Log::Error("App: no screenshot without a render device (" + shot.path.string() + ")");
@@ -157,17 +168,37 @@ void App::Draw() {
         return;
     }
     if (!changed && !_redraw && _shots.empty()) return;
+    if (_drawOnlyForShots && _shots.empty()) return;  // the next drawn frame catches up with all of it
+    const bool full = _redraw;
     _redraw = false;
     Canvas& canvas = Canvas::Instance();
-    _renderer.Render(*_device, canvas.Root(), canvas.CanvasToScreenMatrix(), _clear);
-    ++_framesDrawn;
-    if (_framesDrawn % kReleaseEvery == 0) _device->ReleaseUnused();
+    // A frame that would look like the one on screen is not drawn; a screenshot then saves that one.
+    const bool drawn = _renderer.Render(*_device, canvas.Root(), canvas.CanvasToScreenMatrix(), _clear, full,
+                                        GameClock::FrameCount());
+    if (_renderer.ShowedCoarseSprites()) scene.MarkChanged();
+    if (drawn) {
+        ++_framesDrawn;
+        if (_framesDrawn % kReleaseEvery == 0) _device->ReleaseUnused();
+    }
     std::vector<Shot> shots;
     shots.swap(_shots);
     for (auto& shot : shots) {
         const bool ok = _device->SavePng(shot.path);
         if (shot.done) shot.done(ok);
     }
+}
+
+bool App::NeedsFrames() const {
+    if (_changedLastFrame || _redraw || !_shots.empty() || !_hooks.empty()) return true;
+    if (MainThreadQueue::Instance().Pending() > 0) return true;
+    if (SceneManager::Instance().AnyNeedsFrames()) return true;
+    return SecondsUntilWork() <= 0;
+}
+
+double App::SecondsUntilWork() const {
+    const float scale = GameClock::TimeScale();
+    return std::min(Scheduler::Instance().SecondsUntilDue(scale),
+                    TweenManager::Instance().SecondsUntilChange(scale));
 }
 
 namespace {
@@ -206,8 +237,10 @@ private:
 
 int App::Run() {
     using Clock = std::chrono::steady_clock;
+    using Seconds = std::chrono::duration<double>;
     const QuitSignals signals;
     auto last = Clock::now();
+    double slept = 0;  // of the time since the last frame, how long the loop slept with nothing to do
     while (!_quit) {
         if (gQuitSignal) {
             gQuitSignal = 0;
@@ -216,15 +249,37 @@ int App::Run() {
             break;
         }
         const auto frameStart = Clock::now();
-        float dt = std::chrono::duration<float>(frameStart - last).count();
+        double dt = Seconds(frameStart - last).count();
         last = frameStart;
-        if (_fast) dt = NominalFrameTime();
-        Step(dt);
-        if (_quit || _fast) continue;
-        // Sleep out the rest of the frame; a paused app looks for events less often.
-        const auto period = std::chrono::duration<double>(_paused ? 0.05 : 1.0 / _targetFps);
-        const auto wake = frameStart + std::chrono::duration_cast<Clock::duration>(period);
-        if (wake > Clock::now()) std::this_thread::sleep_until(wake);
+        if (_fast) {
+            Step(NominalFrameTime());
+            continue;
+        }
+        // A stall is not a leap in game time, but an idle sleep is time that really passed.
+        const double busy = std::clamp(dt - slept, 0.0, static_cast<double>(kMaxFrameTime));
+        Advance(static_cast<float>(busy + std::min(slept, dt)));
+        slept = 0;
+        if (_quit) break;
+        const double period = _paused ? 0.05 : 1.0 / _targetFps;
+        double wait =
+            Seconds(frameStart + std::chrono::duration_cast<Clock::duration>(Seconds(period)) - Clock::now())
+                .count();
+        if (!_paused && !NeedsFrames()) {
+            wait = std::max(wait, std::min(SecondsUntilWork(), kLongestSleep));
+        }
+        if (wait <= 0) continue;
+        const auto before = Clock::now();
+        if (_paused || wait > period) {
+            // Woken early by input or a post.
+            if (_events) {
+                _events->WaitFor(wait);
+            } else {
+                MainThreadQueue::Instance().WaitFor(wait);
+            }
+            if (!_paused) slept = Seconds(Clock::now() - before).count();
+        } else {
+            std::this_thread::sleep_for(Seconds(wait));
+        }
     }
     return _exitCode;
 }

@@ -37,6 +37,8 @@ public:
     virtual ~PlatformEvents() = default;
     virtual void Poll() = 0;
     virtual void SetTextInput(bool on) { (void)on; }
+    // Sleeps until an event comes, something is posted to the main-thread queue, or the timeout.
+    virtual void WaitFor(double seconds);
 };
 
 class App : public BrioSingleton<App> {
@@ -48,8 +50,14 @@ public:
     RenderDevice* Device() const { return _device.get(); }
 
     // Real-time loop until Quit(); returns the exit code. With fast stepping, frames advance by
-    // the nominal frame time back to back, without sleeping.
+    // the nominal frame time back to back, without sleeping. While nothing moves (no tween, no
+    // frame wait, no clip or particles, no hook, nothing changed in the last frame) the loop
+    // sleeps until input, a post to the main-thread queue, or the next timer.
     int Run();
+    // Whether the next frame has work before the next timer (see Run).
+    bool NeedsFrames() const;
+    // Real seconds until a timer or a tween has work (0: now; infinity: nothing scheduled).
+    double SecondsUntilWork() const;
     void SetFastStepping(bool on) { _fast = on; }
     void Step(float unscaledDelta);
     void Quit(int exitCode = 0);
@@ -75,7 +83,10 @@ public:
     void RemoveHook(ListenerId id);
 
     // --- drawing ---
+    // The next frame is drawn whole (the window was uncovered or resized; pictures of a scene).
     void RequestRedraw() { _redraw = true; }
+    // Offscreen, where nobody sees a frame unless it is saved: frames are drawn only for screenshots.
+    void SetDrawOnlyForScreenshots(bool on) { _drawOnlyForShots = on; }
     // Written after the next drawn frame; `done` hears whether it worked.
     void RequestScreenshot(std::filesystem::path path, std::function<void(bool ok)> done = {});
     Color ClearColor() const { return _clear; }
@@ -90,6 +101,7 @@ private:
     friend class BrioSingleton<App>;
     App() = default;
     void RunHooks(FramePhase phase, const FrameTime& t);
+    void Advance(float unscaledDelta);
     void Draw();
 
     std::unique_ptr<RenderDevice> _device;
@@ -119,6 +131,8 @@ private:
     int _exitCode = 0;
     bool _paused = false;
     bool _redraw = true;
+    bool _changedLastFrame = true;
+    bool _drawOnlyForShots = false;
     bool _textInput = false;
     Color _clear = Color::Black();
     uint64_t _framesDrawn = 0;

@@ -103,7 +103,8 @@ SdlAudio::SdlAudio(const AudioOptions& options) {
     } else {
         _audioStarted = true;
         Mix_Init(MIX_INIT_OGG);  // WAV needs nothing; without Ogg support only .ogg clips fail
-        if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2,
+                          std::clamp(options.bufferSamples, 64, 8192)) != 0) {
             Log::Warning(Format("Audio: no audio device ({0}); sounds are off", std::string(Mix_GetError())));
         } else {
             _open = true;

@@ -31,6 +31,9 @@ struct AudioOptions {
     int frequency = 44100;
     int oneShotChannels = 8;  // clips from PlayOnce that can sound at the same time
     int initialSources = 2;   // pooled sources made up front
+    // Samples per mixing buffer. Closing the device waits for its thread to finish one buffer,
+    // so a device nobody listens to (offscreen) takes small ones.
+    int bufferSamples = 1024;
 };
 
 class Audio {

@@ -43,6 +43,7 @@ public:
     bool Play(std::string_view name);
     void Stop();
     bool IsPlaying() const { return _current != nullptr; }
+    bool NeedsFrames() const override { return IsPlaying(); }
     bool IsPlaying(std::string_view name) const { return _current && _current->name == name; }
     // Applies the clip's values at time t (seconds) without playing it.
     void Sample(std::string_view name, float t);

@@ -56,6 +56,14 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
                     r.error = "--log: '" + *v + "' is neither on nor off";
                 }
             }
+        } else if (a == "--ads") {
+            if (const std::string* v = value("on or off")) {
+                if (*v == "on" || *v == "off") {
+                    o.ads = *v == "on";
+                } else {
+                    r.error = "--ads: '" + *v + "' is neither on nor off";
+                }
+            }
         } else if (a == "--server") {
             if (const std::string* v = value("an https:// address")) {
                 if (v->rfind("https://", 0) == 0 && v->size() > 8) {
@@ -95,6 +103,7 @@ std::string CommandLine::Usage() {
            "  --dump-board       print the board in play and its skins when the run ends\n"
            "  --level N          (developers) move the profile to level N before starting\n"
            "  --log on|off       the developer log (also FLASKO_SHOW_LOG=1 or 0)\n"
+           "  --ads on|off       start the ad SDK or not (also FLASKO_ADS=on or off)\n"
            "  --server URL       send every request to this https server (flasko-server)\n"
            "  --server-ca FILE   trust this CA certificate too (the server's ca.crt)\n"
            "  --help             show this text\n"

@@ -19,12 +19,13 @@ struct CommandLineOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;
-    std::string language;  // empty: the system language
-    int autoplay = 0;       // levels for the bot to play; 0: no bot
-    int level = 0;          // developers: move the profile to this level (1-based) first; 0: no
-    bool dumpBoard = false;  // print the board in play when the run ends
+    std::string language;         // empty: the system language
+    int autoplay = 0;             // levels for the bot to play; 0: no bot
+    int level = 0;                // developers: move the profile to this level (1-based) first; 0: no
+    bool dumpBoard = false;       // print the board in play when the run ends
     std::optional<bool> showLog;  // the developer log; unset: the build's default
-    std::string server;           // the studio server's https root for every request; empty: the configured ones
+    std::optional<bool> ads;      // the ad SDK; unset: the environment's FLASKO_ADS, else on
+    std::string server;  // the studio server's https root for every request; empty: the configured ones
     std::optional<std::filesystem::path> serverCa;  // one more CA certificate to trust (PEM)
 };
 

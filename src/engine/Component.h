@@ -78,6 +78,13 @@ protected:
     // cost nothing per frame.
     void SetWantsUpdate(bool update, bool lateUpdate = false);
 
+public:
+    // An updating component whose Update changes what is seen by itself, without input, a tween
+    // or a timer (a clip playing, particles alive), says so here: while nothing needs frames, the
+    // app loop sleeps until input or the next timer.
+    virtual bool NeedsFrames() const { return false; }
+
+protected:
 private:
     friend class Node;
     friend class SceneManager;

@@ -1,5 +1,7 @@
 #pragma once
 // Base of everything drawn: a colour, and whether presses can land on it (raycast target).
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -32,8 +34,19 @@ protected:
     Graphic(const Graphic&) = default;
 
 private:
+    friend class RenderContext;
+    // The pixel size its sprite was drawn at in the latest frame and in the frame before that one
+    // (a frame drawn twice, by two renderers, decides alike).
+    struct SpriteSize {
+        int width = 0, height = 0;
+        uint64_t frame = 0;
+        int lastWidth = 0, lastHeight = 0;
+        uint64_t lastFrame = 0;
+    };
+
     Color _color = Color::White();
     bool _raycastTarget;
+    Fresh<SpriteSize> _spriteSize;
 };
 
 }  // namespace flasko

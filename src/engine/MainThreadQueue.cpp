@@ -10,11 +10,19 @@ MainThreadQueue& MainThreadQueue::Instance() {
 }
 
 void MainThreadQueue::Post(std::function<void()> action) {
+    std::function<void()> wake;
     {
         std::lock_guard lock(_mutex);
         _actions.push_back(std::move(action));
+        wake = _wake;
     }
     _posted.notify_all();
+    if (wake) wake();
+}
+
+void MainThreadQueue::SetWakeAction(std::function<void()> wake) {
+    std::lock_guard lock(_mutex);
+    _wake = std::move(wake);
 }
 
 size_t MainThreadQueue::Drain() {
@@ -24,7 +32,8 @@ size_t MainThreadQueue::Drain() {
         _running.swap(_actions);
     }
     const size_t n = _running.size();
-    for (auto& action : _running) action();
+    for (auto& action : _running)
+        action();
     _running.clear();  // keeps its capacity, so a steady stream allocates nothing
     return n;
 }

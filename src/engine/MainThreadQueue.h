@@ -19,12 +19,16 @@ public:
     size_t Pending() const;
     // Blocks until something is posted or the timeout passes (an idle loop sleeps here).
     void WaitFor(double seconds);
+    // Also called (on the posting thread) after each post: a loop that sleeps elsewhere, on the
+    // platform's events, is woken by it. Empty: none.
+    void SetWakeAction(std::function<void()> wake);
 
 private:
     mutable std::mutex _mutex;
     std::condition_variable _posted;
     std::vector<std::function<void()>> _actions;
     std::vector<std::function<void()>> _running;
+    std::function<void()> _wake;
 };
 
 }  // namespace flasko

@@ -12,7 +12,8 @@
 
 namespace flasko {
 
-enum class PanelLayer { Base, PopUp, NavigationBar, Toast };  // drawn in this order
+// Drawn in this order; ads (the ad plugin's own views) lie above everything the game shows.
+enum class PanelLayer { Base, PopUp, NavigationBar, Toast, Ad };
 
 struct PanelData {
     virtual ~PanelData() = default;

@@ -11,7 +11,7 @@ namespace flasko {
 
 namespace {
 constexpr PanelLayer kLayers[] = {PanelLayer::Base, PanelLayer::PopUp, PanelLayer::NavigationBar,
-                                  PanelLayer::Toast};
+                                  PanelLayer::Toast, PanelLayer::Ad};
 }
 
 void Panel::Close(bool immediate) {
@@ -50,6 +50,8 @@ const char* PanelManager::LayerName(PanelLayer layer) {
             return "LayerNavigationBar";
         case PanelLayer::Toast:
             return "LayerToast";
+        case PanelLayer::Ad:
+            return "LayerAd";
     }
     return "LayerBase";
 }
@@ -57,7 +59,7 @@ const char* PanelManager::LayerName(PanelLayer layer) {
 Node& PanelManager::LayerRoot(PanelLayer layer) {
     Node& canvas = Canvas::Instance().Root();
     if (Node* found = canvas.FindChild(LayerName(layer))) return *found;
-    // The first request makes all four, in drawing order.
+    // The first request makes all of them, in drawing order.
     for (PanelLayer l : kLayers) {
         if (!canvas.FindChild(LayerName(l))) canvas.AddChild(LayerName(l))->SetStretch();
     }

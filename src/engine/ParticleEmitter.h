@@ -54,6 +54,7 @@ public:
     void Clear();
     bool IsPlaying() const { return _playing; }
     bool IsAlive() const { return _playing || _alive > 0; }
+    bool NeedsFrames() const override { return IsAlive(); }
     int AliveCount() const { return _alive; }
 
     int SortingOrder() const override { return _sortingOrder; }

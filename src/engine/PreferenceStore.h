@@ -1,8 +1,8 @@
 #pragma once
 // The player's key-value preferences: 32-bit integers, 32-bit floats and texts by key.
-// Every set is committed when it returns and survives a crash of the process; Flush() also
-// makes it survive a power cut. A get of a missing key, or of a key holding another kind of
-// value, returns the given default. Failures of the disk throw StoreError.
+// Every set is committed when it returns and survives a crash of the process (Flush() has
+// nothing to add). A get of a missing key, or of a key holding another kind of value, returns
+// the given default. Failures of the disk throw StoreError.
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -2,6 +2,7 @@
 // What the scene renderer needs from a graphics backend, in device pixels (y down).
 // The SDL2 implementation draws into a window (GPU when there is one) or offscreen into a
 // surface that can be written as PNG. Another backend can replace it behind this interface.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,9 +18,15 @@ namespace flasko {
 // A texture owned by the device's caches; valid until the next ReleaseUnused() that drops it.
 class Texture {
 public:
+    Texture();
     virtual ~Texture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Unique in the process, so a texture made later at the same address is told apart.
+    uint64_t Serial() const { return _serial; }
+
+private:
+    uint64_t _serial;
 };
 
 struct Vertex {
@@ -80,11 +87,23 @@ struct RenderDeviceOptions {
     int width = 1080;       // window or surface size in pixels
     int height = 1920;
     std::string title = "Flasko";
-    bool vsync = false;        // the app loop caps the frame rate itself
-    bool highDensity = false;  // a window of width x height points drawn in device pixels (the page)
+    bool vsync = false;                 // the app loop caps the frame rate itself
+    bool highDensity = false;           // a window of width x height points drawn in device pixels (the page)
+    std::filesystem::path spriteCache;  // where large sprite rasters are kept between runs; empty: nowhere
+    size_t textureBudgetBytes = 0;      // textures held at most (0: the device's own budget)
     // A window's place on the desktop (centred when unset) and whether it opens full screen.
     std::optional<int> x, y;
     bool fullscreen = false;
+};
+
+// What the device's texture caches have done so far.
+struct RenderCacheStats {
+    size_t spriteRasters = 0;    // sprites rasterised
+    size_t spriteDiskReads = 0;  // large sprite rasters read back from the disk instead
+    size_t textRasters = 0;
+    size_t textureBytes = 0;  // held now
+    size_t peakTextureBytes = 0;
+    size_t evictions = 0;  // textures let go for the budget
 };
 
 class RenderDevice {
@@ -96,6 +115,24 @@ public:
 
     virtual void BeginFrame(Color clear) = 0;
     virtual void EndFrame() = 0;  // presents in a window; keeps the surface offscreen
+
+    // Partial frames. A device that still holds the last finished frame's pixels (KeepsFrame)
+    // can redraw some rectangles of it: BeginPartialFrame clears just those (they do not overlap),
+    // the caller draws clipped to them, and EndFrame presents what changed.
+    virtual bool KeepsFrame() const { return false; }
+    virtual void BeginPartialFrame(Color clear, std::span<const RectI> regions) {
+        (void)regions;
+        BeginFrame(clear);
+    }
+    // True when this draw, cut by a clip, would show other pixels inside the clip than drawn
+    // whole (a software renderer's stretched copies): a partial frame redraws it whole or not at all.
+    virtual bool ClipChangesPixels(const Texture* texture, std::span<const Vertex> vertices,
+                                   std::span<const int> indices) const {
+        (void)texture;
+        (void)vertices;
+        (void)indices;
+        return false;
+    }
     // Writes the last finished frame as PNG. Returns false with a logged reason on failure.
     virtual bool SavePng(const std::filesystem::path& path) = 0;
     // The last finished frame's pixels (tests, screenshots); nullopt with a logged reason on failure.
@@ -118,6 +155,7 @@ public:
 
     // Drops cached textures not used since the previous call (sprites of an old theme, old texts).
     virtual void ReleaseUnused() = 0;
+    virtual RenderCacheStats CacheStats() const { return {}; }
 
     // The window, when there is one: for the app loop's minimise (home) and title.
     virtual void MinimizeWindow() = 0;

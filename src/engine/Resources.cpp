@@ -1,11 +1,12 @@
 #include "engine/Resources.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
 
 namespace flasko {
 
@@ -32,13 +33,40 @@ fs::path& RootSlot() {
     return root;
 }
 
+// The root as text with a trailing slash, for building paths without path objects.
+std::string& RootText() {
+    static std::string text = RootSlot().string() + "/";
+    return text;
+}
+
 // Resource names come from code and data, never from the player; still, keep them inside the root.
 bool IsSafeRelative(std::string_view relative) {
     if (relative.empty() || relative.front() == '/') return false;
-    for (const auto& part : fs::path(relative)) {
-        if (part == "..") return false;
+    for (size_t start = 0; start <= relative.size();) {
+        const size_t slash = std::min(relative.find('/', start), relative.size());
+        if (relative.substr(start, slash - start) == "..") return false;
+        start = slash + 1;
     }
     return true;
+}
+
+// The whole file, by one open and as many reads as it takes; false when it cannot be opened.
+bool ReadWhole(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.resize(std::max<size_t>(out.capacity(), 4096));
+    size_t size = 0;
+    for (;;) {
+        if (size == out.size()) out.resize(out.size() * 2);
+        const ssize_t got = ::read(fd, out.data() + size, out.size() - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ::close(fd);
+            out.resize(size);
+            return got == 0;
+        }
+        size += static_cast<size_t>(got);
+    }
 }
 
 }  // namespace
@@ -48,6 +76,7 @@ const fs::path& Resources::Root() {
 }
 void Resources::SetRoot(fs::path root) {
     RootSlot() = std::move(root);
+    RootText() = RootSlot().string() + "/";
 }
 
 fs::path Resources::FilePath(std::string_view relative) {
@@ -55,12 +84,22 @@ fs::path Resources::FilePath(std::string_view relative) {
 }
 
 std::optional<std::string> Resources::ReadFile(std::string_view relative) {
-    if (!IsSafeRelative(relative)) return std::nullopt;
-    std::ifstream in(FilePath(relative), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string out;
+    if (!ReadInto(relative, out)) return std::nullopt;
+    return out;
+}
+
+bool Resources::ReadInto(std::string_view relative, std::string& out) {
+    if (!IsSafeRelative(relative)) return false;
+    std::string path = RootText();
+    path += relative;
+    return ReadWhole(path, out);
+}
+
+bool Resources::ReadTextInto(std::string_view path, std::string& out) {
+    std::string relative(path);
+    relative += ".txt";
+    return ReadInto(relative, out);
 }
 
 std::string Resources::LoadText(std::string_view path) {

@@ -22,6 +22,10 @@ public:
     // Any packaged file by its relative path with extension ("sprites/img_tube_1.svg").
     static std::filesystem::path FilePath(std::string_view relative);
     static std::optional<std::string> ReadFile(std::string_view relative);
+    // The same into `out`, reusing its storage; false (out undefined) when there is no such file.
+    static bool ReadInto(std::string_view relative, std::string& out);
+    // Text resource "<root>/<path>.txt" into `out`; false when there is none (an empty file is true).
+    static bool ReadTextInto(std::string_view path, std::string& out);
 };
 
 }  // namespace flasko

@@ -1,8 +1,8 @@
 #pragma once
 // The typed key-value save file: the values the preference store cannot hold (date-times,
 // 64-bit integers, enumerations, lists of booleans and of integers). Same guarantees as the
-// preference store: every set is committed when it returns, Flush() syncs to disk, a missing
-// or unreadable value returns the given default. Failures of the disk throw StoreError.
+// preference store: every set is committed when it returns and survives a crash, a missing or
+// unreadable value returns the given default. Failures of the disk throw StoreError.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>

@@ -211,6 +211,14 @@ void SceneManager::FlushDestroyed() {
     }
 }
 
+bool SceneManager::AnyNeedsFrames() const {
+    for (const Component* c : _updates)
+        if (c && c->NeedsFrames()) return true;
+    for (const Component* c : _lateUpdates)
+        if (c && c->NeedsFrames()) return true;
+    return false;
+}
+
 size_t SceneManager::UpdateCount() const {
     return static_cast<size_t>(
         std::count_if(_updates.begin(), _updates.end(), [](Component* c) { return c; }));

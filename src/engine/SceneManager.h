@@ -52,7 +52,8 @@ public:
         return c;
     }
 
-    size_t UpdateCount() const;  // components currently receiving Update
+    size_t UpdateCount() const;   // components currently receiving Update
+    bool AnyNeedsFrames() const;  // an updating component animates by itself (Component::NeedsFrames)
     // Destroys every root and empties the queues (app shutdown, tests).
     void Reset();
 

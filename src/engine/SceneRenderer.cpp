@@ -29,11 +29,46 @@ float RenderContext::PixelsPerUnit() const {
     return std::sqrt(std::fabs(Determinant(_toDevice)));
 }
 
+namespace {
+
+// A sprite whose size changes from frame to frame (a scale animation) is rasterised at sizes from
+// a ladder of quarter octaves about its own size, and stretched to the exact size as it is drawn:
+// a few rasters serve the whole animation. Once the size holds, it is rasterised exactly.
+int CoarseSide(int exact, float own) {
+    if (own <= 0) return exact;
+    const double step = std::ceil(std::log2(static_cast<double>(exact) / own) * 4.0) / 4.0;
+    return std::clamp(static_cast<int>(std::lround(own * std::exp2(step))), 1, 4096);
+}
+
+}  // namespace
+
+float RenderContext::TextPixelsPerUnit(float fontSize) {
+    const float ppu = PixelsPerUnit();
+    if (!_graphic || fontSize <= 0) return ppu;
+    const int px = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
+    if (!Changing(px, 0)) return ppu;
+    _coarse = true;
+    return static_cast<float>(CoarseSide(px, fontSize)) / fontSize;
+}
+
+bool RenderContext::Changing(int width, int height) {
+    Graphic::SpriteSize& s = *_graphic->_spriteSize;
+    if (s.frame != _frame) s = {width, height, _frame, s.width, s.height, s.frame};
+    return s.lastFrame + 1 == _frame && (s.lastWidth != width || s.lastHeight != height);
+}
+
 const Texture* RenderContext::Sprite(std::string_view name, Vec2 localSize) {
     const float sx = std::hypot(_toDevice.a, _toDevice.b);
     const float sy = std::hypot(_toDevice.c, _toDevice.d);
-    const int w = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.x) * sx)), 1, 4096);
-    const int h = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.y) * sy)), 1, 4096);
+    int w = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.x) * sx)), 1, 4096);
+    int h = std::clamp(static_cast<int>(std::lround(std::fabs(localSize.y) * sy)), 1, 4096);
+    if (_graphic && Changing(w, h)) {
+        if (const auto own = _device->SpriteSize(name)) {
+            w = CoarseSide(w, own->x);
+            h = CoarseSide(h, own->y);
+            _coarse = true;
+        }
+    }
     const Texture* t = _device->Sprite(name, w, h);
     if (!t && _missing.insert(std::string(name)).second) {
         Log::Warning("SceneRenderer: no sprite named '" + std::string(name) + "'; drawn as a flat colour");
@@ -55,11 +90,17 @@ void RenderContext::DrawMesh(const Texture* texture, const Mesh& mesh, Color tin
     if (_convex && !allInside) {
         ClipTriangles(mesh.indices);
         if (_clippedIndices.empty()) return;
-        _device->DrawGeometry(texture, _clipped, _clippedIndices);
+        Record(texture, _clipped, _clippedIndices);
     } else {
-        _device->DrawGeometry(texture, _vertices, mesh.indices);
+        Record(texture, _vertices, mesh.indices);
     }
     ++_drawCalls;
+}
+
+void RenderContext::Record(const Texture* texture, std::span<const Vertex> vertices,
+                           std::span<const int> indices) {
+    const bool wholeOnly = _device->ClipChangesPixels(texture, vertices, indices);
+    _list->Add(texture, vertices, indices, _clip, _screen, wholeOnly);
 }
 
 void RenderContext::ClipTriangles(std::span<const int> indices) {
@@ -121,13 +162,6 @@ void RenderContext::ClipTriangles(std::span<const int> indices) {
 
 namespace {
 
-std::optional<RectI> Intersect(const std::optional<RectI>& a, const RectI& b) {
-    if (!a) return b;
-    const int x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    const int x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
-    return RectI{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 RectI DeviceBounds(const Affine& m, const Rect& r) {
     const Extent e = TransformedExtent(m, r);
     const float x0 = e.min.x, y0 = e.min.y, x1 = e.max.x, y1 = e.max.y;
@@ -138,15 +172,66 @@ RectI DeviceBounds(const Affine& m, const Rect& r) {
 
 }  // namespace
 
-void SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine& canvasToDevice,
-                           Color clear) {
+bool SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine& canvasToDevice, Color clear,
+                           bool full, std::optional<uint64_t> frame) {
+    _context._frame = frame ? *frame : _context._frame + 1;
+    const int width = device.OutputWidth(), height = device.OutputHeight();
+    _current ^= 1;
+    DisplayList& list = _lists[_current];
+    const DisplayList& onScreen = _lists[_current ^ 1];
+    list.Clear();
     _context._device = &device;
-    _context._drawCalls = 0;
+    _context._list = &list;
+    _context._screen = RectI{0, 0, width, height};
+    Record(root, canvasToDevice);
+
+    _report = {};
+    full = full || !_haveFrame || !device.KeepsFrame() || &device != _lastDevice || width != _lastWidth ||
+           height != _lastHeight || !(clear == _lastClear);
+    _region.Clear();
+    if (!full) {
+        list.Diff(onScreen, _region);
+        if (_region.Empty()) {
+            _context._device = nullptr;
+            return false;
+        }
+        full = !HoldWholeDraws() ||
+               static_cast<float>(_region.Area()) > kPartialShare * static_cast<float>(width) * height;
+    }
+
+    _deviceClip.reset();
+    if (full) {
+        device.BeginFrame(clear);
+        device.SetClip(std::nullopt);
+        Replay(std::nullopt);
+        _report.pixels = static_cast<long long>(width) * height;
+    } else {
+        device.BeginPartialFrame(clear, _region.Rects());
+        device.SetClip(std::nullopt);
+        for (const RectI& r : _region.Rects())
+            Replay(r);
+        _report.regions = _region.Rects().size();
+        _report.pixels = _region.Area();
+    }
+    ApplyClip(std::nullopt);
+    device.EndFrame();
+    _report.drawn = true;
+    _report.full = full;
+    _haveFrame = true;
+    _lastDevice = &device;
+    _lastWidth = width;
+    _lastHeight = height;
+    _lastClear = clear;
+    _context._device = nullptr;
+    return true;
+}
+
+void SceneRenderer::Record(const Node& root, const Affine& canvasToDevice) {
     _deferred.clear();
     _convexClips.clear();
-    device.BeginFrame(clear);
-    device.SetClip(std::nullopt);
-    _deviceClip.reset();
+    _context._drawCalls = 0;
+    _context._clip.reset();
+    _context._coarse = false;
     Walk(root, canvasToDevice, {}, true, 1.0f, std::nullopt, -1);
     if (!_deferred.empty()) {
         std::sort(_deferred.begin(), _deferred.end(), [](const Deferred& a, const Deferred& b) {
@@ -156,8 +241,31 @@ void SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine&
             DrawGraphic(*d.graphic, d.toDevice, d.alpha, d.clip, d.convex);
     }
     _context._convex = nullptr;
-    ApplyClip(std::nullopt);
-    device.EndFrame();
+}
+
+bool SceneRenderer::HoldWholeDraws() {
+    const DisplayList& list = _lists[_current];
+    // Each pass can only grow the region; a few settle any real frame.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool grew = false;
+        for (const DrawCommand& c : list.Commands()) {
+            if (!c.wholeOnly || !_region.Intersects(c.bounds) || _region.HoldsWhole(c.bounds)) continue;
+            _region.AddWhole(c.bounds);
+            grew = true;
+        }
+        if (!grew) return true;
+    }
+    return false;
+}
+
+void SceneRenderer::Replay(const std::optional<RectI>& region) {
+    const DisplayList& list = _lists[_current];
+    RenderDevice& device = *_context._device;
+    for (const DrawCommand& c : list.Commands()) {
+        if (region && !Overlap(c.bounds, *region)) continue;
+        ApplyClip(region ? Intersection(c.clip, *region) : c.clip);
+        device.DrawGeometry(c.texture, list.Vertices(c), list.Indices(c));
+    }
 }
 
 void SceneRenderer::ApplyClip(const std::optional<RectI>& clip) {
@@ -216,10 +324,12 @@ void SceneRenderer::DrawGraphic(Graphic& graphic, const Affine& toDevice, float 
     const DeviceClip* shape = masked && convex >= 0 ? &_convexClips[static_cast<size_t>(convex)] : nullptr;
     if (shape && shape->count == 0) return;
     _context._convex = shape;
-    ApplyClip(use);
+    _context._clip = use;
     _context._toDevice = toDevice;
     _context._alpha = alpha;
+    _context._graphic = &graphic;
     graphic.Draw(_context);
+    _context._graphic = nullptr;
 }
 
 void SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 parentSize, bool isRoot,
@@ -255,7 +365,7 @@ void SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 pa
             const Component* c = node.ComponentAt(i);
             if (!c->Enabled()) continue;
             if (dynamic_cast<const RectMask*>(c)) {
-                childClip = Intersect(childClip, DeviceBounds(toDevice, r));
+                childClip = Intersection(childClip, DeviceBounds(toDevice, r));
             } else if (auto* m = dynamic_cast<const ConvexMask*>(c)) {
                 childConvex = PushConvexClip(*m, toDevice, r, childConvex);
             }

@@ -4,6 +4,10 @@
 // multiplied down the tree, rect masks as axis-aligned clips, convex masks by cutting the triangles
 // themselves, and graphics with a sorting order after everything else. Buffers are reused, so a
 // steady frame allocates nothing.
+//
+// A frame is first recorded as a display list. On a device that keeps its last frame, only the
+// places where the new list differs from the last drawn one are cleared and redrawn (a full frame
+// when most of the screen changed), and a frame that changes nothing is not drawn at all.
 #include <array>
 #include <optional>
 #include <string>
@@ -13,6 +17,8 @@
 
 #include "engine/Affine.h"
 #include "engine/ConvexMask.h"
+#include "engine/DirtyRegion.h"
+#include "engine/DisplayList.h"
 #include "engine/Mesh.h"
 #include "engine/Node.h"
 #include "engine/RenderDevice.h"
@@ -42,6 +48,9 @@ public:
 
     // The sprite rasterised for an area of `localSize` node units; null when it is missing.
     const Texture* Sprite(std::string_view name, Vec2 localSize);
+    // The device pixels per unit a text of `fontSize` units is rasterised at: PixelsPerUnit(), or
+    // while its size changes from frame to frame a coarser step (its quad is stretched to size).
+    float TextPixelsPerUnit(float fontSize);
     std::optional<Vec2> SpriteSize(std::string_view name) { return _device->SpriteSize(name); }
 
     // An empty mesh to fill and pass to DrawMesh.
@@ -57,8 +66,17 @@ private:
     // Cuts the triangles of _vertices to the convex clip into _clipped; colours and texture
     // coordinates of the new corners come from their place in the original triangle.
     void ClipTriangles(std::span<const int> indices);
+    void Record(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // Whether the drawing graphic asks for another size than in the frame before (it animates).
+    bool Changing(int width, int height);
 
     RenderDevice* _device = nullptr;
+    Graphic* _graphic = nullptr;  // the one drawing
+    uint64_t _frame = 0;          // the frame being recorded
+    bool _coarse = false;         // a sprite of this frame was rasterised coarsely
+    DisplayList* _list = nullptr;
+    RectI _screen;
+    std::optional<RectI> _clip;
     Affine _toDevice;
     float _alpha = 1;
     const DeviceClip* _convex = nullptr;
@@ -71,13 +89,43 @@ private:
     size_t _drawCalls = 0;
 };
 
+// What the last Render did.
+struct FrameReport {
+    bool drawn = false;    // false: nothing differed from the frame on screen
+    bool full = false;     // the whole screen was cleared and drawn
+    size_t regions = 0;    // rectangles redrawn in a partial frame
+    long long pixels = 0;  // pixels cleared and redrawn
+};
+
 class SceneRenderer {
 public:
-    // One frame: clears, draws the tree under `root` (the canvas root), ends the frame.
-    void Render(RenderDevice& device, const Node& root, const Affine& canvasToDevice, Color clear);
+    // One frame of the tree under `root` (the canvas root). With `full`, or when the device keeps
+    // no frame, everything is cleared and drawn; otherwise only what changed since the last drawn
+    // frame. Returns whether anything was drawn. `frame` numbers the app's frames (sprites whose
+    // size changes from one frame to the next are rasterised coarsely); by default the next one.
+    bool Render(RenderDevice& device, const Node& root, const Affine& canvasToDevice, Color clear,
+                bool full = false, std::optional<uint64_t> frame = std::nullopt);
     size_t DrawCalls() const { return _context._drawCalls; }
+    const FrameReport& LastFrame() const { return _report; }
+    // The rectangles the last partial frame redrew (empty after a whole one).
+    std::span<const RectI> LastRegions() const {
+        return _report.full ? std::span<const RectI>() : _region.Rects();
+    }
+    // Draws the next frame whole (the device's pixels were lost or replaced).
+    void Invalidate() { _haveFrame = false; }
+    // The last recorded frame showed a sprite rasterised coarsely while its size changed: the
+    // next frame must be recorded too, so the exact raster replaces it once the size holds.
+    bool ShowedCoarseSprites() const { return _context._coarse; }
+
+    // A partial frame is drawn while it covers at most this share of the screen.
+    static constexpr float kPartialShare = 0.5f;
 
 private:
+    void Record(const Node& root, const Affine& canvasToDevice);
+    // Grows the region until no draw that must be drawn whole is cut by it; false when that takes
+    // the whole screen.
+    bool HoldWholeDraws();
+    void Replay(const std::optional<RectI>& region);
     struct Deferred {
         Graphic* graphic;
         Affine toDevice;
@@ -101,6 +149,15 @@ private:
     std::array<Vec2, DeviceClip::Capacity + ConvexMask::MaxPoints> _clipOut{}, _clipScratch{};
     bool _clipOverflowReported = false;
     std::optional<RectI> _deviceClip;
+
+    DisplayList _lists[2];
+    int _current = 0;  // _lists[_current] is being recorded; the other is the frame on screen
+    bool _haveFrame = false;
+    RenderDevice* _lastDevice = nullptr;
+    int _lastWidth = 0, _lastHeight = 0;
+    Color _lastClear;
+    DirtyRegion _region;
+    FrameReport _report;
 };
 
 }  // namespace flasko

@@ -1,5 +1,7 @@
 #include "engine/Scheduler.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace flasko {
@@ -241,6 +243,25 @@ int Scheduler::RunningCount() const {
     for (const auto& job : _jobs)
         count += job->alive ? 1 : 0;
     return count;
+}
+
+double Scheduler::SecondsUntilDue(float timeScale) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& job : _jobs) {
+        if (!job->alive) continue;
+        if (!job->wait) return 0;
+        switch (job->wait->GetKind()) {
+            case Wait::Kind::Seconds:
+                if (timeScale > 0) soonest = std::min(soonest, std::max(0.0, job->due - _time) / timeScale);
+                break;
+            case Wait::Kind::UnscaledSeconds:
+                soonest = std::min(soonest, std::max(0.0, job->due - _unscaledTime));
+                break;
+            default:
+                return 0;
+        }
+    }
+    return soonest;
 }
 
 int Scheduler::RunningCount(const void* owner) const {

@@ -65,6 +65,9 @@ public:
     double UnscaledTime() const { return _unscaledTime; }
     int RunningCount() const;
     int RunningCount(const void* owner) const;
+    // Real seconds until the first job can go on, game-time waits counted at `timeScale`: 0 when
+    // one waits for frames or a condition, infinity when none is running (or game time stands).
+    double SecondsUntilDue(float timeScale) const;
 
 private:
     friend class ScheduleHandle;

@@ -145,6 +145,18 @@ ScriptParse ParseScript(std::string_view text) {
                 error("tap-at needs two numbers");
                 continue;
             }
+        } else if (cmd == "wait-for") {
+            if (args != 1 && args != 2) {
+                error("expected 'wait-for NODE [SECONDS]'");
+                continue;
+            }
+            a.kind = ScriptAction::Kind::WaitFor;
+            a.name = std::string(w[1]);
+            a.seconds = 10;
+            if (args == 2 && (!ReadNumber(w[2], a.seconds) || a.seconds < 0)) {
+                error("wait-for needs a number of seconds, not '" + std::string(w[2]) + "'");
+                continue;
+            }
         } else if (cmd == "key") {
             if (!wantArgs(1, "key KEY")) continue;
             a.kind = ScriptAction::Kind::Key;
@@ -271,6 +283,10 @@ void ScriptRunner::Run(const ScriptAction& a) {
         case ScriptAction::Kind::Back:
             Input::Instance().QueueBack();
             break;
+        case ScriptAction::Kind::WaitFor:
+            _waitingFor = &a;
+            _waitLeft = a.seconds;
+            break;
         case ScriptAction::Kind::Key:
             // Both, as from a keyboard: a focused field takes the edit, the game's keys the press.
             if (a.press) Input::Instance().QueueKeyPress(*a.press);
@@ -308,6 +324,15 @@ void ScriptRunner::Run(const ScriptAction& a) {
 }
 
 void ScriptRunner::Tick(float seconds) {
+    if (_waitingFor) {
+        Node* shown = nullptr;
+        FindTopmost(Canvas::Instance().Root(), _waitingFor->name, shown);
+        _waitLeft -= seconds;
+        if (!shown && _waitLeft > 0) return;
+        if (!shown) Fail(*_waitingFor, "wait-for " + _waitingFor->name + ": it did not show");
+        _waitingFor = nullptr;
+        _waitLeft = 0;
+    }
     if (_waitLeft > 0) {
         _waitLeft -= seconds;
         if (_waitLeft > 0) return;

@@ -4,6 +4,7 @@
 //   tap Tube3         tap the centre of the topmost active node named "Tube3"
 //   tap-at 540 960    tap at canvas coordinates (origin at the centre, y up)
 //   back              the device back key
+//   wait-for Node 10  wait until an active node named "Node" shows, failing after 10 s
 //   key ctrl+z        a key press: a letter or digit, space, enter or backspace, with shift+ and
 //                     ctrl+; enter and backspace also edit a focused text field, as a keyboard's do
 //   pause / resume    the app goes to the background / comes back
@@ -27,11 +28,11 @@
 namespace flasko {
 
 struct ScriptAction {
-    enum class Kind { Wait, Tap, TapAt, Back, Key, Pause, Resume, Screenshot, Type, Expect, Quit };
+    enum class Kind { Wait, Tap, TapAt, Back, Key, Pause, Resume, Screenshot, Type, Expect, WaitFor, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
-    std::string name;               // tap, expect
+    std::string name;               // tap, expect, wait-for
     std::string text;               // type, expect
     Vec2 point;                     // tap-at
     std::optional<KeyPress> press;  // key: what the game's key bindings see
@@ -61,7 +62,7 @@ public:
     // Advances by one frame of `seconds` (the attached hook calls it).
     void Tick(float seconds);
 
-    bool Finished() const { return _next >= _actions.size() && _waitLeft <= 0; }
+    bool Finished() const { return _next >= _actions.size() && _waitLeft <= 0 && !_waitingFor; }
     int ErrorCount() const { return _errors; }
     // Runs once when the last action is done, or at quit.
     void SetOnFinished(std::function<void()> fn) { _onFinished = std::move(fn); }
@@ -73,6 +74,7 @@ private:
     std::vector<ScriptAction> _actions;
     size_t _next = 0;
     float _waitLeft = 0;
+    const ScriptAction* _waitingFor = nullptr;
     int _errors = 0;
     bool _finishedCalled = false;
     App* _app = nullptr;

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 
 namespace flasko {
 
@@ -16,10 +18,26 @@ SdlPlatformEvents::SdlPlatformEvents() {
         Log::Error(std::string("SdlPlatformEvents: ") + SDL_GetError());
     }
     SDL_StopTextInput();  // SDL starts with text input on; only a focused field wants it
+    _wakeEvent = SDL_RegisterEvents(1);
+    if (_wakeEvent != static_cast<Uint32>(-1)) {
+        const Uint32 type = _wakeEvent;
+        MainThreadQueue::Instance().SetWakeAction([type] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);  // safe from any thread
+        });
+    }
 }
 
 SdlPlatformEvents::~SdlPlatformEvents() {
+    MainThreadQueue::Instance().SetWakeAction({});
     if (_ownsEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void SdlPlatformEvents::WaitFor(double seconds) {
+    if (MainThreadQueue::Instance().Pending() > 0) return;
+    const int ms = static_cast<int>(std::clamp(seconds * 1000.0, 1.0, 60000.0));
+    SDL_WaitEventTimeout(nullptr, ms);  // leaves the event for Poll
 }
 
 void SdlPlatformEvents::SetTextInput(bool on) {

@@ -4,10 +4,8 @@
 // SDL's standard "blend", which every SDL renderer (software included) supports.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -15,10 +13,12 @@
 
 #include "engine/Log.h"
 #include "engine/RenderDevice.h"
-#include "engine/Resources.h"
+#include "engine/SdlQuads.h"
 #include "engine/SdlSurfaces.h"
-#include "engine/SdlTextRasterizer.h"
-#include "engine/SvgDocument.h"
+#include "engine/SdlTexture.h"
+#include "engine/SdlTextureCache.h"
+#include "engine/SdlWindowRenderer.h"
+#include "engine/SoftwareQuad.h"
 #include "engine/TextFormat.h"
 
 namespace flasko {
@@ -35,65 +35,6 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
-class SdlTexture final : public Texture {
-public:
-    SdlTexture(SDL_Texture* texture, int width, int height)
-        : _texture(texture), _width(width), _height(height) {}
-    ~SdlTexture() override { SDL_DestroyTexture(_texture); }
-    SdlTexture(const SdlTexture&) = delete;
-    SdlTexture& operator=(const SdlTexture&) = delete;
-    int Width() const override { return _width; }
-    int Height() const override { return _height; }
-    SDL_Texture* Handle() const { return _texture; }
-
-private:
-    SDL_Texture* _texture;
-    int _width, _height;
-};
-
-// Sprite textures are keyed by name and pixel size; lookups take a view, so drawing a frame
-// builds no strings.
-struct SpriteKey {
-    std::string name;
-    int width, height;
-};
-struct SpriteKeyView {
-    std::string_view name;
-    int width, height;
-};
-struct SpriteLess {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-        if (a.width != b.width) return a.width < b.width;
-        if (a.height != b.height) return a.height < b.height;
-        return std::string_view(a.name) < std::string_view(b.name);
-    }
-};
-
-struct TextLess {
-    static auto Tie(const TextRequest& r) {
-        return std::tie(r.pixelSize, r.face, r.bold, r.wrapWidth, r.align, r.outlinePixels, r.outlineColor.r,
-                        r.outlineColor.g, r.outlineColor.b, r.outlineColor.a, r.color.r, r.color.g, r.color.b,
-                        r.text);
-    }
-    bool operator()(const TextRequest& a, const TextRequest& b) const { return Tie(a) < Tie(b); }
-};
-
-// What a sprite name refers to: an SVG document, a decoded PNG, or nothing.
-struct SpriteSource {
-    enum class Kind { Missing, Svg, Png } kind = Kind::Missing;
-    std::string svg;
-    SurfacePtr png;
-    std::optional<Vec2> size;
-    uint64_t lastUsed = 0;
-};
-
-struct CachedTexture {
-    std::unique_ptr<SdlTexture> texture;  // null when the request could not be drawn
-    uint64_t lastUsed = 0;
-};
-
 class SdlRenderDevice final : public RenderDevice {
 public:
     SdlRenderDevice() = default;
@@ -104,51 +45,65 @@ public:
     int OutputWidth() const override;
     int OutputHeight() const override;
     void BeginFrame(Color clear) override;
+    bool KeepsFrame() const override;
+    void BeginPartialFrame(Color clear, std::span<const RectI> regions) override;
+    bool ClipChangesPixels(const Texture* texture, std::span<const Vertex> vertices,
+                           std::span<const int> indices) const override;
     void EndFrame() override;
     bool SavePng(const std::filesystem::path& path) override;
     std::optional<FrameImage> CaptureFrame() override;
-    const Texture* Sprite(std::string_view name, int pixelWidth, int pixelHeight) override;
-    std::optional<Vec2> SpriteSize(std::string_view name) override;
-    const Texture* Text(const TextRequest& request) override;
+    const Texture* Sprite(std::string_view name, int pixelWidth, int pixelHeight) override {
+        return _textures->Sprite(name, pixelWidth, pixelHeight);
+    }
+    std::optional<Vec2> SpriteSize(std::string_view name) override { return _textures->SpriteSize(name); }
+    const Texture* Text(const TextRequest& request) override { return _textures->Text(request); }
+    RenderCacheStats CacheStats() const override { return _textures->Stats(); }
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
     void SetClip(std::optional<RectI> clip) override;
-    void ReleaseUnused() override;
+    void ReleaseUnused() override { _textures->ReleaseUnused(); }
     void MinimizeWindow() override;
 
 private:
-    SpriteSource& Source(std::string_view name);
-    std::unique_ptr<SdlTexture> MakeTexture(SurfacePtr surface);
-    SurfacePtr RasteriseSprite(SpriteSource& source, std::string_view name, int width, int height);
+    void DrawBlended(bool blend);   // the blend mode of fills and untextured triangles
+    SDL_Surface* SoftwareTarget();  // the frame's pixels in software, else null
     bool EnsureFrameTarget();
     void ReportOnce(bool& flag, const std::string& line);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SurfacePtr _surface;             // headless frame
-    SDL_Texture* _target = nullptr;  // windowed frame, copied to the window on EndFrame
+    SDL_Texture* _target = nullptr;  // GPU frame, copied to the window on EndFrame
     int _targetWidth = 0, _targetHeight = 0;
+    bool _software = false;  // SDL's software renderer: offscreen, or straight into the window's surface
     bool _videoStarted = false;
     bool _inFrame = false;
+    bool _frameKept = false;  // the last finished frame's pixels are still there
+    int _keptWidth = 0, _keptHeight = 0;
+    std::vector<SDL_Rect> _partialRects;  // what a partial frame redraws, presented alone
+    bool _partial = false;
+    SDL_BlendMode _drawMode = SDL_BLENDMODE_BLEND;
+    bool _opaqueFrame = false;  // cleared with an opaque colour
+    std::optional<RectI> _clip;
     bool _clipEmpty = false;
     int _maxTextureSide = kMaxSoftwareSide;
 
-    uint64_t _generation = 1;
-    std::map<std::string, SpriteSource, std::less<>> _sources;
-    std::map<SpriteKey, CachedTexture, SpriteLess> _sprites;
-    std::map<TextRequest, CachedTexture, TextLess> _texts;
-    std::unique_ptr<SdlTextRasterizer> _text;
+    std::unique_ptr<SdlTextureCache> _textures;
     std::vector<SDL_Vertex> _vertexScratch;
 
     bool _reportedGeometry = false;
-    bool _reportedTooLarge = false;
 };
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (_textures && Log::IsEnabled()) {
+        const RenderCacheStats s = _textures->Stats();
+        Log::Write(Format(
+            "Render: {0} sprite rasters ({1} read from disk), {2} text rasters, at most {3} KB of "
+            "textures, {4} let go for the budget",
+            s.spriteRasters, s.spriteDiskReads, s.textRasters, s.peakTextureBytes / 1024, s.evictions));
+    }
     // Textures belong to the renderer and must go first.
-    _sprites.clear();
-    _texts.clear();
-    _text.reset();
+    _textures.reset();
     if (_target) SDL_DestroyTexture(_target);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     _surface.reset();
@@ -189,25 +144,33 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
             Log::Error(Format("Render: cannot open a window: {0}", SdlError()));
             return false;
         }
-        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        _renderer =
-            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-        if (!_renderer) {
-            Log::Warning(Format("Render: no GPU renderer ({0}); drawing in software", SdlError()));
-            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | vsync);
-        }
+        const WindowRenderer chosen = CreateWindowRenderer(_window, options.vsync);
+        _renderer = chosen.renderer;
         if (!_renderer) {
             Log::Error(Format("Render: no renderer for the window: {0}", SdlError()));
             return false;
         }
+        Log::Write("Render: drawing with " + chosen.description);
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.max_texture_width > 0 &&
-        info.max_texture_height > 0) {
-        _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+        if (info.max_texture_width > 0 && info.max_texture_height > 0)
+            _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software";
     }
+    _software = _software || options.headless;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    _text = std::make_unique<SdlTextRasterizer>();
+    SdlTextureCacheOptions textures;
+    textures.renderer = _renderer;
+    textures.keepPixels = _software;  // a turned sprite is drawn from its pixels (SoftwareQuad)
+    textures.maxTextureSide = _maxTextureSide;
+    textures.diskCache = options.spriteCache;
+    // Enough for a few screens of art (the background, a dialog's backdrop and card) and the
+    // board's sprites and texts, at the size they are drawn at.
+    const size_t frameBytes = static_cast<size_t>(OutputWidth()) * static_cast<size_t>(OutputHeight()) * 4;
+    textures.budgetBytes = options.textureBudgetBytes > 0 ? options.textureBudgetBytes
+                                                          : std::max<size_t>(16u << 20, 6 * frameBytes);
+    _textures = std::make_unique<SdlTextureCache>(textures);
     _vertexScratch.reserve(4096);
     return true;
 }
@@ -226,11 +189,13 @@ int SdlRenderDevice::OutputHeight() const {
 
 // A windowed frame is drawn into a texture first, so the finished frame can still be read for a
 // screenshot after it was presented.
+// SDL's software renderer draws straight into the window's surface, which keeps the frame too.
 bool SdlRenderDevice::EnsureFrameTarget() {
-    if (!_window) return true;
+    if (!_window || _software) return true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     if (_target && w == _targetWidth && h == _targetHeight) return true;
+    _frameKept = false;
     if (_target) SDL_DestroyTexture(_target);
     _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, 1),
                                 std::max(h, 1));
@@ -252,12 +217,43 @@ void SdlRenderDevice::BeginFrame(Color clear) {
     SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
     SDL_RenderClear(_renderer);
     _inFrame = true;
+    _partial = false;
+    _opaqueFrame = Channel(clear.a) == 255;
+}
+
+bool SdlRenderDevice::KeepsFrame() const {
+    if (!_frameKept || OutputWidth() != _keptWidth || OutputHeight() != _keptHeight) return false;
+    return !_window || _software || _target;
+}
+
+void SdlRenderDevice::BeginPartialFrame(Color clear, std::span<const RectI> regions) {
+    if (!KeepsFrame() || !EnsureFrameTarget() || !_frameKept) {
+        BeginFrame(clear);
+        return;
+    }
+    if (_target) SDL_SetRenderTarget(_renderer, _target);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipEmpty = false;
+    _partialRects.clear();
+    DrawBlended(false);
+    SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+    for (const RectI& r : regions) {
+        const SDL_Rect rect{r.x, r.y, r.w, r.h};
+        SDL_RenderFillRect(_renderer, &rect);
+        _partialRects.push_back(rect);
+    }
+    _inFrame = true;
+    _partial = true;
 }
 
 void SdlRenderDevice::EndFrame() {
     _inFrame = false;
     SDL_RenderSetClipRect(_renderer, nullptr);
     _clipEmpty = false;
+    _textures->EndFrame();
+    _frameKept = true;
+    _keptWidth = OutputWidth();
+    _keptHeight = OutputHeight();
     if (!_window) {
         SDL_RenderFlush(_renderer);
         return;
@@ -265,6 +261,12 @@ void SdlRenderDevice::EndFrame() {
     if (_target) {
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
+    } else if (_partial) {
+        // Only the redrawn rectangles go to the window.
+        SDL_RenderFlush(_renderer);
+        if (SDL_UpdateWindowSurfaceRects(_window, _partialRects.data(),
+                                         static_cast<int>(_partialRects.size())) == 0)
+            return;
     }
     SDL_RenderPresent(_renderer);
 }
@@ -278,6 +280,9 @@ std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
     } else if (_target) {
         image.width = _targetWidth;
         image.height = _targetHeight;
+    } else if (_window && _software) {
+        image.width = OutputWidth();
+        image.height = OutputHeight();
     } else {
         Log::Error("Render: this renderer keeps no frame to capture");
         return std::nullopt;
@@ -298,6 +303,12 @@ std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
         Log::Error(Format("Render: cannot read the frame: {0}", SdlError()));
         return std::nullopt;
     }
+    // A frame on an opaque background is opaque, as a screen shows it; SDL's blending leaves its
+    // stored alpha a little below full in places, which is no part of the picture.
+    if (_opaqueFrame) {
+        for (size_t i = 3; i < image.rgba.size(); i += 4)
+            image.rgba[i] = 255;
+    }
     return image;
 }
 
@@ -317,194 +328,61 @@ bool SdlRenderDevice::SavePng(const std::filesystem::path& path) {
     return true;
 }
 
-SpriteSource& SdlRenderDevice::Source(std::string_view name) {
-    auto it = _sources.find(name);
-    if (it == _sources.end()) {
-        SpriteSource source;
-        const std::string base = "sprites/" + std::string(name);
-        if (auto svg = Resources::ReadFile(base + ".svg")) {
-            source.kind = SpriteSource::Kind::Svg;
-            source.svg = std::move(*svg);
-            // The size must be stated so sprites rasterise at exact pixel sizes and lay out alike.
-            source.size = SvgDocument::IntrinsicSize(source.svg);
-            if (!source.size) {
-                Log::Error(
-                    Format("Render: sprite {0}.svg has no <svg> root with a width/height or viewBox", base));
-                source.kind = SpriteSource::Kind::Missing;
-            }
-        } else if (auto png = Resources::ReadFile(base + ".png")) {
-            SDL_RWops* rw = SDL_RWFromConstMem(png->data(), static_cast<int>(png->size()));
-            source.png = ToArgb(SurfacePtr(IMG_LoadTyped_RW(rw, 1, "PNG")));
-            if (source.png) {
-                BleedTransparentEdges(source.png.get());
-                source.kind = SpriteSource::Kind::Png;
-                source.size = Vec2(static_cast<float>(source.png->w), static_cast<float>(source.png->h));
-            } else {
-                Log::Error(
-                    Format("Render: sprite {0}.png cannot be read: {1}", base, std::string(IMG_GetError())));
-            }
-        } else {
-            Log::Warning(Format("Render: no sprite {0} (.svg or .png)", base));
-        }
-        it = _sources.emplace(std::string(name), std::move(source)).first;
-    }
-    it->second.lastUsed = _generation;
-    return it->second;
+bool SdlRenderDevice::ClipChangesPixels(const Texture* texture, std::span<const Vertex> vertices,
+                                        std::span<const int> indices) const {
+    // A stretched copy in software is sampled from where the clip cuts it; everything else SDL
+    // draws here gives the same pixels clipped or not.
+    if (!_software || !texture) return false;
+    const auto quad = AsAxisQuad(vertices, indices, true);
+    if (!quad) return false;
+    return static_cast<int>(quad->rect.w) != texture->Width() ||
+           static_cast<int>(quad->rect.h) != texture->Height();
 }
 
-std::optional<Vec2> SdlRenderDevice::SpriteSize(std::string_view name) {
-    const SpriteSource& source = Source(name);
-    if (source.kind == SpriteSource::Kind::Missing) return std::nullopt;
-    return source.size;
+void SdlRenderDevice::DrawBlended(bool blend) {
+    const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (mode == _drawMode) return;
+    _drawMode = mode;
+    SDL_SetRenderDrawBlendMode(_renderer, mode);
 }
-
-SurfacePtr SdlRenderDevice::RasteriseSprite(SpriteSource& source, std::string_view name, int width,
-                                            int height) {
-    if (source.kind == SpriteSource::Kind::Png) {
-        if (width == source.png->w && height == source.png->h) {
-            return SurfacePtr(SDL_DuplicateSurface(source.png.get()));
-        }
-        SurfacePtr scaled = CreateArgbSurface(width, height);
-        if (scaled && SDL_SoftStretchLinear(source.png.get(), nullptr, scaled.get(), nullptr) != 0)
-            scaled.reset();
-        return scaled;
-    }
-    // Rasterise at exactly the requested size (stretching as an image rect does).
-    const auto resized = SvgDocument::Resized(source.svg, width, height);
-    const std::string& text = resized ? *resized : source.svg;
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SurfacePtr surface = ToArgb(SurfacePtr(IMG_LoadSizedSVG_RW(rw, width, height)));
-    SDL_RWclose(rw);
-    if (!surface)
-        Log::Error(Format("Render: sprite {0} did not rasterise: {1}", name, std::string(IMG_GetError())));
-    return surface;
-}
-
-std::unique_ptr<SdlTexture> SdlRenderDevice::MakeTexture(SurfacePtr surface) {
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface.get());
-    if (!texture) {
-        Log::Error(Format("Render: cannot make a texture: {0}", SdlError()));
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(texture, surface->w, surface->h);
-}
-
-const Texture* SdlRenderDevice::Sprite(std::string_view name, int pixelWidth, int pixelHeight) {
-    if (auto it = _sprites.find(SpriteKeyView{name, pixelWidth, pixelHeight}); it != _sprites.end()) {
-        it->second.lastUsed = _generation;
-        if (auto s = _sources.find(name); s != _sources.end()) s->second.lastUsed = _generation;
-        return it->second.texture.get();
-    }
-    SpriteSource& source = Source(name);
-    if (source.kind == SpriteSource::Kind::Missing) return nullptr;
-    // A side of 0 or less means the sprite's own size (keeping its aspect when the other is set).
-    const Vec2 own = *source.size;
-    int w = pixelWidth, h = pixelHeight;
-    if (w <= 0 && h <= 0) {
-        w = static_cast<int>(std::lround(own.x));
-        h = static_cast<int>(std::lround(own.y));
-    } else if (w <= 0) {
-        w = static_cast<int>(std::lround(h * own.x / own.y));
-    } else if (h <= 0) {
-        h = static_cast<int>(std::lround(w * own.y / own.x));
-    }
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    CachedTexture entry;
-    entry.lastUsed = _generation;
-    if (w > _maxTextureSide || h > _maxTextureSide) {
-        ReportOnce(_reportedTooLarge, Format("Render: sprite {0} at {1} x {2} exceeds the texture limit {3}",
-                                             name, w, h, _maxTextureSide));
-    } else {
-        entry.texture = MakeTexture(RasteriseSprite(source, name, w, h));
-    }
-    const Texture* result = entry.texture.get();
-    _sprites.emplace(SpriteKey{std::string(name), pixelWidth, pixelHeight}, std::move(entry));
-    return result;
-}
-
-const Texture* SdlRenderDevice::Text(const TextRequest& request) {
-    if (request.text.empty()) return nullptr;
-    if (auto it = _texts.find(request); it != _texts.end()) {
-        it->second.lastUsed = _generation;
-        return it->second.texture.get();
-    }
-    CachedTexture entry;
-    entry.lastUsed = _generation;
-    entry.texture = MakeTexture(_text->Render(request));
-    const Texture* result = entry.texture.get();
-    _texts.emplace(request, std::move(entry));
-    return result;
-}
-
-namespace {
-
-// An upright, unflipped rectangle of one colour drawn as two triangles: most sprites, flat panels
-// and liquid bands. SDL's copy and fill paths are several times faster than its triangle
-// rasteriser in software, with the same pixels for such quads.
-struct AxisQuad {
-    SDL_FRect rect;
-    Color color;
-};
-
-std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const int> indices, bool textured) {
-    if (v.size() != 4 || indices.size() != 6) return std::nullopt;
-    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
-    for (const Vertex& p : v) {
-        if (!(p.color == v[0].color)) return std::nullopt;
-        minX = std::min(minX, p.position.x);
-        maxX = std::max(maxX, p.position.x);
-        minY = std::min(minY, p.position.y);
-        maxY = std::max(maxY, p.position.y);
-    }
-    if (maxX - minX < 1 || maxY - minY < 1) return std::nullopt;
-    int corners = 0;
-    for (const Vertex& p : v) {
-        const bool left = p.position.x == minX, right = p.position.x == maxX;
-        const bool top = p.position.y == minY, bottom = p.position.y == maxY;
-        if (!(left || right) || !(top || bottom)) return std::nullopt;
-        corners |= 1 << ((right ? 1 : 0) + (bottom ? 2 : 0));
-        if (textured && (p.uv.x != (right ? 1.0f : 0.0f) || p.uv.y != (bottom ? 1.0f : 0.0f)))
-            return std::nullopt;
-    }
-    if (corners != 15) return std::nullopt;
-    // The two triangles must cover the rectangle: their areas add up to its area.
-    auto area = [&](int a, int b, int c) {
-        if (a < 0 || b < 0 || c < 0 || a > 3 || b > 3 || c > 3) return -1.0f;
-        const Vec2 p = v[a].position, q = v[b].position, r = v[c].position;
-        return std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
-    };
-    const float a1 = area(indices[0], indices[1], indices[2]);
-    const float a2 = area(indices[3], indices[4], indices[5]);
-    const float full = (maxX - minX) * (maxY - minY);
-    if (a1 < 0 || a2 < 0 || std::abs(a1 + a2 - full) > 0.01f * full || a1 < 0.25f * full || a2 < 0.25f * full)
-        return std::nullopt;
-    return AxisQuad{SDL_FRect{minX, minY, maxX - minX, maxY - minY}, v[0].color};
-}
-
-}  // namespace
 
 void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                    std::span<const int> indices) {
     if (vertices.empty() || _clipEmpty) return;
-    SDL_Texture* quadTexture = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
-    if (auto quad = AsAxisQuad(vertices, indices, quadTexture != nullptr)) {
+    const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
+    SDL_Texture* handle = sdlTexture ? sdlTexture->Handle() : nullptr;
+    if (auto quad = AsAxisQuad(vertices, indices, handle != nullptr)) {
         const Color c = quad->color;
-        if (quadTexture) {
-            SDL_SetTextureColorMod(quadTexture, Channel(c.r), Channel(c.g), Channel(c.b));
-            SDL_SetTextureAlphaMod(quadTexture, Channel(c.a));
-            SDL_RenderCopyF(_renderer, quadTexture, nullptr, &quad->rect);
-            SDL_SetTextureColorMod(quadTexture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(quadTexture, 255);
+        const Uint8 alpha = Channel(c.a);
+        if (handle) {
+            sdlTexture->Blend(alpha < 255 || !sdlTexture->Opaque());
+            SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
+            SDL_SetTextureAlphaMod(handle, alpha);
+            SDL_RenderCopyF(_renderer, handle, nullptr, &quad->rect);
+            SDL_SetTextureColorMod(handle, 255, 255, 255);
+            SDL_SetTextureAlphaMod(handle, 255);
         } else {
-            SDL_SetRenderDrawColor(_renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+            DrawBlended(alpha < 255);
+            SDL_SetRenderDrawColor(_renderer, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
             SDL_RenderFillRectF(_renderer, &quad->rect);
         }
         return;
     }
+    if (_software && handle && sdlTexture->Pixels()) {
+        if (auto turned = AsTurnedQuad(vertices, indices)) {
+            // SDL's software triangles sample the nearest texel, which leaves turned sprites with
+            // stepped edges; they are filtered smooth here, as a GPU does.
+            if (SDL_Surface* target = SoftwareTarget()) {
+                SDL_RenderFlush(_renderer);  // what SDL has queued lies below
+                const SDL_Rect bounds{0, 0, target->w, target->h};
+                const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;
+                DrawTexturedParallelogram(target, clip, sdlTexture->Pixels(), turned->origin, turned->across,
+                                          turned->down, turned->color);
+                return;
+            }
+        }
+    }
+    bool opaque = true;
     _vertexScratch.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
@@ -512,15 +390,27 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
             SDL_FPoint{v.position.x, v.position.y},
             SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
             SDL_FPoint{v.uv.x, v.uv.y}};
+        opaque = opaque && _vertexScratch[i].color.a == 255;
     }
-    SDL_Texture* handle = texture ? static_cast<const SdlTexture*>(texture)->Handle() : nullptr;
+    if (sdlTexture) {
+        sdlTexture->Blend(!opaque || !sdlTexture->Opaque());
+    } else {
+        DrawBlended(!opaque);
+    }
     const int rc =
         SDL_RenderGeometry(_renderer, handle, _vertexScratch.data(), static_cast<int>(_vertexScratch.size()),
                            indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ReportOnce(_reportedGeometry, Format("Render: geometry not drawn: {0}", SdlError()));
 }
 
+SDL_Surface* SdlRenderDevice::SoftwareTarget() {
+    if (!_software) return nullptr;
+    if (_surface) return _surface.get();
+    return _window ? SDL_GetWindowSurface(_window) : nullptr;
+}
+
 void SdlRenderDevice::SetClip(std::optional<RectI> clip) {
+    _clip = clip;
     // SDL treats an empty clip rectangle as "no clip"; here it means nothing is visible.
     _clipEmpty = clip && (clip->w <= 0 || clip->h <= 0);
     if (!clip || _clipEmpty) {
@@ -529,19 +419,6 @@ void SdlRenderDevice::SetClip(std::optional<RectI> clip) {
     }
     const SDL_Rect rect{clip->x, clip->y, clip->w, clip->h};
     SDL_RenderSetClipRect(_renderer, &rect);
-}
-
-void SdlRenderDevice::ReleaseUnused() {
-    auto drop = [this](auto& cache) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            it = it->second.lastUsed < _generation ? cache.erase(it) : std::next(it);
-        }
-    };
-    drop(_sprites);
-    drop(_texts);
-    drop(_sources);
-    _text->ReleaseUnusedFonts();
-    ++_generation;
 }
 
 void SdlRenderDevice::MinimizeWindow() {

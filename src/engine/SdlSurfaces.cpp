@@ -29,6 +29,16 @@ SurfacePtr ToArgb(SurfacePtr surface) {
     return converted;
 }
 
+bool AllOpaque(const SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = Row(s, y);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 void FillTransparent(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b) {
     const Uint32 value = (Uint32{r} << 16) | (Uint32{g} << 8) | b;
     for (int y = 0; y < surface->h; ++y) {

@@ -17,6 +17,8 @@ SurfacePtr CreateArgbSurface(int width, int height);
 // The same pixels as ARGB8888; the input itself when it already is.
 SurfacePtr ToArgb(SurfacePtr surface);
 
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool AllOpaque(const SDL_Surface* surface);
 // Sets every pixel to (r, g, b, 0), so filtering at glyph edges blends towards that colour.
 void FillTransparent(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b);
 // Straight-alpha "source over destination" of `src` placed at (x, y), clipped to `dst`.

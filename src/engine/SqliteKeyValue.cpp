@@ -245,11 +245,9 @@ std::vector<std::string> SqliteKeyValue::Keys() const {
 }
 
 void SqliteKeyValue::Flush() {
-    std::lock_guard lock(_mutex);
-    // A full checkpoint syncs the log, copies it into the main file and syncs that too.
-    if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK) {
-        Fail("flush");
-    }
+    // Every set is in the log when it returns, and a crash of the game cannot undo it (WAL with
+    // synchronous=NORMAL): that is what the profile promises, so nothing waits for the disk here.
+    // SQLite moves the log into the file by itself as it grows.
 }
 
 }  // namespace flasko

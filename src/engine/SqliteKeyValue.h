@@ -53,7 +53,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     std::vector<std::string> Keys() const;
-    // Makes every committed write durable on disk (survives a power cut, not only a crash).
+    // Every write is committed and survives a crash of the process when it returns; Flush adds
+    // nothing (the stores promise no more than that) and stays for the callers that ask for it.
     void Flush();
     // Writes the last good copy of the store (StoreFile::Backup).
     void Backup();

@@ -114,7 +114,8 @@ const Text::Fit& Text::CurrentFit() const {
     f.wrap = _wrap;
     f.bold = _bold;
     f.face = _face;
-    const float wrapWidth = _wrap ? rect.x : 0.0f;
+    // Wrapped lines break inside the spare width too, or a line that fills the rect would never fit.
+    const float wrapWidth = _wrap ? rect.x * kWidthSlack : 0.0f;
     auto measure = [&](float size) { return TextMeasure::Measure(_text, _face, _bold, size, wrapWidth); };
     f.fitted = _fontSize;
     f.block = _text.empty() ? TextBlock{} : measure(_fontSize);
@@ -155,10 +156,11 @@ Rect Text::MeasuredRect() const {
 void Text::Draw(RenderContext& context) {
     if (_text.empty()) return;
     const Rect rect = GetNode()->LocalRect();
-    const float ppu = context.PixelsPerUnit();
+    // Rasterised at this scale, which a size animation makes coarser than the node's own.
+    const float ppu = context.TextPixelsPerUnit(_fontSize);
     if (ppu <= 0) return;
     const int px = std::max(1, static_cast<int>(std::lround(FittedFontSize() * ppu)));
-    const int wrap = _wrap ? std::max(1, static_cast<int>(std::lround(rect.w * ppu))) : 0;
+    const int wrap = _wrap ? std::max(1, static_cast<int>(std::lround(rect.w * kWidthSlack * ppu))) : 0;
     const Color color = GetColor();
     const bool outlined = _outlineWidth > 0 && _outlineColor.a > 0;
     const int outline = outlined ? std::max(1, static_cast<int>(std::lround(_outlineWidth * ppu))) : 0;

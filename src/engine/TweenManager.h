@@ -111,6 +111,10 @@ public:
     Tween FirstById(std::string_view id) const;                // empty handle when none
     int ActiveCount() const;                                   // alive top-level tweens
     int PlayingCount() const;                                  // of those, playing
+    // Real seconds until a playing tween next changes a value or runs a callback, game-time tweens
+    // counted at `timeScale`: 0 while one runs, more while the sequences wait in their intervals,
+    // infinity when none plays.
+    double SecondsUntilChange(float timeScale) const;
 
     void SetDefaultEase(Ease ease) { _defaultEase = ease; }
     Ease DefaultEase() const { return _defaultEase; }

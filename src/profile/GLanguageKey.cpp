@@ -2,7 +2,7 @@
 
 namespace flasko {
 
-static_assert(GLanguageKey::Count == 152, "the text table has one row per key");
+static_assert(GLanguageKey::Count == 162, "the text table has one row per key");
 
 const std::array<std::string_view, GLanguageKey::Count>& GLanguageKey::All() {
 #define FLASKO_LANGUAGE_KEY_ENTRY(name) GLanguageKey::name,

@@ -153,6 +153,16 @@ namespace flasko {
     X(sync_delete_account_confirm)          \
     X(sync_delete_account_cancel)           \
     X(sync_delete_account_fail)             \
+    X(sync_update_game_des)                 \
+    X(signin_email)                         \
+    X(signin_password)                      \
+    X(signin_submit)                        \
+    X(signin_create)                        \
+    X(signin_wait)                          \
+    X(signin_error_input)                   \
+    X(signin_error_credentials)             \
+    X(signin_error_taken)                   \
+    X(signin_error_network)                 \
     X(extra_tube_title)                     \
     X(extra_tube_des)                       \
     X(FastMode)                             \

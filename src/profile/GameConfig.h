@@ -38,6 +38,9 @@ struct GameConfigSettings {
     // and the board always draws the same look. On: they are shown and work, and the board draws
     // the skins the player chose. The desktop build turns it on.
     bool ShowAllEntries = false;
+    // The sign-in choice offers Apple beside Facebook also where the platform would not (the
+    // desktop, whose sign-in stands in for both).
+    bool ShowAppleSignIn = false;
 };
 
 class GameConfig {

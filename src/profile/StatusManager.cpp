@@ -34,7 +34,8 @@ void SetFlag(std::string_view key, bool value) {
     Prefs().SetInt(key, value ? 1 : 0);
 }
 
-constexpr std::string_view CredentialKeys[] = {"AccountToken", "AppleIdToken", "AppleAuthorizationCode"};
+constexpr std::string_view CredentialKeys[] = {"AccountToken", "AppleIdToken", "AppleAuthorizationCode",
+                                               "FacebookIdentityToken"};
 bool IsCredentialKey(std::string_view key) {
     return std::find(std::begin(CredentialKeys), std::end(CredentialKeys), key) != std::end(CredentialKeys);
 }
@@ -221,6 +222,7 @@ FLASKO_FLAG_KEY(IsBindThird, SetIsBindThird)
 FLASKO_SECRET_KEY(AppleIdToken, SetAppleIdToken)
 FLASKO_SECRET_KEY(AppleAuthorizationCode, SetAppleAuthorizationCode)
 FLASKO_TEXT_KEY(AppleCredentialState, SetAppleCredentialState)
+FLASKO_SECRET_KEY(FacebookIdentityToken, SetFacebookIdentityToken)
 FLASKO_TEXT_KEY(UserInfoData, SetUserInfoData)
 
 std::string StatusManager::AccountUserId(std::string_view accountTypeName) {

@@ -5,7 +5,7 @@
 //
 // Encodings: ints, flags (stored 1/0, any non-zero reads true) and texts live in the preference
 // store; date-times (local clock time), longs, the level type and lists live in the typed save
-// file; the three credentials live in the protected store, encrypted, and come back as Secret.
+// file; the credentials live in the protected store, encrypted, and come back as Secret.
 // All calls are made on the main thread. A store the disk cannot read or write throws StoreError
 // (a damaged file is kept aside and replaced by an empty one instead, so the game still starts).
 #include <cstdint>
@@ -156,7 +156,7 @@ public:
     static std::string UserId();
     static void SetUserId(const std::string& value);
 
-    // Account. The three credentials are kept encrypted and are never logged.
+    // Account. The credentials are kept encrypted and are never logged.
     static Secret AccountToken();
     static void SetAccountToken(const Secret& value);
     static bool IsBindThird();
@@ -167,6 +167,9 @@ public:
     static void SetAppleAuthorizationCode(const Secret& value);
     static std::string AppleCredentialState();
     static void SetAppleCredentialState(const std::string& value);
+    // The identity token of the Facebook sign-in, which proves the id when the token is bound.
+    static Secret FacebookIdentityToken();
+    static void SetFacebookIdentityToken(const Secret& value);
     static std::string UserInfoData();
     static void SetUserInfoData(const std::string& value);
 
@@ -231,7 +234,8 @@ public:
     static void SetBallClickSoundIndex(int value);
 
     // Any text or flag key. The credential keys ("AccountToken", "AppleIdToken",
-    // "AppleAuthorizationCode") go to the protected store here too, never to the plain file.
+    // "AppleAuthorizationCode", "FacebookIdentityToken") go to the protected store here too,
+    // never to the plain file.
     static std::string GetPlayerPrefsString(std::string_view key, std::string_view defaultValue = "");
     static void SetPlayerPrefsString(std::string_view key, std::string_view value);
     static bool GetPlayerPrefsBool(std::string_view key, bool defaultValue = false);

@@ -39,11 +39,10 @@ PanelBase& PanelBase::Build(Node& root) {
     bg->SetColor(Color::FromHex(0x2B3F6B));
     bg->SetRaycastTarget(false);
 
-    // A gentle darkening at the top and bottom so texts and buttons read on any background.
+    // The gentle darkening at the top and bottom that lets texts and buttons read is part of the
+    // background art, so no second full-screen image is blended over it in every frame.
     base->ImgBgMask = root.AddChild("ImgBgMask");
     base->ImgBgMask->SetStretch();
-    auto* mask = base->ImgBgMask->AddComponent<Image>("img_bg_mask");
-    mask->SetRaycastTarget(false);
 
     base->ImgBaseUI = root.AddChild("ImgBaseUI");
     base->ImgBaseUI->SetStretch();

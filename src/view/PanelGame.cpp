@@ -535,6 +535,9 @@ void PanelGame::OnItemUndoInfoChange(const GEvent_Item_Undo_Info_Changed&) {
 }
 
 void PanelGame::OnDataMigrationSuccess(const GEvent_Login_Data_Migration_Success&) {
+    // A downloaded profile may have passed levels whose plugs its list does not hold yet.
+    StatusManager::SetUnlockPlugList(ThemeManager::Instance().NormalisePlugList(
+        StatusManager::UnlockPlugList(), StatusManager::HighestLevelIndex()));
     Game().SetLevelType(StatusManager::LastLevelType());
     Game().StartGame(StatusManager::LastLevel(), false, false, false);
 }

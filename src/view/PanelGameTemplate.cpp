@@ -44,7 +44,8 @@ BtnCommon* AddBarButton(Node& bar, const char* name, const char* icon, float x, 
     style.rectSize = {176, 176};
     BtnCommon* button = BtnCommon::Build(*slot, name, style);
     button->GetNode()->SetAnchoredPosition({0, 30});
-    label = AddLabel(*slot, labelName, {240, 60}, {0, -95}, 38);
+    // Right under the button, so the caption stays clear of the banner's band below the bar.
+    label = AddLabel(*slot, labelName, {240, 48}, {0, -81}, 38);
     return button;
 }
 

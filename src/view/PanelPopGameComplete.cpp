@@ -18,6 +18,7 @@
 #include "view/InterstitialAds.h"
 #include "view/NodeTweens.h"
 #include "view/ParticleManager.h"
+#include "view/RewardedVideoAds.h"
 #include "view/SpriteNames.h"
 #include "view/TextBase.h"
 
@@ -100,10 +101,31 @@ void PanelPopGameComplete::PlayOpenAnimation() {
 
 void PanelPopGameComplete::ShowButtons() {
     BtnHolder->SetActive(true);
-    BtnNext->GetNode()->SetActive(true);
-    BtnNextSmall->GetNode()->SetActive(false);
+    ShowGiftBox(RewardedVideoAds::Instance().RewardedVideoLoaded());
     BtnHolder->SetLocalScale(0.6f);
     NodeTweens::LocalScale(*BtnHolder, Vec3(1, 1, 1), kButtonsPopTime).SetEase(Ease::OutBack);
+}
+
+// With a video ready the gift box stands beside the small next button; else the big one alone.
+void PanelPopGameComplete::ShowGiftBox(bool show) {
+    show = show && !_HasWatchVideo;
+    BtnRv->GetNode()->SetActive(show);
+    BtnNext->GetNode()->SetActive(!show);
+    BtnNextSmall->GetNode()->SetActive(show);
+    if (show) {
+        BtnRv->AddRewardedVideoListener(
+            RewardedVideoType::GameComplete, [this](bool rewarded) { OnGiftBoxVideo(rewarded); }, true);
+    } else {
+        BtnRv->RemoveRewardedVideoListener();
+    }
+}
+
+void PanelPopGameComplete::OnGiftBoxVideo(bool rewarded) {
+    if (!rewarded || _HasWatchVideo || _nextClicked) return;
+    _HasWatchVideo = true;
+    ShowGiftBox(false);
+    CoinManager::Instance().AddCoin(GameConfig::GameCompleteGiftBoxRewardCoin, CoinPath::iaa, true, {}, false,
+                                    CoinGetPath::giftbox);
 }
 
 void PanelPopGameComplete::OnNextClick() {
@@ -124,6 +146,7 @@ void PanelPopGameComplete::OnNextClick() {
 
 void PanelPopGameComplete::OnPopClose() {
     _timers->StopAll();
+    BtnRv->RemoveRewardedVideoListener();
     for (Node* n : {TitleGroup, ImgLight, BtnHolder}) {
         if (n) Tweens::KillTarget(n);
     }
@@ -247,6 +270,10 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     panel.BtnRv = BtnCommon::Build(*holder, "BtnRv", rv);
     panel.BtnRv->GetNode()->SetAnchoredPosition({-205, 0});
     panel.BtnRv->SetShowAdIcon(true);
+    // "Free gift" runs long in some languages: it may take two lines on the narrow button, a
+    // little smaller, so they stay clear of the video badge in its corner.
+    panel.BtnRv->TextTitle()->SetWrap(true);
+    panel.BtnRv->TextTitle()->SetFontSize(42);
     BtnCommon::Style next;
     next.color = BtnCommon::Color::Green;
     next.size = BtnCommon::Size::Big;

@@ -1,7 +1,8 @@
 #pragma once
 // The level complete screen, over the game screen when a level is won: the "win" sound, a
 // vibration and fireworks, the title popping in, the level's coins credited (10, or 15 without
-// the extra tube) and flown into the counter, then the next button. Closing it hands back to the
+// the extra tube) and flown into the counter, then the next button; with a rewarded video ready,
+// a gift box beside it pays more coins for the video. Closing it hands back to the
 // game controller, which runs the dialogs after a win and starts the next level. The back key does
 // nothing here. The game in progress is cleared when it opens, so a restart of the app does not
 // bring back the won level.
@@ -57,6 +58,8 @@ protected:
 private:
     void PlayOpenAnimation();
     void ShowButtons();
+    void ShowGiftBox(bool show);
+    void OnGiftBoxVideo(bool rewarded);
 
     Fresh<bool> _HasWatchVideo{false};
     Fresh<bool> _nextClicked{false};

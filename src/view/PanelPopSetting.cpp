@@ -4,6 +4,13 @@
 #include <exception>
 #include <vector>
 
+#include "account/AccountSprites.h"
+#include "account/PanelPopMigration.h"
+#include "account/SyncDataManager.h"
+#include "account/SyncProcessManager.h"
+#include "ads/AdManager.h"
+#include "analytics/AnalyticManager.h"
+#include "analytics/GAnalyticKey.h"
 #include "control/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/Button.h"
@@ -25,6 +32,7 @@
 #include "view/BtnCommon.h"
 #include "view/BtnSwitch.h"
 #include "view/CellSettingContent.h"
+#include "view/PanelBase.h"
 #include "view/PanelPopAbout.h"
 #include "view/PanelPopFeedback.h"
 #include "view/PanelPopLevel.h"
@@ -49,18 +57,19 @@ constexpr float kSettingCardFoot = 48;  // the card's rim below its paper
 // Rows closed up when every entry is shown: the icon's round background still fits.
 constexpr float kCompactCellHeight = 122;
 constexpr float kCompactCellGap = 12;
+constexpr float kMinCellHeight = 110;
+constexpr float kMinCellGap = 6;
 constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
 // The card's height without its rows: the header, continue, the version and the foot.
 constexpr float kCardFixedHeight =
     kSettingCellsTop - kSettingCellGap + 22 + kContinueSize.y + 10 + kVersionHeight + kSettingCardFoot;
-constexpr Vec2 kCheatButtonSize{380, 60};
+// Three to a row: with every tool the card still fits above the banner's band.
+constexpr Vec2 kCheatButtonSize{256, 60};
 constexpr float kCheatGap = 6;
-// The tall developer card sits a little low so the logo clears the level title.
-constexpr float kDeveloperDrop = 40;
-constexpr int kCheatColumns = 2;
-constexpr float kCheatTitleHeight = 44;
-constexpr float kCheatResultHeight = 44;
+constexpr int kCheatColumns = 3;
+constexpr float kCheatTitleHeight = 40;
+constexpr float kCheatResultHeight = 40;
 constexpr size_t kCheckLevelsListed = 4;  // one line; the log has them all
 
 constexpr Color kIconOn = Color::White();
@@ -103,7 +112,7 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     const int column = index % kCheatColumns, row = index / kCheatColumns;
     node->SetAnchors({0.5f, 1}, {0.5f, 1});
     node->SetPivot({0.5f, 1});
-    node->SetAnchoredPosition({(column - 0.5f) * (kCheatButtonSize.x + kCheatGap),
+    node->SetAnchoredPosition({(column - (kCheatColumns - 1) / 2.0f) * (kCheatButtonSize.x + kCheatGap),
                                -(kCheatTitleHeight + row * (kCheatButtonSize.y + kCheatGap))});
     if (TextBase* t = button->TextTitle()) {
         t->SetText(title);
@@ -112,10 +121,11 @@ BtnCommon* CheatButton(Node& group, const char* name, const char* title, int ind
     return button;
 }
 
-constexpr int kCheatButtonCount = 10;
-constexpr float kCheatGroupHeight = kCheatTitleHeight +
-                                    (kCheatButtonCount / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
-                                    kCheatResultHeight;
+constexpr int kCheatButtonCount = 12;
+constexpr float kCheatGroupHeight =
+    kCheatTitleHeight +
+    ((kCheatButtonCount + kCheatColumns - 1) / kCheatColumns) * (kCheatButtonSize.y + kCheatGap) +
+    kCheatResultHeight;
 
 }  // namespace
 
@@ -132,8 +142,8 @@ void PanelPopSetting::OnPopOpen() {
     if (CellVibrate) CellVibrate->Btn->AddClickListener([this] { OnCellVibrateClick(); });
     if (CellColorBlind) CellColorBlind->Btn->AddClickListener([this] { OnCellColorBlindClick(); });
 
-    // The level select, the skins, feedback, rating and sharing where every entry is offered
-    // (Layout shows them).
+    // The level select, the skins (shown by Layout), cloud save, feedback, rating and sharing
+    // where every entry is offered.
     const bool allEntries = GameConfig::Settings().ShowAllEntries;
     if (allEntries) {
         if (CellLevel) CellLevel->Btn->AddClickListener([this] { OnCellLevelClick(); });
@@ -142,9 +152,12 @@ void PanelPopSetting::OnPopOpen() {
         if (CellRate) CellRate->Btn->AddClickListener([this] { OnCellRateClick(); });
         if (CellShareApp) CellShareApp->Btn->AddClickListener([this] { OnCellShareAppClick(); });
     }
-    // Rows of features this build does not offer; they have no tap binding.
-    for (CellSettingContent* cell : {CellTransfer})
-        Show(cell, false);
+    Show(CellTransfer, allEntries);
+    if (CellTransfer && allEntries) {
+        CellTransfer->Btn->AddClickListener([this] { OnCellTransferClick(); });
+        SetText(CellTransfer->TextTitle, GLanguageKey::sync_data_migration);
+    }
+    // The feature this build does not offer has no tap binding.
     if (BtnRemovedAd) BtnRemovedAd->SetActive(false);
 
     const std::pair<BtnCommon*, std::function<void()>> cheats[] = {
@@ -158,11 +171,18 @@ void PanelPopSetting::OnPopOpen() {
         {BtnCheatNextLevel, [this] { CheatJumpLevel(+1); }},
         {BtnCheatLevelSelect, [this] { OnCellLevelClick(); }},
         {BtnCheatTheme, [this] { OnCellThemeClick(); }},
+        {BtnCheatMrec, [this] { CheatMrec(); }},
+        {BtnCheatAdDebugger, [this] { CheatAdDebugger(); }},
     };
     for (const auto& [button, action] : cheats) {
         if (button) button->AddClickListener(action);
     }
     if (TextCheatResult) TextCheatResult->SetText("");
+    // The developer's MREC lies over the menu's tools; it goes when the menu comes back.
+    if (GStaticDefine::DeveloperMode() && AdManager::Instance().MrecShowing()) {
+        AdManager::Instance().HideMrec();
+        if (TextCheatResult) TextCheatResult->SetText("MREC hidden");
+    }
 
     SetTitleKey(GLanguageKey::common_menu);
     if (CellAbout) SetText(CellAbout->TextTitle, GLanguageKey::common_about);
@@ -264,6 +284,16 @@ void PanelPopSetting::OnCellShareAppClick() {
         GameConfig::URL_Store());
 }
 
+void PanelPopSetting::OnCellTransferClick() {
+    SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
+    AnalyticManager::Instance().LogEvent(GAnalyticKey::data_transfer_click);
+    if (SyncDataManager::GetCurLoginedAccountType() == SyncDataManager::AccountType::None) {
+        PanelManager::Instance().Open<PanelPopMigration>(PanelLayer::PopUp);
+    } else {
+        SyncProcessManager::Instance().ShowDataSyncDialog();
+    }
+}
+
 void PanelPopSetting::OnCellLevelClick() {
     SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
     PanelManager::Instance().Open<PanelPopLevel>(PanelLayer::PopUp);
@@ -307,10 +337,17 @@ void PanelPopSetting::Layout() {
         if (cell && cell->GetNode()->ActiveSelf()) rows.push_back(cell);
     // Every entry makes more rows than the screen holds at their full height: they close up.
     const auto count = static_cast<float>(rows.size());
-    const bool compact = kCardFixedHeight + count * (CellSettingContent::CellSize.y + kSettingCellGap) >
-                         Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap);
-    const float height = compact ? kCompactCellHeight : CellSettingContent::CellSize.y;
-    const float gap = compact ? kCompactCellGap : kSettingCellGap;
+    // The developer card also holds the tools and stands above the banner's band.
+    const float fixed = kCardFixedHeight + (developer ? 8 + kCheatGroupHeight + PanelBase::BannerHeight : 0);
+    const float room = Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap) - fixed;
+    const bool compact = count * (CellSettingContent::CellSize.y + kSettingCellGap) > room;
+    // Closed up as far as the screen needs: the gaps narrow first, the rows keep room for the
+    // icon's round background (the last row's gap belongs to the fixed part).
+    const float pitch = (room - kSettingCellGap) / count;
+    const float compactGap = std::clamp(pitch - kMinCellHeight, kMinCellGap, kCompactCellGap);
+    const float height =
+        compact ? std::min(kCompactCellHeight, pitch - compactGap) : CellSettingContent::CellSize.y;
+    const float gap = compact ? compactGap : kSettingCellGap;
     float y = kSettingCellsTop;
     for (CellSettingContent* cell : rows) {
         cell->GetNode()->SetSizeDelta({CellSettingContent::CellSize.x, height});
@@ -334,11 +371,11 @@ void PanelPopSetting::Layout() {
     const Vec2 size{kSettingCardWidth, std::max(_popBgHight, y + kSettingCardFoot)};
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
-        // The card and the logo above it sit in the middle of the screen together.
-        // ... as far as the screen leaves room for (every row and the tools take it all).
-        const float spare = (Canvas::kReferenceSize.y - size.y - (kLogoSize.y - kLogoOverlap)) / 2;
-        const float drop = developer ? std::clamp(spare, 0.0f, kDeveloperDrop) : 0;
-        PopRoot->SetAnchoredPosition({0, -(kLogoSize.y - kLogoOverlap) / 2 - drop});
+        // The card and the logo above it sit in the middle of the screen together; the tall
+        // developer card in the middle of what the banner's band leaves, so the banner never
+        // covers its last row of tools.
+        const float middle = developer ? PanelBase::BannerHeight / 2 : 0;
+        PopRoot->SetAnchoredPosition({0, middle - (kLogoSize.y - kLogoOverlap) / 2});
     }
     if (ImgPopBg) ImgPopBg->SetSprite(std::string(CardSprite(size)));
 }
@@ -367,6 +404,21 @@ void PanelPopSetting::CheatAddCoin() {
     CoinManager::Instance().AddCoin(CheatCoins, CoinPath::none, false, nullptr, false, CoinGetPath::none);
     if (TextCheatResult)
         TextCheatResult->SetText(Format("+{0} coins: {1} in all", CheatCoins, StatusManager::Coin()));
+}
+
+void PanelPopSetting::CheatMrec() {
+    AdManager& ads = AdManager::Instance();
+    if (StatusManager::HighestLevelIndex() <= 2 || !ads.MrecLoaded()) {
+        if (TextCheatResult) TextCheatResult->SetText("No MREC to show (loaded ones show from level 4 on)");
+        return;
+    }
+    if (!CloseDialog(false)) return;
+    ads.ShowMrec();
+}
+
+void PanelPopSetting::CheatAdDebugger() {
+    AdManager::Instance().ShowMediationDebugger();
+    if (TextCheatResult) TextCheatResult->SetText("The ad units are in the log");
 }
 
 void PanelPopSetting::CheatCheckLevel() {
@@ -437,7 +489,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
         {&panel.CellVibrate, "CellVibrate", SpriteNames::IconVibrate, SpriteNames::MenuIconBgOn, false},
         {&panel.CellColorBlind, "CellColorBlind", SpriteNames::IconColorBlind, SpriteNames::MenuIconBgOn,
          false},
-        {&panel.CellTransfer, "CellTransfer", SpriteNames::IconAbout, SpriteNames::MenuIconBgAbout, true},
+        {&panel.CellTransfer, "CellTransfer", AccountSprites::MenuIconCloud, SpriteNames::MenuIconBgAbout,
+         true},
         {&panel.CellFeedBack, "CellFeedBack", SpriteNames::IconFeedback, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellRate, "CellRate", SpriteNames::IconRate, SpriteNames::MenuIconBgAbout, true},
         {&panel.CellShareApp, "CellShareApp", SpriteNames::IconShare, SpriteNames::MenuIconBgAbout, true},
@@ -498,6 +551,8 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatNextLevel = CheatButton(*dev, "BtnCheatNextLevel", "Level + 1", 7);
     panel.BtnCheatLevelSelect = CheatButton(*dev, "BtnCheatLevelSelect", "Level Select", 8);
     panel.BtnCheatTheme = CheatButton(*dev, "BtnCheatTheme", "Themes", 9);
+    panel.BtnCheatMrec = CheatButton(*dev, "BtnCheatMrec", "MREC", 10);
+    panel.BtnCheatAdDebugger = CheatButton(*dev, "BtnCheatAdDebugger", "Ad Debugger", 11);
     TextBase* result = QuietText(*dev, "TextCheatResult", {kSettingCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});

@@ -1,11 +1,11 @@
 #pragma once
 // The settings dialog of the game screen: sound and vibration switches, the about page, continue,
 // the version, and (once the developer code has been entered on the about page) the developer
-// tools. It closes itself when a level starts. The level select, the theme screen, feedback,
-// rating and sharing have rows shown only with every entry offered
+// tools. It closes itself when a level starts. The level select, the theme screen, cloud save,
+// feedback, rating and sharing have rows shown only with every entry offered
 // (GameConfigSettings::ShowAllEntries), and the level select and theme screen buttons among the
-// developer tools, which take those rows' place in developer mode; the rows of features this build
-// does not offer (transfer, removing ads) exist but stay hidden.
+// developer tools, which take those rows' place in developer mode; the row of a feature this build
+// does not offer (removing ads) exists but stays hidden.
 #include <string>
 
 #include "control/GameEvents.h"
@@ -58,6 +58,8 @@ public:
     Part<BtnCommon> BtnCheatNextLevel{this};
     Part<BtnCommon> BtnCheatLevelSelect{this};
     Part<BtnCommon> BtnCheatTheme{this};
+    Part<BtnCommon> BtnCheatMrec{this};
+    Part<BtnCommon> BtnCheatAdDebugger{this};
     Part<TextBase> TextCheatResult{this};
 
     // --- rows ---
@@ -71,6 +73,8 @@ public:
     void OnCellFeedBackClick();
     void OnCellRateClick();
     void OnCellShareAppClick();
+    // Cloud save: the sign-in choice, or the fetch when signed in already.
+    void OnCellTransferClick();
     // The level select and the theme screen, over this dialog.
     void OnCellLevelClick();
     void OnCellThemeClick();
@@ -90,6 +94,10 @@ public:
     void CheatCheckLevel();
     // Plays the level `delta` away from the current one, fresh.
     void CheatJumpLevel(int delta);
+    // Shows the MREC over the game (closing the dialog) until the menu opens again.
+    void CheatMrec();
+    // The ad SDK's mediation debugger (the desktop plugin logs its ad units).
+    void CheatAdDebugger();
 
     static void BuildTemplate(Node& root, PanelPopSetting& panel);
 

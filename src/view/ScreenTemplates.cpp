@@ -1,5 +1,9 @@
 #include "view/ScreenTemplates.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "account/AccountTemplates.h"
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
 #include "profile/CoinItem.h"
@@ -43,7 +47,17 @@ void AddCoinViews(bool replace) {
         if (replace || !loader.Has(name)) loader.Register(std::string(name), build);
 }
 
+std::vector<ScreenTemplates::Registrar>& Registrars() {
+    static std::vector<ScreenTemplates::Registrar> registrars;
+    return registrars;
+}
+
 }  // namespace
+
+void ScreenTemplates::AddRegistrar(Registrar registrar) {
+    auto& list = Registrars();
+    if (registrar && std::find(list.begin(), list.end(), registrar) == list.end()) list.push_back(registrar);
+}
 
 void ScreenTemplates::Register() {
     RegisterBoardTemplates();
@@ -69,8 +83,11 @@ void ScreenTemplates::Register() {
     loader.Register(std::string(SpecialCellLevel::TemplateName), &SpecialCellLevel::BuildTemplate);
     ResourceLoader::Instance().Register("tutorialobj", [](Node& root) { TutorialObj::BuildTemplate(root); });
     RegisterRewardDialogs();
+    AccountTemplates::Register();
     RegisterToast();
     InfoDialogTemplates::Register();
+    for (Registrar registrar : Registrars())
+        registrar();
 }
 
 void ScreenTemplates::RegisterRewardDialogs() {

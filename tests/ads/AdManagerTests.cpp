@@ -35,56 +35,31 @@ protected:
     int idfaEnds = 0;
 };
 
-TEST_F(AdManagerTest, NothingIsEverLoadedOrShown) {
+TEST_F(AdManagerTest, WithoutThePluginNothingIsEverLoadedOrShown) {
     StatusManager::SetHighestLevelIndex(10);  // past every level gate
     auto& ads = AdManager::Instance();
     ads.InitSDK();
     ads.LoadBanner();
-    ads.RequestBanner();
-    ads.LoadMrec();
     ads.RequestMrec();
     ads.LoadInterstitial();
     ads.LoadRewardVideo();
-
     EXPECT_FALSE(ads.BannerLoaded());
     EXPECT_FALSE(ads.MrecLoaded());
     EXPECT_FALSE(ads.InterstitialLoaded());
     EXPECT_FALSE(ads.RewardedVideoLoaded());
-    EXPECT_FALSE(ads.IsSDKInited());
 
-    ads.ShowBanner();
     ads.ShowInterstitial(InterstitialType::GameComplete);
     EXPECT_FALSE(ads.AddShow());
     ads.ShowMrec();
     EXPECT_FALSE(ads.MrecShowing()) << "an MREC that was never loaded is not on screen";
-    ads.HideMrec();
-    EXPECT_FALSE(ads.MrecShowing());
-
-    EXPECT_FALSE(ads.ShouldShowConsentDialog(false));
+    bool answered = false;
+    ads.ShowRewardVideo(RewardedVideoType::Undo, [&](bool) { answered = true; });
+    DrainMainThread();
+    EXPECT_FALSE(answered) << "no video, no answer";
+    EXPECT_FALSE(ads.AddShow());
+    EXPECT_EQ(ads.RewardedVideoTypeRequested(), RewardedVideoType::Undo);
     EXPECT_FALSE(ads.ShouldShowConsentDialog(true));
     EXPECT_FALSE(ads.IsSubjectToGdpr());
-}
-
-TEST_F(AdManagerTest, ARewardedVideoIsRefusedOnTheMainThreadAfterTheCall) {
-    auto& ads = AdManager::Instance();
-    std::vector<bool> answers;
-    std::thread::id answeredOn;
-    ads.ShowRewardVideo(RewardedVideoType::Undo, [&](bool rewarded) {
-        answers.push_back(rewarded);
-        answeredOn = std::this_thread::get_id();
-    });
-    EXPECT_TRUE(answers.empty()) << "never inside the call";
-    EXPECT_EQ(ads.RewardedVideoTypeRequested(), RewardedVideoType::Undo);
-    EXPECT_FALSE(ads.AddShow());
-
-    DrainMainThread();
-    EXPECT_EQ(answers, std::vector<bool>{false});
-    EXPECT_EQ(answeredOn, std::this_thread::get_id());
-    DrainMainThread();
-    EXPECT_EQ(answers.size(), 1u) << "answered once";
-
-    ads.ShowRewardVideo(RewardedVideoType::Theme, nullptr);  // no callback: nothing to answer
-    EXPECT_EQ(DrainMainThread(), 0u);
 }
 
 TEST_F(AdManagerTest, OpenAppAdGoesThroughBrioManagerAndItsReportsSetAddShow) {

@@ -104,11 +104,12 @@ TEST_F(PanelTest, LayersAreDrawnInOrderAndTopPanelsFollowThem) {
     auto* settings = pm.Open<PanelPopSetting>(PanelLayer::PopUp);
     auto* won = pm.Open<PanelPopGameComplete>(PanelLayer::PopUp);
     Node& canvas = CanvasRoot();
-    ASSERT_EQ(canvas.ChildCount(), 4u);
+    ASSERT_EQ(canvas.ChildCount(), 5u);
     EXPECT_EQ(canvas.Child(0)->Name(), "LayerBase");
     EXPECT_EQ(canvas.Child(1)->Name(), "LayerPopUp");
     EXPECT_EQ(canvas.Child(2)->Name(), "LayerNavigationBar");
     EXPECT_EQ(canvas.Child(3)->Name(), "LayerToast");
+    EXPECT_EQ(canvas.Child(4)->Name(), "LayerAd");
 
     // A screen opened later on the base layer still sits under the dialogs.
     auto* rate = pm.Open<PanelGame>(PanelLayer::Base);

@@ -16,8 +16,9 @@ using namespace flasko;
 namespace {
 
 TEST(CommandLineParse, ReadsEveryOption) {
-    const auto r = CommandLine::Parse({"--headless", "--data-dir", "/tmp/p", "--script", "a.txt",
-                                       "--screenshot", "out.png", "--fast", "--lang", "zh-Hans", "--demo"});
+    const auto r =
+        CommandLine::Parse({"--headless", "--data-dir", "/tmp/p", "--script", "a.txt", "--screenshot",
+                            "out.png", "--fast", "--lang", "zh-Hans", "--demo", "--ads", "off"});
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.fast);
@@ -26,7 +27,9 @@ TEST(CommandLineParse, ReadsEveryOption) {
     EXPECT_EQ(r.options.screenshot, std::filesystem::path("out.png"));
     EXPECT_EQ(r.options.language, "zh-Hans");
     EXPECT_TRUE(r.options.demo);
+    EXPECT_EQ(r.options.ads, std::optional<bool>(false));
     EXPECT_FALSE(r.options.help);
+    EXPECT_FALSE(CommandLine::Parse({}).options.ads) << "unset: the environment decides";
 }
 
 struct BadLine {
@@ -46,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLine{{"--windowed"}, "unknown option '--windowed'"},
                       BadLine{{"--script"}, "--script needs a script file"},
                       BadLine{{"--data-dir", ""}, "--data-dir needs a folder"},
+                      BadLine{{"--ads", "no"}, "--ads: 'no' is neither on nor off"},
                       BadLine{{"--lang", "en;rm"},
                               "--lang: 'en;rm' is not a language or locale (de, pt_BR, zh-TW)"}));
 
@@ -228,6 +232,37 @@ TEST_F(ScriptRun, TypesIntoTheFocusedFieldAndChecksWhatNodesShow) {
     EXPECT_EQ(field->GetText(), "two word\nx");
     EXPECT_EQ(runner.ErrorCount(), 2);
     EXPECT_EQ(app.ExitCode(), 1);
+}
+
+// A field tapped, then typed into; a node that shows later is waited for, one that never does
+// fails the run once its time is up.
+TEST_F(ScriptRun, TypesIntoTheFocusedFieldAndWaitsForNodesToShow) {
+    Node* fieldNode = CanvasRoot().AddChild("InputEmail");
+    fieldNode->SetSizeDelta({600, 100});
+    fieldNode->AddComponent<Image>();
+    auto* field = fieldNode->AddComponent<InputField>();
+    field->SetTextComponent(fieldNode->AddChild("Text")->AddComponent<Text>());
+    Node* later = CanvasRoot().AddChild("Later");
+    later->SetActive(false);
+
+    const auto parsed = ParseScript(
+        "tap InputEmail\nwait 0.1\ntype  me@example.com two words  \n"
+        "wait-for Later 5\nwait-for Never 0.3\nquit\n");
+    ASSERT_TRUE(parsed.Ok()) << parsed.errors.front();
+    EXPECT_EQ(parsed.actions[2].text, "me@example.com two words");
+    ScriptRunner runner(parsed.actions);
+    runner.Attach(app);
+    Steps(8);
+    EXPECT_EQ(field->GetText(), "me@example.com two words");
+    EXPECT_FALSE(app.QuitRequested()) << "still waiting for Later";
+    later->SetActive(true);
+    Steps(10);
+    EXPECT_TRUE(app.QuitRequested());
+    EXPECT_EQ(runner.ErrorCount(), 1) << "Never did not show";
+    EXPECT_EQ(ParseScript("type\nwait-for\nwait-for A soon\n").errors,
+              (std::vector<std::string>{"line 1: expected 'type TEXT'",
+                                        "line 2: expected 'wait-for NODE [SECONDS]'",
+                                        "line 3: wait-for needs a number of seconds, not 'soon'"}));
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ TEST_F(TextFitTest, BestFitShrinksToTheLargestSizeThatFits) {
         {"wraps and fits", "abcdefghij klmnopqrst", 40, 10, {300, 100}, true, 40},
         // A 60 tall rect holds one line only below 28 (one line: 21 letters x 14 = 294).
         {"wraps then shrinks to one line", "abcdefghij klmnopqrst", 40, 10, {300, 60}, true, 28},
+        // At 40 both words make one line of 300, inside the rect but not its spare width: the line
+        // breaks before the second word instead, and the text keeps its size.
+        {"a wrapped line leaves the spare width", "abcdefg hijklmn", 40, 10, {300, 100}, true, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

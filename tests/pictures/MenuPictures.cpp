@@ -10,6 +10,7 @@
 #include "engine/RenderDevice.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
+#include "support/GameLanguages.h"
 #include "support/HeadlessDevice.h"
 #include "view/PanelPopAbout.h"
 #include "view/PanelPopPersonalize.h"
@@ -65,16 +66,9 @@ TEST_F(MenuPictures, TheAdPreferencesOverTheGame) {
 // that the longer translations stay inside their rows.
 TEST_F(MenuPictures, TheMenuDialogsInEveryLanguage) {
     ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
-    const std::pair<SystemLanguage, const char*> languages[] = {
-        {SystemLanguage::English, "en"},    {SystemLanguage::ChineseSimplified, "cn"},
-        {SystemLanguage::Portuguese, "pt"}, {SystemLanguage::French, "fr"},
-        {SystemLanguage::German, "de"},     {SystemLanguage::Spanish, "sp"},
-        {SystemLanguage::Russian, "ru"},    {SystemLanguage::Japanese, "jp"},
-    };
-    for (const auto& [language, code] : languages) {
+    for (const auto& [language, code] : test::kGameLanguages) {
         SCOPED_TRACE(code);
-        LanguageManager::Instance().SetTestConfig(true, language);
-        LanguageManager::Instance().Init();
+        test::UseLanguage(language);
         const std::string suffix = std::string("_") + code;
         auto* settings = PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp);
         ASSERT_NE(settings, nullptr);

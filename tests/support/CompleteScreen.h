@@ -14,13 +14,15 @@ inline PanelPopGameComplete* CompleteScreen() {
     return PanelManager::Instance().Find<PanelPopGameComplete>();
 }
 
-// The complete screen's next button once the player can tap it, or null.
+// The complete screen's next button once the player can tap it, or null: the big one, or the
+// small one beside the gift box when a video is ready.
 inline BtnCommon* NextButtonShown() {
     PanelPopGameComplete* screen = CompleteScreen();
-    if (!screen || screen->IsClosing() || !screen->BtnNext) return nullptr;
-    Node* next = screen->BtnNext->GetNode();
-    return next->ActiveInHierarchy() && screen->BtnHolder->LocalScale().x > 0.999f ? screen->BtnNext.Get()
-                                                                                   : nullptr;
+    if (!screen || screen->IsClosing() || screen->BtnHolder->LocalScale().x <= 0.999f) return nullptr;
+    for (BtnCommon* next : {screen->BtnNext.Get(), screen->BtnNextSmall.Get()}) {
+        if (next && next->GetNode()->ActiveInHierarchy()) return next;
+    }
+    return nullptr;
 }
 
 // Runs `frame` until the next button shows (at most `frames` times); true when it did.

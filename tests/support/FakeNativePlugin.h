@@ -8,7 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdConfig.h"
 #include "ads/AdManager.h"
+#include "ads/ZyAdHandler.h"
+#include "ads/ZyLogger.h"
+#include "ads/ZySdkAndroid.h"
+#include "ads/ZySdkCallbacks.h"
 #include "engine/AppShell.h"
 #include "engine/MainThreadQueue.h"
 #include "profile/AndroidNativeInterface.h"
@@ -72,9 +77,22 @@ public:
     std::map<std::string, std::shared_ptr<NativePlugin>> fields;
 };
 
+// The ad bridge as at a new start: no handler, binding or receiver, the default ad settings.
+inline void ResetAdBridge() {
+    AdManager::DestroyInstance();
+    ZyAdHandler::DestroyInstance();
+    ZySdkAndroid::DestroyInstance();
+    ZySdkCallbacks::DestroyInstance();
+    AdManager::InterstitialCloseCallBack.Clear();
+    AdManager::RewardedCloseCallBack.Clear();
+    AdManager::RewardedGottenCallBack.Clear();
+    ZyLogger::SetLogEnabled(false);
+    AdConfig::ApplySettings({});
+}
+
 inline void ResetNativeBridges() {
     MainThreadQueue::Instance().Drain();
-    AdManager::DestroyInstance();
+    ResetAdBridge();
     BrioManager::DestroyInstance();
     AndroidNativeInterface::DestroyInstance();
     MobleInfoManager::DestroyInstance();

@@ -3,7 +3,10 @@
 // boot through the preload screen, the game screen, all driven frame by frame with Step.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "control/GameManager.h"
 #include "control/GameScene.h"
@@ -15,6 +18,8 @@
 #include "engine/PanelManager.h"
 #include "engine/Scheduler.h"
 #include "engine/TweenManager.h"
+#include "platform/DesktopAds.h"
+#include "platform/zyad/DesktopAdPlugin.h"
 #include "profile/GStaticDefine.h"
 #include "profile/StatusManager.h"
 #include "support/FakeNativePlugin.h"
@@ -36,6 +41,7 @@ protected:
         Log::SetEnabled(false);
     }
     void TearDown() override {
+        adPlugin.reset();
         ResetEngine();
         TweenManager::Instance().KillAll();
         Scheduler::Instance().StopAll();
@@ -43,6 +49,12 @@ protected:
         Input::Instance().SetPointerInputEnabled(true);
         Log::SetEnabled(true);
         ProfileFixture::TearDown();
+    }
+
+    // The desktop's ad plugins, as the launcher installs them (ad_plugin.json of the profile).
+    std::shared_ptr<DesktopAdPlugin> InstallAds() {
+        adPlugin = DesktopAds::Install(folder);
+        return adPlugin;
     }
 
     // A launch: the start scene; its first frame boots and opens the preload screen. The test
@@ -65,6 +77,17 @@ protected:
             App::Instance().Step(kFrame);
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // Frames until `done`, for what waits on the wall clock (the ads' short delays); false
+    // after `wallSeconds`.
+    bool StepUntil(const std::function<bool()>& done, float wallSeconds = 3) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(wallSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Step();
+        }
+        return true;
+    }
 
     // Boots straight into a level (0-based), past the splash, with its board faded in; `drawn`
     // draws it on the offscreen device (pictures).
@@ -96,6 +119,8 @@ protected:
         Input::Instance().QueueTap(tube->WorldRectCenter());
         Step(2);
     }
+
+    std::shared_ptr<DesktopAdPlugin> adPlugin;
 
     static PanelGame* Screen() { return PanelManager::Instance().Find<PanelGame>(); }
     static PanelPreload* Preload() { return PanelManager::Instance().Find<PanelPreload>(); }

@@ -9,14 +9,24 @@
 #include <utility>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include "ads/AdManager.h"
+#include "core/AutoSolveAI.h"
 #include "engine/InputField.h"
 #include "engine/ResourceLoader.h"
 #include "engine/Toggle.h"
+#include "platform/zyad/HouseAdArt.h"
+#include "platform/zyad/HouseAdInline.h"
+#include "profile/BrioManager.h"
 #include "profile/CoinManager.h"
 #include "profile/GLanguageKey.h"
 #include "profile/GameConfig.h"
 #include "profile/LanguageManager.h"
+#include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
+#include "support/GameLanguages.h"
 #include "support/LayoutCheck.h"
 #include "view/CellFeedback.h"
 #include "view/CellSettingContent.h"
@@ -29,13 +39,6 @@
 
 namespace flasko::test {
 namespace {
-
-const std::pair<SystemLanguage, const char*> kLanguages[] = {
-    {SystemLanguage::English, "en"},    {SystemLanguage::ChineseSimplified, "cn"},
-    {SystemLanguage::Portuguese, "pt"}, {SystemLanguage::French, "fr"},
-    {SystemLanguage::German, "de"},     {SystemLanguage::Spanish, "sp"},
-    {SystemLanguage::Russian, "ru"},    {SystemLanguage::Japanese, "jp"},
-};
 
 std::vector<std::string> RegisteredDialogs() {
     ScreenTemplates::Register();
@@ -53,10 +56,6 @@ protected:
     void TearDown() override {
         UseLanguage(SystemLanguage::English, false);
         GameBootFixture::TearDown();
-    }
-    static void UseLanguage(SystemLanguage language, bool test = true) {
-        LanguageManager::Instance().SetTestConfig(test, language);
-        LanguageManager::Instance().Init();
     }
     static Node& Layer(PanelLayer layer) { return PanelManager::Instance().LayerRoot(layer); }
     // The game screen with what lies over it outside the dialogs: the coin counter and the toast.
@@ -78,7 +77,7 @@ class DialogLayout : public LayoutTest, public ::testing::WithParamInterface<std
 TEST_P(DialogLayout, EveryTextFitsInEveryLanguage) {
     const std::string& name = GetParam();
     PlayLevel(999);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         SCOPED_TRACE(code);
         UseLanguage(language);
         Panel* panel = PanelManager::Instance().Open(name, PanelLayer::PopUp);
@@ -103,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Registered, DialogLayout, ::testing::ValuesIn(Registere
 // The game screen: the first level's caption (the hand over the second tube), the second level's
 // caption over the targets, and a four-digit level number with the whole bottom bar.
 TEST_F(LayoutTest, TheGameScreenFitsInEveryLanguage) {
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         testLanguage = language;
         for (int level : {0, 1, 999}) {
             PlayLevel(level);
@@ -148,11 +147,114 @@ TEST_F(LayoutTest, EveryBoardKeepsClearOfTheScreensEdges) {
     }
 }
 
+// The desktop's house ads over the game screen in every language: the banner with the game screen
+// and its bottom bar, the MREC, the interstitial counting down and with its close button, the
+// rewarded video mid-countdown and at its end, the open-app ad, and the consent form. The ads'
+// own texts are the plugin's (English); what lies under the banner and the MREC is the game's.
+TEST_F(LayoutTest, TheHouseAdsFitOverTheGameInEveryLanguage) {
+    std::ofstream(folder / "ad_plugin.json")
+        << R"({"interstitial_close_seconds": 2, "rewarded_seconds": 4, "subject_to_gdpr": true})";
+    auto check = [&](const char* code, const char* what, bool withScreen) {
+        Node& ads = Layer(PanelLayer::Ad);
+        const LayoutReport r = withScreen
+                                   ? CheckLayout({&Layer(PanelLayer::Base), &Layer(PanelLayer::NavigationBar),
+                                                  &Layer(PanelLayer::Toast), &ads})
+                                   : CheckLayout(ads);
+        EXPECT_TRUE(r.problems.empty()) << code << " " << what << r.Describe();
+        EXPECT_FALSE(r.texts.empty()) << what << " shows no text";
+    };
+    auto close = [&] {
+        Node* button = nullptr;
+        for (Panel* p : PanelManager::Instance().OpenPanels())
+            if (p->Layer() == PanelLayer::Ad && !p->IsClosing())
+                button = p->GetNode()->FindDeep(std::string(HouseAdArt::CloseButtonName));
+        ASSERT_NE(button, nullptr);
+        Input::Instance().QueueTap(button->WorldRectCenter());
+        Step(3);
+    };
+    for (const auto& [language, code] : kGameLanguages) {
+        SCOPED_TRACE(code);
+        testLanguage = language;
+        InstallAds();
+        StatusManager::SetADSDK_DELAY_TIME(5);
+        PlayLevel(20);
+        ASSERT_FALSE(HasFatalFailure());
+        Node& ads = Layer(PanelLayer::Ad);
+        // The consent form opens at the first level start where the law applies; it is the
+        // plugin's, in one language.
+        if (language == kGameLanguages[0].first) {
+            Node* consent = ads.FindDeep("BtnAdConsent");
+            ASSERT_NE(consent, nullptr) << "the consent form";
+            check(code, "the consent form", false);
+            Input::Instance().QueueTap(consent->WorldRectCenter());
+        }
+        StepSeconds(8);  // the SDK starts after 5 s, its ads load within 2 s
+
+        AdManager& manager = AdManager::Instance();
+        const Node* banner = ads.FindDeep(std::string(HouseAdBanner::TemplateName));
+        ASSERT_TRUE(banner && banner->ActiveInHierarchy()) << "the banner";
+        check(code, "the banner under the board", true);
+
+        ASSERT_TRUE(manager.InterstitialLoaded());
+        manager.ShowInterstitial(InterstitialType::GameRePlay);
+        StepSeconds(1);
+        check(code, "the interstitial counting down", false);
+        StepSeconds(1.5f);
+        check(code, "the interstitial with its close button", false);
+        close();
+
+        ASSERT_TRUE(manager.RewardedVideoLoaded());
+        manager.ShowRewardVideo(RewardedVideoType::Undo, {});
+        StepSeconds(2);
+        check(code, "the rewarded video mid-countdown", false);
+        StepSeconds(2.5f);
+        check(code, "the rewarded video at its end", false);
+        close();
+
+        StepSeconds(1.5f);
+        ASSERT_TRUE(manager.MrecLoaded());
+        manager.ShowMrec();
+        Step(2);
+        // The card lies over the game's bottom bar by design: its own layout is what is checked.
+        check(code, "the MREC", false);
+        manager.HideMrec();
+
+        // The open-app ad is asked for 0.1 s of wall clock after the SDK's start.
+        ASSERT_TRUE(StepUntil([] { return BrioManager::Instance().openAdIsReady(); }));
+        BrioManager::Instance().openAdShow();
+        Step(3);
+        check(code, "the open-app ad", false);
+        close();
+        Step();
+
+        // The undo video in the bottom bar once the level's undos are used up.
+        const auto moves = AutoSolveAI::SolveList(Game().GetNowLevelList(), 0, 500);
+        ASSERT_TRUE(moves && !moves->empty());
+        while (StatusManager::UndoCount() > 0) {
+            TapTube((*moves)[0][0]);
+            TapTube((*moves)[0][1]);
+            StepSeconds(1.5f);
+            Input::Instance().QueueTap(Screen()->BtnUndo->GetNode()->WorldRectCenter());
+            StepSeconds(1.5f);
+        }
+        ASSERT_TRUE(Screen()->BtnUndoRV->GetNode()->ActiveInHierarchy());
+        check(code, "the undo video in the bottom bar", true);
+
+        // The complete screen with its gift box beside the small next button.
+        Game().DoWin(0);
+        ASSERT_TRUE(WaitForNextButton([this] { Step(); }));
+        ASSERT_TRUE(CompleteScreen()->BtnRv->GetNode()->ActiveInHierarchy()) << "the gift box";
+        const LayoutReport complete = CheckLayout(*CompleteScreen()->GetNode());
+        EXPECT_TRUE(complete.problems.empty())
+            << code << " the complete screen's gift box" << complete.Describe();
+    }
+}
+
 // The feedback form's two refusals in red (the registered-dialog check sees only its yellow
 // subtitle), with a long text typed and an address in its field.
 TEST_F(LayoutTest, TheFeedbackFormsRefusalsFitInEveryLanguage) {
     PlayLevel(5);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         UseLanguage(language);
         auto* form = PanelManager::Instance().Open<PanelPopFeedback>(PanelLayer::PopUp);
         ASSERT_NE(form, nullptr);
@@ -190,7 +292,7 @@ TEST_F(LayoutTest, TheSettingsWithEveryEntryFitInEveryLanguage) {
     all.ShowAllEntries = true;
     GameConfig::ApplySettings(all);
     PlayLevel(5);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         UseLanguage(language);
         auto* settings = PanelManager::Instance().Open<PanelPopSetting>(PanelLayer::PopUp);
         ASSERT_NE(settings, nullptr);
@@ -205,7 +307,7 @@ TEST_F(LayoutTest, TheSettingsWithEveryEntryFitInEveryLanguage) {
 // The toast with the longest of its messages.
 TEST_F(LayoutTest, TheToastFitsInEveryLanguage) {
     PlayLevel(5);
-    for (const auto& [language, code] : kLanguages) {
+    for (const auto& [language, code] : kGameLanguages) {
         UseLanguage(language);
         for (std::string_view key : {GLanguageKey::toast_no_undo_step, GLanguageKey::toast_feedback_fail,
                                      GLanguageKey::toast_no_coin, GLanguageKey::toast_level_page_unlock}) {

@@ -11,6 +11,7 @@
 #include "engine/Button.h"
 #include "engine/PanelManager.h"
 #include "engine/ResourceLoader.h"
+#include "platform/zyad/HouseAdOverlay.h"
 #include "support/GameBootFixture.h"
 #include "view/ScreenTemplates.h"
 
@@ -18,15 +19,18 @@ namespace flasko::test {
 namespace {
 
 std::vector<std::string> RegisteredTemplates() {
+    // With the desktop's house ads, as the app registers them when its ad plugin is installed.
+    ScreenTemplates::AddRegistrar(&HouseAdOverlay::RegisterTemplates);
     ScreenTemplates::Register();
     std::vector<std::string> names = ResourceLoader::Instance().Names();
     ResourceLoader::Instance().Clear();
     return names;
 }
 
-// Dialogs (the game's PanelPop... panels) open over the game; other panels are screens.
+// Dialogs (the game's PanelPop... panels) and the house ads open over the game; other panels are
+// screens.
 bool IsDialog(const std::string& name) {
-    return name.rfind("PanelPop", 0) == 0;
+    return name.rfind("PanelPop", 0) == 0 || name.rfind("HouseAd", 0) == 0;
 }
 
 class TemplateCopyTest : public GameBootFixture, public ::testing::WithParamInterface<std::string> {};

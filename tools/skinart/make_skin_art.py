@@ -563,6 +563,15 @@ def menu_theme():
                       '<path d="M62 78 C70 70 80 72 84 62 C86 74 78 86 64 84 Z"/>')
 
 
+# The gentle darkening at the top and bottom that lets texts and buttons read, part of every
+# full-screen background (as in backgrounds 0 to 2) rather than a second image over it.
+SHADE_DEFS = ['<linearGradient id="shade" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#000000" '
+              'stop-opacity="0.30"/><stop offset="0.16" stop-color="#000000" stop-opacity="0"/><stop offset="0.78" '
+              'stop-color="#000000" stop-opacity="0"/><stop offset="1" stop-color="#000000" stop-opacity="0.35"/>'
+              '</linearGradient>']
+SHADE_BODY = ['<rect width="1080" height="1920" fill="url(#shade)"/>']
+
+
 def write(name, text):
     path = os.path.join(OUT, name + ".svg")
     with open(path, "w", encoding="utf-8") as f:
@@ -576,7 +585,7 @@ def main():
             write(f"img_tube_{index}_mask{suffix}", mask_svg(h))
     for index, bg in BACKGROUNDS.items():
         defs, body = background_body(bg, 100 + index)
-        write(f"img_bg_{index}", svg(1080, 1920, defs, body))
+        write(f"img_bg_{index}", svg(1080, 1920, defs + SHADE_DEFS, body + SHADE_BODY))
         # The preview is the same picture cut to the board's middle, at the cell's size.
         write(f"img_bg_small_{index}", svg(240, 300, defs, body, view="0 285 1080 1350"))
     write("img_level_cell", level_cell())

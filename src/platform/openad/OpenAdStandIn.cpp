@@ -121,6 +121,7 @@ void OpenAdStandIn::ShowAdIfAvailable() {
             if (self && self->_showingId == id) self->CloseAd();
         });
     }
+    if (_settings.DisplaySeconds <= 0) return;  // on screen until the player closes it
     After(_settings.DisplaySeconds, [id](OpenAdStandIn& self) {
         if (self._showingId == id) self.CloseAd();
     });

@@ -20,7 +20,7 @@ struct OpenAdStandInSettings {
     double LoadLatencySeconds = 2.0;
     double FillRate = 1.0;  // share of fetches that bring an ad, 0 to 1
     uint32_t Seed = 1;
-    double DisplaySeconds = 5.0;
+    double DisplaySeconds = 5.0;  // 0: stays until the overlay closes it
     std::optional<std::string> TrackingAnswer = std::string("[true]");  // none: never answers
     double TrackingDelaySeconds = 0.0;
 };

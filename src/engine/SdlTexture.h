@@ -1,0 +1,46 @@
+#pragma once
+// A texture of the SDL render device: the SDL texture, whether every pixel is opaque (then it is
+// copied without blending), and in software the pixels of a small one, for drawing it turned.
+#include <SDL2/SDL.h>
+
+#include "engine/RenderDevice.h"
+#include "engine/SdlSurfaces.h"
+
+namespace flasko {
+
+class SdlTexture final : public Texture {
+public:
+    SdlTexture(SDL_Texture* texture, int width, int height, bool opaque, SurfacePtr pixels)
+        : _texture(texture), _width(width), _height(height), _opaque(opaque), _pixels(std::move(pixels)) {}
+    ~SdlTexture() override { SDL_DestroyTexture(_texture); }
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    SDL_Texture* Handle() const { return _texture; }
+    bool Opaque() const { return _opaque; }
+    // The pixels, when kept; null otherwise.
+    const SDL_Surface* Pixels() const { return _pixels.get(); }
+    // Bytes held: the texture and any kept pixels.
+    size_t Bytes() const {
+        const size_t texture = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+        return _pixels ? 2 * texture : texture;
+    }
+    // Copies over what is below when blending could change nothing: opaque, at full alpha.
+    void Blend(bool blend) const {
+        const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        if (mode == _mode) return;
+        _mode = mode;
+        SDL_SetTextureBlendMode(_texture, mode);
+    }
+
+private:
+    SDL_Texture* _texture;
+    int _width, _height;
+    bool _opaque;
+    SurfacePtr _pixels;
+    mutable SDL_BlendMode _mode = SDL_BLENDMODE_BLEND;
+};
+
+}  // namespace flasko
