@@ -56,5 +56,8 @@ picture "$built" build &
 build_picture=$!
 picture "$installed" installed
 wait "$build_picture"
-cmp -s build.png installed.png || { echo "package-check: the installed game draws differently from the build tree"; exit 1; }
+# Not byte for byte: the same build's picture varies run to run by a few levels in a pixel or two
+# of the dimmed board; a missing font or sprite differs by far more.
+"$repo/$build/bin/flasko-picdiff" build.png installed.png --tolerance 16 ||
+  { echo "package-check: the installed game draws differently from the build tree"; exit 1; }
 echo "package-check: $deb installs, runs as $installed and draws as the build tree does"
