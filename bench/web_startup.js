@@ -58,6 +58,29 @@ function summary(label, values) {
       await close();
     }
   }
+  // An idle board: how many of its animation frames the page steps (it skips them while nothing
+  // moves, as the desktop's loop sleeps).
+  let idleSteps = null;
+  {
+    const { close, browser } = await launch();
+    try {
+      const page = await phonePage(browser, (line) => console.error(line));
+      await page.goto(`${url}${url.includes('?') ? '&' : '?'}level=12`, { waitUntil: 'domcontentloaded' });
+      await waitForBoard(page);
+      await new Promise((r) => setTimeout(r, 3000));  // the fade-in and the first tweens over
+      const before = await page.evaluate(() => Module.flaskoState().steps);
+      const frames = await page.evaluate(() => new Promise((resolve) => {
+        let n = 0;
+        const end = performance.now() + 2000;
+        const tick = () => { ++n; if (performance.now() < end) requestAnimationFrame(tick); else resolve(n); };
+        requestAnimationFrame(tick);
+      }));
+      const after = await page.evaluate(() => Module.flaskoState().steps);
+      idleSteps = { steps: after - before, frames };
+    } finally {
+      await close();
+    }
+  }
   let total = 0;
   for (const [name, n] of [...bytes.entries()].sort()) {
     console.log(`web download ${name}: ${(n / 1024).toFixed(0)} KiB`);
@@ -69,6 +92,7 @@ function summary(label, values) {
   console.log(summary('  of which: page script running', phases.script));
   console.log(summary('  of which: profile read from IndexedDB', phases.profile));
   console.log(summary('  of which: code compiled and data unpacked (main starts)', phases.runtime));
+  console.log(`web idle board (level 12, untouched): ${idleSteps.steps} steps in 2 s of ${idleSteps.frames} animation frames`);
 })().catch((e) => {
   console.error(e);
   process.exit(1);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web build's start next to the desktop's, measured in the same run: the page's compressed
-# download and its navigation-to-first-board time in headless chromium (bench/web_startup.js),
+# download and its navigation-to-first-board time in headless chromium (bench/web_startup.js; once
+# more in Chinese, which fetches the CJK font),
 # then bench/startup_to_board.sh for the desktop build, then how closely the page's level 1 matches
 # the desktop's (bench/web_fidelity.js, pictures in build/web-fidelity). Needs the page (bash
 # scripts/web.sh), the browser (bash scripts/install-web-deps.sh --browser) and the release build.
@@ -24,11 +25,13 @@ for _ in $(seq 100); do
 done
 [ -n "$url" ] || { echo "web_startup: the server did not start" >&2; exit 1; }
 
-for f in flasko.wasm flasko.data flasko.js index.html; do
+for f in flasko.wasm flasko.data flasko.js index.html DroidSansFallbackFull.ttf; do
   printf 'web file %s: %s KiB, gzip %s KiB\n' "$f" $(( $(stat -c %s build/web/$f) / 1024 )) \
     $(( $(stat -c %s build/web/$f.gz) / 1024 ))
 done
 node bench/web_startup.js "$url" "$runs"
+echo "web in Chinese (the CJK font fetched on demand):"
+node bench/web_startup.js "${url}?lang=zh" 1 | grep -E "download|first visit"
 echo "desktop ($flasko):"
-bash bench/startup_to_board.sh "$flasko" "$runs"
+bash bench/startup_to_board.sh "$(dirname "$flasko")" "$runs"
 node bench/web_fidelity.js "$url" "$flasko" build/web-fidelity

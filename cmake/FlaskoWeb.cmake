@@ -1,6 +1,8 @@
 # The page: flasko.js and flasko.wasm with the packaged data (flasko.data) and index.html, in
-# FLASKO_WEB_OUT. The data folder is the desktop one (data/, the fonts, the sounds); the sounds come
-# from a flasko-soundgen built for the host (FLASKO_HOST_SOUNDGEN), since the build runs it.
+# FLASKO_WEB_OUT. The data folder is the desktop one (data/, the fonts, the sounds) but for the CJK
+# font, a third of the download: it lies beside the page and is fetched only when the language
+# shown needs it. The sounds come from a flasko-soundgen built for the host (FLASKO_HOST_SOUNDGEN),
+# since the build runs it.
 set(FLASKO_WEB_OUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the page goes")
 set(FLASKO_HOST_SOUNDGEN "" CACHE FILEPATH "flasko-soundgen built for the machine that builds")
 if(NOT FLASKO_HOST_SOUNDGEN)
@@ -10,7 +12,9 @@ endif()
 set(FLASKO_FONT_SOURCES
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf)
+  /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf
+  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
+set(FLASKO_CJK_FONT /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf)
 set(FLASKO_SOUND_NAMES btn_click3 tube_complete win coin box_get award pour)
 set(FLASKO_SOUND_FILES)
 foreach(name IN LISTS FLASKO_SOUND_NAMES)
@@ -31,6 +35,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data ${FLASKO_DATA_OUT}
   COMMAND ${CMAKE_COMMAND} -E remove -f ${FLASKO_DATA_OUT}/README.md
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${FLASKO_FONT_SOURCES} ${FLASKO_DATA_OUT}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E remove -f ${FLASKO_DATA_OUT}/fonts/DroidSansFallbackFull.ttf
   COMMAND ${CMAKE_COMMAND} -E touch ${FLASKO_DATA_STAMP}
   DEPENDS ${FLASKO_DATA_SOURCES} ${FLASKO_SOUND_FILES}
   COMMENT "Packaging data"
@@ -58,7 +63,8 @@ target_link_options(flasko-web PRIVATE
   --pre-js ${FLASKO_WEB_PAGE}/page.js
   --preload-file ${FLASKO_DATA_OUT}@/data)
 
-# The page itself.
+# The page itself, and the CJK font it fetches on demand (page.js, WebMain.cpp).
 add_custom_command(TARGET flasko-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${FLASKO_WEB_PAGE}/index.html ${FLASKO_WEB_OUT}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${FLASKO_CJK_FONT} ${FLASKO_WEB_OUT}/
   VERBATIM)

@@ -18,15 +18,17 @@ endfunction()
 # The companions before SDL2 itself, FreeType after SDL2_ttf: static archives link in order.
 flasko_web_library(PkgConfig::SDL2 SDL2_image SDL2_ttf freetype SDL2_mixer SDL2)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${FLASKO_WEB_DEPS}/include/SDL2")
+# Cipher and digest only: the page's TLS is the browser's, so there is no libssl.
 flasko_web_library(OpenSSL::Crypto crypto)
+add_library(OpenSSL::SSL INTERFACE IMPORTED GLOBAL)
 flasko_web_library(SQLite::SQLite3 sqlite3)
 flasko_web_library(nlohmann_json::nlohmann_json)
-# The page has no threads, and its HTTP goes through the browser.
+# The page has no threads, and its HTTP goes through the browser's fetch (src/engine/web).
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 
 # Desktop engine files that a file under src/engine/web takes the place of in the page.
-set(FLASKO_WEB_REPLACES engine/WallClockDelay.cpp platform/StandInWorker.cpp)
+set(FLASKO_WEB_REPLACES engine/WallClockDelay.cpp engine/HttpClient.cpp platform/StandInWorker.cpp)
 
 # What the web build's libc++ lacks (src/engine/web/libcxx), ahead of the standard headers.
 include_directories(BEFORE ${PROJECT_SOURCE_DIR}/src/engine/web/libcxx)

@@ -12,7 +12,7 @@ browser=0
 if [ "${1:-}" = "--browser" ]; then browser=1; fi
 
 PACKAGES=(emscripten build-essential cmake ninja-build ccache dpkg-dev xz-utils tcl python3 nlohmann-json3-dev
-  fonts-dejavu-core fonts-droid-fallback)
+  fonts-dejavu-core fonts-droid-fallback fonts-comfortaa)
 if [ $browser -eq 1 ]; then
   PACKAGES+=(chromium)
   # emscripten brings node; npm only where the machine has none of its own.

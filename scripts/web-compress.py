@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes a gzip copy next to each file of the page (index.html, .js, .wasm, .data), which the
-server sends to browsers that accept it. Files already compressed and current are left alone."""
+"""Writes a gzip copy next to each file of the page (index.html, .js, .wasm, .data and the font
+fetched on demand), which the server sends to browsers that accept it. Files already compressed
+and current are left alone. The last line is the download of a page in a Latin or Cyrillic
+language; the CJK font comes on top for Chinese and Japanese."""
 import gzip
 import os
 import sys
@@ -8,7 +10,7 @@ import sys
 folder = sys.argv[1] if len(sys.argv) > 1 else "build/web"
 total = compressed = 0
 for name in sorted(os.listdir(folder)):
-    if not name.endswith((".html", ".js", ".wasm", ".data")):
+    if not name.endswith((".html", ".js", ".wasm", ".data", ".ttf")):
         continue
     path = os.path.join(folder, name)
     target = path + ".gz"
@@ -21,7 +23,8 @@ for name in sorted(os.listdir(folder)):
                 z.write(data)
         os.replace(target + ".tmp", target)
     size, packed = os.path.getsize(path), os.path.getsize(target)
-    total += size
-    compressed += packed
+    if not name.endswith(".ttf"):
+        total += size
+        compressed += packed
     print(f"web: {name:14} {size / 1024:9.0f} KiB  gzip {packed / 1024:8.0f} KiB")
 print(f"web: {'page':14} {total / 1024:9.0f} KiB  gzip {compressed / 1024:8.0f} KiB")

@@ -6,6 +6,7 @@
 # version of its unpacked source) changes, so a second run takes a second. A source is fetched
 # once; remove its folder under build/web-deps/src to fetch Debian's current one.
 #   scripts/web-deps.sh [--jobs N]
+#   scripts/web-deps.sh --sdl2-checks    keep the results of SDL2's configure checks (see below)
 set -euo pipefail
 SELF=$(realpath "$0")
 cd "$(dirname "$SELF")/.."
@@ -14,7 +15,8 @@ jobs=${WEB_DEPS_JOBS:-$(nproc)}
 if [ "${1:-}" = "--jobs" ]; then jobs=$2; fi
 export WEB_DEPS_JOBS=$jobs
 
-ROOT=$PWD/build/web-deps
+# FLASKO_WEB_DEPS_DIR: another folder for all of it (a cold build beside the kept one).
+ROOT=${FLASKO_WEB_DEPS_DIR:-$PWD/build/web-deps}
 SRC=$ROOT/src
 WORK=$ROOT/work
 PREFIX=$ROOT/prefix
@@ -24,6 +26,16 @@ mkdir -p "$SRC" "$WORK" "$PREFIX/lib" "$PREFIX/include" "$PREFIX/.built" "$LOGS"
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export EMCC_SKIP_SANITY_CHECK=1
 CFLAGS_WEB="-Os"  # the download is what a page pays for first
+
+# Compiling goes straight to the clang emcc runs, with emcc's own flags (scripts/web-cc.sh says
+# why); without it found, everything goes through emcc.
+probe=$(mktemp -d)
+echo 'int x;' >"$probe/x.c"
+WEB_CC_CLANG=$(emcc -v -c "$probe/x.c" -o "$probe/x.o" 2>&1 | grep -o -m1 '^ *"[^"]*clang[^"]*"' | tr -d ' "' || true)
+rm -rf "$probe"
+WEB_CC_FLAGS=$(emcc $CFLAGS_WEB --cflags | sed 's/-target \([^ ]*\)/--target=\1/')
+export WEB_CC_CLANG WEB_CC_FLAGS
+LAUNCHER=$PWD/scripts/web-cc.sh
 
 # Fetches and unpacks Debian's source of a package (Debian's patches applied) and prints the folder.
 # The archive keeps only the newest security upload of a package, so when the version apt
@@ -38,15 +50,18 @@ fetch_source() {
         return
     fi
     local versions ok=""
-    versions=$(apt-cache showsrc "$pkg" | awk '/^Version:/ {print $2}' | sort -rV | uniq)
-    for v in "" $versions; do
-        if (cd "$dir" && apt-get source -qq --download-only "$pkg${v:+=$v}" >"$LOGS/fetch-$pkg.log" 2>&1); then
-            ok=1
-            break
-        fi
-        rm -f "$dir"/*
-    done
-    [ -n "$ok" ] || { echo "web-deps: cannot fetch the source of $pkg (see $LOGS/fetch-$pkg.log)" >&2; exit 1; }
+    # A source downloaded before (and not yet unpacked) is unpacked as it is.
+    if ! ls "$dir"/*.dsc >/dev/null 2>&1; then
+        versions=$(apt-cache showsrc "$pkg" | awk '/^Version:/ {print $2}' | sort -rV | uniq)
+        for v in "" $versions; do
+            if (cd "$dir" && apt-get source -qq --download-only "$pkg${v:+=$v}" >"$LOGS/fetch-$pkg.log" 2>&1); then
+                ok=1
+                break
+            fi
+            rm -f "$dir"/*
+        done
+        [ -n "$ok" ] || { echo "web-deps: cannot fetch the source of $pkg (see $LOGS/fetch-$pkg.log)" >&2; exit 1; }
+    fi
     local dsc
     dsc=$(ls "$dir"/*.dsc | head -1)
     (cd "$dir" && dpkg-source -x "$(basename "$dsc")" >>"$LOGS/fetch-$pkg.log" 2>&1)
@@ -67,6 +82,7 @@ stamp_of() {
     local recipe
     recipe=$(declare -f "build_$2")
     if [ "$2" = openssl ]; then recipe+=$OPENSSL_LEFT_OUT; fi
+    if [ "$2" = sdl2 ] && [ -f "$SDL2_CHECKS" ]; then recipe+=$(cat "$SDL2_CHECKS"); fi
     echo "$version $(echo "$recipe" | sha1sum | cut -c1-12) $CFLAGS_WEB"
 }
 
@@ -78,13 +94,42 @@ emcmake_build() {
     emcmake cmake -S "$srcdir" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS_RELEASE="$CFLAGS_WEB" -DCMAKE_INSTALL_PREFIX="$PREFIX" \
         -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
-        -DBUILD_SHARED_LIBS=OFF "$@" >"$LOGS/$name-configure.log" 2>&1
+        -DCMAKE_C_COMPILER_LAUNCHER="$LAUNCHER" -DBUILD_SHARED_LIBS=OFF "$@" >"$LOGS/$name-configure.log" 2>&1
     cmake --build "$bdir" -j "$jobs" >"$LOGS/$name-build.log" 2>&1
     cmake --install "$bdir" >"$LOGS/$name-install.log" 2>&1
 }
 
+# SDL's configure runs some 150 checks, each a compile and an emcc link: most of the libraries'
+# CPU time. Their results for this emscripten and SDL are kept in SDL2_CHECKS (written by
+# `web-deps.sh --sdl2-checks` after a configure without them) and used while its first line names
+# the emcc and SDL versions at hand; otherwise SDL configures from scratch.
+SDL2_CHECKS=$PWD/scripts/web-sdl2-checks.cmake
+sdl2_checks_key() {
+    echo "# emcc $(emcc --version | head -1 | grep -oE '[0-9]+\.[0-9]+\.[0-9]+' | tail -1), SDL $(awk '/^Version:/ {print $2; exit}' "$SRC/libsdl2"/*.dsc)"
+}
+write_sdl2_checks() {
+    local cache=$WORK/sdl2/CMakeCache.txt
+    [ -f "$cache" ] || { echo "web-deps: no configured SDL2 in $WORK/sdl2" >&2; exit 1; }
+    {
+        sdl2_checks_key
+        echo "# The results of SDL2's configure checks (scripts/web-deps.sh writes and reads this file)."
+        grep -E '^(HAVE_[A-Z0-9_]+|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=' "$cache" |
+            sed -E 's/^([A-Z0-9_]+):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+    } >"$SDL2_CHECKS"
+    echo "web-deps: wrote $SDL2_CHECKS"
+}
+
+# Of SDL's subsystems the game uses video, render, audio, events, timers, files and the locale.
 build_sdl2() {
-    emcmake_build sdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    local checks=()
+    if [ -f "$SDL2_CHECKS" ] && [ "$(head -1 "$SDL2_CHECKS")" = "$(sdl2_checks_key)" ]; then
+        checks=(-C "$SDL2_CHECKS")
+    else
+        echo "web-deps: no SDL2 check results for this emcc and SDL ($(sdl2_checks_key | cut -c3-)): SDL2 runs every check"
+    fi
+    emcmake_build sdl2 "$1" "${checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+        -DSDL_POWER=OFF -DSDL_CCACHE=OFF
 }
 
 build_freetype() {
@@ -142,8 +187,11 @@ build_openssl() {
         emconfigure ./Configure linux-generic32 --prefix="$PREFIX" --openssldir=/ssl \
             no-asm no-threads no-shared no-dso no-engine no-afalgeng no-sock no-ui-console no-tests \
             no-autoload-config $OPENSSL_LEFT_OUT -DOPENSSL_NO_SECURE_MEMORY "$CFLAGS_WEB" \
-            CC=emcc AR=emar RANLIB=emranlib CROSS_COMPILE= >"$LOGS/openssl-configure.log" 2>&1 &&
-        emmake make -j "$jobs" build_generated libcrypto.a >"$LOGS/openssl-build.log" 2>&1)
+            ${WEB_CC_CLANG:+$WEB_CC_FLAGS} CC="${WEB_CC_CLANG:-emcc}" AR=emar RANLIB=emranlib CROSS_COMPILE= \
+            >"$LOGS/openssl-configure.log" 2>&1 &&
+        # The generated headers first: built beside the compiles, a compile can read one half written.
+        emmake make -j "$jobs" build_generated >"$LOGS/openssl-build.log" 2>&1 &&
+        emmake make -j "$jobs" libcrypto.a >>"$LOGS/openssl-build.log" 2>&1)
     cp "$bdir/libcrypto.a" "$PREFIX/lib/"
     mkdir -p "$PREFIX/include/openssl"
     cp "$bdir"/include/openssl/*.h "$PREFIX/include/openssl/"
@@ -155,13 +203,22 @@ build_nlohmann() {
     cp -a /usr/include/nlohmann "$PREFIX/include/"
 }
 
+# The CPU seconds (user + system) of the finished children of shell $1: what a recipe used,
+# whatever else the machine runs.
+children_cpu() {
+    local stat
+    read -r -a stat <"/proc/$1/stat"
+    echo $(((stat[15] + stat[16]) / $(getconf CLK_TCK)))
+}
+
 # Builds one library unless its stamp says it is current.
 build() {
     local pkg=$1 recipe=$2 srcdir stamp
     if [ "$pkg" = nlohmann-json3-dev ]; then srcdir=/usr/include/nlohmann; else srcdir=$(fetch_source "$pkg"); fi
     stamp=$(stamp_of "$pkg" "$recipe")
     if [ "$(cat "$PREFIX/.built/$recipe" 2>/dev/null)" = "$stamp" ]; then return; fi
-    local start=$SECONDS
+    local start=$SECONDS cpu me=$BASHPID
+    cpu=$(children_cpu "$me")
     echo "web-deps: building $recipe ($stamp)"
     # A recipe runs as a command of its own, so that its first failing step stops it.
     if ! bash "$SELF" --recipe "$recipe" "$srcdir"; then
@@ -169,11 +226,15 @@ build() {
         return 1
     fi
     echo "$stamp" >"$PREFIX/.built/$recipe"
-    echo "web-deps: $recipe built in $((SECONDS - start)) s"
+    echo "web-deps: $recipe built in $((SECONDS - start)) s, CPU $(($(children_cpu "$me") - cpu)) s"
 }
 
 if [ "${1:-}" = "--recipe" ]; then
     "build_$2" "$3"
+    exit
+fi
+if [ "${1:-}" = "--sdl2-checks" ]; then
+    write_sdl2_checks
     exit
 fi
 
@@ -190,8 +251,9 @@ chain_ssl=$!
 failed=0
 wait $chain_sdl || failed=1
 wait $chain_ft || failed=1
-if [ $failed -eq 0 ]; then build libsdl2-ttf sdl2_ttf || failed=1; fi
-build nlohmann-json3-dev nlohmann || failed=1
+# In subshells of their own, so that each counts only its own CPU seconds.
+if [ $failed -eq 0 ]; then (build libsdl2-ttf sdl2_ttf) || failed=1; fi
+(build nlohmann-json3-dev nlohmann) || failed=1
 wait $chain_sqlite || failed=1
 wait $chain_ssl || failed=1
 [ $failed -eq 0 ] || exit 1

@@ -8,7 +8,8 @@ import socketserver
 import sys
 
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-         ".data": "application/octet-stream", ".png": "image/png"}
+         ".data": "application/octet-stream", ".png": "image/png",
+         ".ttf": "font/ttf"}
 
 
 class Handler(http.server.BaseHTTPRequestHandler):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web build: installs emscripten (scripts/install-web-deps.sh), builds the libraries from
-# Debian's sources once (scripts/web-deps.sh, cached in build/web-deps), then the page into
-# build/web: index.html, flasko.js, flasko.wasm and flasko.data.
+# Debian's sources once (scripts/web-deps.sh, cached in build/web-deps or FLASKO_WEB_DEPS_DIR), then
+# the page into build/web: index.html, flasko.js, flasko.wasm and flasko.data, and the CJK font
+# fetched on demand.
 #   bash scripts/web.sh            build
 #   bash scripts/web.sh --serve    build, then serve build/web on http://127.0.0.1:8080/ (PORT=...)
 set -euo pipefail
@@ -32,7 +33,8 @@ fi
 mkdir -p build/web-build
 if ! emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DFLASKO_HOST_SOUNDGEN="$PWD/$soundgen" -DFLASKO_WEB_OUT="$PWD/build/web" >build/web-build/configure.log 2>&1; then
+  -DFLASKO_HOST_SOUNDGEN="$PWD/$soundgen" -DFLASKO_WEB_OUT="$PWD/build/web" \
+  -DFLASKO_WEB_DEPS="${FLASKO_WEB_DEPS_DIR:-$PWD/build/web-deps}/prefix" >build/web-build/configure.log 2>&1; then
   cat build/web-build/configure.log >&2
   exit 1
 fi

@@ -103,6 +103,11 @@ void App::Step(float unscaledDelta) {
     Advance(std::clamp(unscaledDelta, 0.0f, kMaxFrameTime));
 }
 
+void App::Step(float unscaledDelta, float idleSeconds) {
+    const float idle = std::clamp(idleSeconds, 0.0f, std::max(unscaledDelta, 0.0f));
+    Advance(std::clamp(unscaledDelta - idle, 0.0f, kMaxFrameTime) + idle);
+}
+
 void App::Advance(float unscaledDelta) {
     SceneManager& scene = SceneManager::Instance();
     Input& input = Input::Instance();

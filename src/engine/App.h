@@ -60,6 +60,10 @@ public:
     double SecondsUntilWork() const;
     void SetFastStepping(bool on) { _fast = on; }
     void Step(float unscaledDelta);
+    // As Step, when `idleSeconds` of the time since the last frame went by with nothing to do
+    // (a loop that sleeps elsewhere, as the page's): that time really passed and is not cut short
+    // like a stall.
+    void Step(float unscaledDelta, float idleSeconds);
     void Quit(int exitCode = 0);
     bool QuitRequested() const { return _quit; }
     int ExitCode() const { return _exitCode; }

@@ -2,7 +2,9 @@
 // HTTPS requests on a worker thread (libcurl): the server certificate and host name are always
 // checked against the system's CA bundle plus an optional extra CA file (a studio's own server).
 // Only https addresses are sent. A request returns at once; its reply is delivered on the worker
-// thread, so a caller that touches game state posts it to the MainThreadQueue first.
+// thread, so a caller that touches game state posts it to the MainThreadQueue first. The page's
+// build sends through the browser's fetch instead (src/engine/web/WebHttpClient.cpp): the browser
+// checks the certificate against its own trust, and the reply arrives on the main thread.
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -126,8 +126,19 @@ void ProtectedStore::LoadOrCreateKey(const fs::path& keyFile) {
         ::unlink(temp.c_str());
         throw StoreError(keyFile.filename().string() + ": cannot write the key");
     }
-    const int linked = ::link(temp.c_str(), keyFile.c_str());
-    const int linkErr = errno;
+    int linked = ::link(temp.c_str(), keyFile.c_str());
+    int linkErr = errno;
+    if (linked != 0 &&
+        (linkErr == EMLINK || linkErr == EPERM || linkErr == ENOSYS || linkErr == EOPNOTSUPP)) {
+        // A file system without hard links (the page's): the key is renamed into place, unless a
+        // key appeared meanwhile.
+        if (::access(keyFile.c_str(), F_OK) == 0) {
+            linkErr = EEXIST;
+        } else {
+            linked = ::rename(temp.c_str(), keyFile.c_str());
+            linkErr = errno;
+        }
+    }
     ::unlink(temp.c_str());
     if (linked != 0) {
         if (linkErr == EEXIST) return LoadOrCreateKey(keyFile);

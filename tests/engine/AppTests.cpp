@@ -85,6 +85,16 @@ TEST_F(AppTest, AStallIsNotALeapInGameTime) {
     app.Init(nullptr, nullptr);
     app.Step(5.0f);
     EXPECT_NEAR(GameClock::UnscaledDeltaTime(), 1.0f / 3.0f, 1e-6);
+    // A loop that slept with nothing to do hands the sleep on whole; only the rest counts as a stall.
+    struct Case {
+        float delta, idle, expected;
+    };
+    for (const Case c : {Case{5.0f, 4.9f, 5.0f}, Case{5.0f, 2.0f, 2.0f + 1.0f / 3.0f}, Case{0.1f, 3.0f, 0.1f},
+                         Case{0.05f, 0.0f, 0.05f}}) {
+        app.Step(c.delta, c.idle);
+        EXPECT_NEAR(GameClock::UnscaledDeltaTime(), c.expected, 1e-5)
+            << c.delta << " with " << c.idle << " idle";
+    }
 }
 
 TEST_F(AppTest, HooksAddedOrRemovedDuringAPhaseWaitForTheNextOne) {

@@ -10,11 +10,12 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // A phone held upright: 390 x 844 CSS pixels at three device pixels each.
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-async function launch() {
+// `extraArgs` go to chromium as they are (the network test trusts its server's certificate so).
+async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'flasko-chromium-'));
   // puppeteer adds --headless and --user-data-dir from its options.
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
+    '--disable-component-update', '--disable-sync', ...extraArgs];
   // The sandbox needs an unprivileged user; as root chromium refuses to start with it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile });

@@ -152,3 +152,30 @@ test('the page plays at a phone size and keeps the profile across reloads', { ti
     await close();
   }
 });
+
+// The CJK font is not in the packaged data: a page in English or Russian never fetches it, one in
+// Chinese or Japanese fetches it before the game starts, and every text finds its font.
+test('the CJK font comes only for Chinese and Japanese', { timeout: 180000 }, async () => {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  const { browser, close } = await launch();
+  try {
+    for (const lang of ['en', 'ru', 'zh', 'ja']) {
+      const page = await phonePage(browser, log);
+      const fetched = [];
+      const messages = [];
+      page.on('request', (r) => fetched.push(r.url().split('?')[0]));
+      page.on('console', (m) => messages.push(m.text()));
+      await page.goto(`${URL}?lang=${lang}`, { waitUntil: 'domcontentloaded' });
+      await waitForBoard(page);
+      await until(page, `the ${lang} board`, (x) => x.playable);
+      const cjk = fetched.some((p) => p.endsWith('/DroidSansFallbackFull.ttf'));
+      assert.equal(cjk, lang === 'zh' || lang === 'ja', `${lang}: the CJK font was ${cjk ? '' : 'not '}fetched`);
+      const missing = messages.filter((m) => /cannot open font|could not be fetched/.test(m));
+      assert.deepEqual(missing, [], `${lang}: a font is missing`);
+      await page.screenshot({ path: path.join(SHOTS, `level1-${lang}.png`) });
+      await page.close();
+    }
+  } finally {
+    await close();
+  }
+});

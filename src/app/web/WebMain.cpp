@@ -1,6 +1,7 @@
 // flasko in a browser page: what `flasko` does for a window, with the page's loop. The page
 // (page/page.js) has loaded the packaged data into /data and the profile from the browser's storage
-// into /profile before main runs; its address may carry developer options (?log=off&lang=de&level=3).
+// into /profile before main runs; its address may carry developer options
+// (?log=off&lang=de&level=3&server=https://...).
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "account/NetworkSettings.h"
 #include "control/GameScene.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
@@ -27,6 +29,8 @@
 #include "engine/web/WebFrameLoop.h"
 #include "platform/AnalyticsStandIns.h"
 #include "platform/native/DesktopNativePlugin.h"
+#include "profile/GameConfig.h"
+#include "profile/LanguageManager.h"
 #include "profile/SoundManager.h"
 #include "profile/StatusManager.h"
 
@@ -47,9 +51,13 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// What lives as long as the page.
+constexpr const char* kCjkFont = "DroidSansFallbackFull.ttf";  // beside the page, not in its data
+
+// What lives as long as the page, and what the start hands to its second half.
 struct Page {
     std::unique_ptr<Audio> audio;
+    GameSceneSettings settings;
+    int level = 0;
 };
 
 Page& ThePage() {
@@ -77,7 +85,18 @@ void MoveProfileToLevel(int level) {
     StatusManager::CleanGameProcData();
 }
 
+// clang-format off
+// Has the page fetch the font into `folder`, then call flasko_web_font_ready.
+EM_JS(void, flasko_web_fetch_font, (const char* name, const char* folder), {
+    Module["flaskoFetchFont"](UTF8ToString(name), UTF8ToString(folder), function (ok) {
+        Module["_flasko_web_font_ready"](ok ? 1 : 0);
+    });
+});
+// clang-format on
+
 }  // namespace
+
+int StartGame();
 
 int RunPage(int argc, char** argv) {
     std::vector<std::string> args;
@@ -86,9 +105,14 @@ int RunPage(int argc, char** argv) {
     const CommandLineResult parsed = CommandLine::Parse(args);
     if (!parsed.Ok()) return Fail(parsed.error);
     const CommandLineOptions& o = parsed.options;
-    if (o.headless || o.fast || o.script || o.screenshot || o.autoplay > 0 || o.demo || o.dataDir)
-        return Fail("the page takes only the options log, lang and level");
+    if (o.headless || o.fast || o.script || o.screenshot || o.autoplay > 0 || o.demo || o.dataDir ||
+        o.serverCa)
+        return Fail("the page takes only the options log, lang, level and server");
     CommandLine::SetOptions(o);
+    // As the desktop build, the page shows every entry point: the level select, the skins, the hint.
+    GameConfigSettings entries = GameConfig::Settings();
+    entries.ShowAllEntries = true;
+    GameConfig::ApplySettings(entries);
     Resources::SetRoot(kDataFolder);
     ProfileFolder::SetOverride(kProfileFolder);
     if (!o.language.empty()) SystemLocale::SetOverride(o.language);
@@ -104,6 +128,10 @@ int RunPage(int argc, char** argv) {
     page.audio = CreateSdlAudio();
     SoundManager::SetAudio(page.audio.get());
 
+    // Where requests go: the profile's network.json, then ?server=.
+    const std::string network = NetworkSettings::Apply(ProfileFolder::Path(), NetworkOverrides{o.server, {}});
+    if (!network.empty()) return Fail(network);
+
     AnalyticsStandIns::Install(ProfileFolder::Path());
     DesktopNativePlugin::Install();
     GameSceneSettings settings;
@@ -111,9 +139,24 @@ int RunPage(int argc, char** argv) {
         settings.showLog = *o.showLog;
         Log::SetEnabled(settings.showLog);
     }
+    page.settings = settings;
+    page.level = o.level;
+    // Chinese and Japanese need the CJK font, which is not in the packaged data: the game starts
+    // once the page has fetched it.
+    const LanguageColumn column = LanguageManager::ColumnOf(SystemLocale::Current());
+    if (column == LanguageColumn::cn || column == LanguageColumn::jp) {
+        flasko_web_fetch_font(kCjkFont, (std::string(kDataFolder) + "/fonts").c_str());
+        return 0;
+    }
+    return StartGame();
+}
+
+int StartGame() {
+    Page& page = ThePage();
+    App& app = App::Instance();
     try {
-        if (o.level > 0) MoveProfileToLevel(o.level);
-        GameScene::Load(settings);
+        if (page.level > 0) MoveProfileToLevel(page.level);
+        GameScene::Load(page.settings);
     } catch (const std::exception& e) {
         return Fail(std::string("start-up failed: ") + e.what());
     }
@@ -127,6 +170,13 @@ int RunPage(int argc, char** argv) {
 }
 
 }  // namespace flasko
+
+// The page's answer to flasko_web_fetch_font: the font is in place (or could not be fetched, and
+// CJK glyphs will be missing); the game starts either way.
+extern "C" EMSCRIPTEN_KEEPALIVE void flasko_web_font_ready(int ok) {
+    if (!ok) flasko::Log::Error(std::string("the CJK font could not be fetched: its glyphs will be missing"));
+    flasko::StartGame();
+}
 
 int main(int argc, char** argv) {
     return flasko::RunPage(argc, argv);

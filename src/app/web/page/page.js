@@ -4,7 +4,9 @@
 //  - the profile: /profile lives in IndexedDB; it is read before main and written back shortly
 //    after every change, and at once when the page is hidden or left;
 //  - visibility: hidden pauses the game (its pause step saves the level in progress), shown resumes;
-//  - developer options from the address (?log=off&lang=de&level=3) as the game's command line;
+//  - the CJK font, fetched when the game asks for it (Chinese and Japanese);
+//  - developer options from the address (?log=off&lang=de&level=3&server=https://...) as the
+//    game's command line;
 //  - what tests read: Module.flaskoState(), Module.flaskoNode(name), Module.flaskoBoardShownAt.
 
 var flaskoPage = (function () {
@@ -42,7 +44,7 @@ var flaskoPage = (function () {
 
   var args = [];
   var query = new URLSearchParams(window.location.search);
-  ['log', 'lang', 'level'].forEach(function (name) {
+  ['log', 'lang', 'level', 'server'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   });
 
@@ -108,6 +110,33 @@ var flaskoPage = (function () {
   }
   function loaded() { stored = localTimes(); }
 
+  // --- the CJK font, fetched only for a language that needs it ---
+  // The game asks for it (fetchFont) once it knows the language; an address or browser language
+  // that names Chinese or Japanese starts the download early, beside the data's.
+  var fonts = {};
+  function download(name) {
+    if (!fonts[name]) {
+      fonts[name] = fetch(name).then(function (response) {
+        if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+        return response.arrayBuffer();
+      });
+      fonts[name].catch(function () {});  // reported when the game asks
+    }
+    return fonts[name];
+  }
+  var asked = query.get('lang') || (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  if (/^(zh|ja|cn|jp|chinese|japanese)/i.test(asked)) download('DroidSansFallbackFull.ttf');
+  function fetchFont(name, folder, onDone) {
+    setProgress(0.5, 'Loading');
+    download(name).then(function (buffer) {
+      FS.writeFile(folder + '/' + name, new Uint8Array(buffer));
+      onDone(true);
+    }, function (e) {
+      console.error('flasko: the font ' + name + ' could not be fetched: ' + e);
+      onDone(false);
+    });
+  }
+
   function setHidden(hidden) {
     if (Module['_flasko_web_set_hidden']) Module['_flasko_web_set_hidden'](hidden ? 1 : 0);
     if (hidden && Module['calledRun']) saveNow();
@@ -118,7 +147,7 @@ var flaskoPage = (function () {
 
   return {
     canvas: canvas, args: args, setProgress: setProgress, showError: showError,
-    changed: changed, save: save, loaded: loaded,
+    changed: changed, save: save, loaded: loaded, fetchFont: fetchFont,
     saving: function () { return saving || timer !== 0 || writing > 0; },
     saves: function () { return saves; },
     hideOverlay: function () { if (overlay) overlay.style.display = 'none'; }
@@ -191,8 +220,10 @@ Module['flaskoNode'] = function (name) {
   // Canvas pixels to CSS pixels of the page.
   var box = flaskoPage.canvas.getBoundingClientRect();
   var sx = box.width / flaskoPage.canvas.width, sy = box.height / flaskoPage.canvas.height;
-  return { x: box.left + rect.x * sx, y: box.top + rect.y * sy, w: rect.w * sx, h: rect.h * sy };
+  return { x: box.left + rect.x * sx, y: box.top + rect.y * sy, w: rect.w * sx, h: rect.h * sy, text: rect.text,
+    focused: rect.focused };
 };
+Module['flaskoFetchFont'] = flaskoPage.fetchFont;
 Module['flaskoSaving'] = flaskoPage.saving;
 Module['flaskoSaves'] = flaskoPage.saves;
 window.Module = Module;
