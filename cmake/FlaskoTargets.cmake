@@ -27,6 +27,10 @@ function(flasko_library name)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_common.h)
 endfunction()
 
+# Flags for the test executables' own files only, after the build type's (the clang preset compiles
+# them at -O0, twice as fast, while the libraries the tests exercise keep their -O1).
+set(FLASKO_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags for the files of the test executables")
+
 # One test executable per source folder, run by CTest test by test; LABEL gives its tests a
 # CTest label (ctest -L LABEL runs only them, -LE LABEL all others).
 function(flasko_test_executable name dir)
@@ -39,6 +43,11 @@ function(flasko_test_executable name dir)
   target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
+  target_compile_options(${name} PRIVATE ${FLASKO_TEST_CXX_FLAGS})
+  if(FLASKO_FUZZ)
+    # The fuzzers' coverage belongs in the libraries they call, not in the tests' own files.
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   add_dependencies(${name} flasko_data)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

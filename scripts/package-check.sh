@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=build/package
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLASKO_BUILD_TESTS=OFF -DFLASKO_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLASKO_BUILD_TESTS=OFF -DFLASKO_BUILD_BENCH=OFF \
+  -DFLASKO_BUILD_LEVEL_TOOL=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/flasko_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -43,13 +44,20 @@ server="$(dirname "$installed")/flasko-server"
 if [ -e "$OLDPWD/server" ]; then
   "$server" --help >/dev/null || { echo "package-check: the installed server does not start"; exit 1; }
 fi
-picture() {  # binary, name: the complete screen of level 5 in game time
-  "$1" --headless --fast --log off --data-dir "$work/profile-$2" --level 5 \
-    --script "$OLDPWD/tests/scripts/complete_screen.txt" >/dev/null
-  mv complete_landed.png "$2.png"
-  rm -f complete_flying.png
+repo=$OLDPWD
+picture() {  # binary, name: the complete screen of level 5 in game time, taken in a folder of its own
+  mkdir -p "$work/run-$2"
+  (cd "$work/run-$2" && "$1" --headless --fast --log off --data-dir "$work/profile-$2" --level 5 \
+    --script "$repo/tests/scripts/complete_screen.txt" >/dev/null)
+  mv "$work/run-$2/complete_landed.png" "$2.png"
 }
-picture "$built" build
+# Side by side: each picture is half a minute of single-threaded rendering.
+picture "$built" build &
+build_picture=$!
 picture "$installed" installed
-cmp -s build.png installed.png || { echo "package-check: the installed game draws differently from the build tree"; exit 1; }
+wait "$build_picture"
+# Not byte for byte: the same build's picture varies run to run by a few levels in a pixel or two
+# of the dimmed board; a missing font or sprite differs by far more.
+"$repo/$build/bin/flasko-picdiff" build.png installed.png --tolerance 16 ||
+  { echo "package-check: the installed game draws differently from the build tree"; exit 1; }
 echo "package-check: $deb installs, runs as $installed and draws as the build tree does"

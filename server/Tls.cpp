@@ -33,7 +33,7 @@ struct Deleter {
 using Key = std::unique_ptr<EVP_PKEY, Deleter>;
 using Certificate = std::unique_ptr<X509, Deleter>;
 
-[[noreturn]] void Fail(const std::string& what) {
+[[noreturn]] void TlsFail(const std::string& what) {
     char reason[256] = "";
     ERR_error_string_n(ERR_get_error(), reason, sizeof reason);
     throw std::runtime_error(what + ": " + reason);
@@ -41,7 +41,7 @@ using Certificate = std::unique_ptr<X509, Deleter>;
 
 Key NewKey() {
     Key key(EVP_EC_gen("P-256"));
-    if (!key) Fail("cannot make a key");
+    if (!key) TlsFail("cannot make a key");
     return key;
 }
 
@@ -50,12 +50,12 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509V3_set_ctx_nodb(&ctx);
     X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
     std::unique_ptr<X509_EXTENSION, Deleter> ext(X509V3_EXT_conf_nid(nullptr, &ctx, nid, value));
-    if (!ext || X509_add_ext(cert, ext.get(), -1) != 1) Fail("cannot add a certificate extension");
+    if (!ext || X509_add_ext(cert, ext.get(), -1) != 1) TlsFail("cannot add a certificate extension");
 }
 
 Certificate NewCertificate(EVP_PKEY* key, const std::string& commonName, long days) {
     Certificate cert(X509_new());
-    if (!cert) Fail("cannot make a certificate");
+    if (!cert) TlsFail("cannot make a certificate");
     X509_set_version(cert.get(), 2);
     // Random serials: a remade certificate never repeats an old one.
     ASN1_INTEGER_set_uint64(X509_get_serialNumber(cert.get()), RandomNumber() >> 1);
@@ -83,7 +83,7 @@ void WriteFile(const fs::path& path, const std::string& bytes, bool secret) {
 
 std::string Pem(X509* cert) {
     std::unique_ptr<BIO, Deleter> bio(BIO_new(BIO_s_mem()));
-    if (!bio || PEM_write_bio_X509(bio.get(), cert) != 1) Fail("cannot write a certificate");
+    if (!bio || PEM_write_bio_X509(bio.get(), cert) != 1) TlsFail("cannot write a certificate");
     char* data = nullptr;
     const long n = BIO_get_mem_data(bio.get(), &data);
     return std::string(data, static_cast<size_t>(n));
@@ -92,7 +92,7 @@ std::string Pem(X509* cert) {
 std::string Pem(EVP_PKEY* key) {
     std::unique_ptr<BIO, Deleter> bio(BIO_new(BIO_s_mem()));
     if (!bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1)
-        Fail("cannot write a key");
+        TlsFail("cannot write a key");
     char* data = nullptr;
     const long n = BIO_get_mem_data(bio.get(), &data);
     return std::string(data, static_cast<size_t>(n));
@@ -171,7 +171,7 @@ TlsFiles EnsureTlsFiles(const fs::path& dataFolder, const std::string& hostName)
         AddExtension(ca.get(), ca.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0");
         AddExtension(ca.get(), ca.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
         AddExtension(ca.get(), ca.get(), NID_subject_key_identifier, "hash");
-        if (X509_sign(ca.get(), caKey.get(), EVP_sha256()) == 0) Fail("cannot sign the CA certificate");
+        if (X509_sign(ca.get(), caKey.get(), EVP_sha256()) == 0) TlsFail("cannot sign the CA certificate");
         WriteFile(caKeyPath, Pem(caKey.get()), true);
         WriteFile(files.caCertificate, Pem(ca.get()), false);
         fs::remove(files.serverCertificate);
@@ -193,7 +193,7 @@ TlsFiles EnsureTlsFiles(const fs::path& dataFolder, const std::string& hostName)
         AddExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
         AddExtension(server.get(), ca.get(), NID_authority_key_identifier, "keyid:always");
         if (X509_sign(server.get(), caKey.get(), EVP_sha256()) == 0)
-            Fail("cannot sign the server certificate");
+            TlsFail("cannot sign the server certificate");
         WriteFile(files.serverKey, Pem(serverKey.get()), true);
         WriteFile(files.serverCertificate, Pem(server.get()), false);
     }

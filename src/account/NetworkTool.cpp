@@ -9,7 +9,7 @@ namespace flasko {
 
 namespace {
 
-constexpr std::string_view kTag = "NetworkTool";
+constexpr std::string_view kToolTag = "NetworkTool";
 
 }  // namespace
 
@@ -61,11 +61,11 @@ std::string HttpStatusName(int status) {
 }
 
 void NetworkTool::LogParsed() {
-    BrioLog::StaticLog(kTag, "Network Debug———— data：result:{0}", true);
+    BrioLog::StaticLog(kToolTag, "Network Debug———— data：result:{0}", true);
 }
 
 void NetworkTool::LogUnreadable(const std::string& error) {
-    BrioLog::StaticLog(kTag, "Network Debug————Request Failed：{0}", error);
+    BrioLog::StaticLog(kToolTag, "Network Debug————Request Failed：{0}", error);
 }
 
 void NetworkTool::Send(const char* method, const std::string& url, const RequestParam* param,
@@ -76,7 +76,7 @@ void NetworkTool::Send(const char* method, const std::string& url, const Request
     if (param) {
         switch (param->GetKind()) {
             case RequestParam::Kind::Text:
-                BrioLog::StaticLog(kTag, "Network Debug————Json String：{0}",
+                BrioLog::StaticLog(kToolTag, "Network Debug————Json String：{0}",
                                    RedactedForLog(param->BodyText()));
                 [[fallthrough]];
             case RequestParam::Kind::Form:
@@ -85,7 +85,7 @@ void NetworkTool::Send(const char* method, const std::string& url, const Request
                 request.headers.emplace_back("Content-Type", param->ContentType());
                 break;
             default:
-                BrioLog::StaticLog(kTag, "Network Debug————invalid Param,type：{0}", param->TypeName());
+                BrioLog::StaticLog(kToolTag, "Network Debug————invalid Param,type：{0}", param->TypeName());
                 return;
         }
     }
@@ -94,25 +94,26 @@ void NetworkTool::Send(const char* method, const std::string& url, const Request
     const std::string_view verb = request.method == "GET" ? "Network Debug————Send Get Request：{0}"
                                   : request.method == "POST" ? "Network Debug————Send Post Request：{0}"
                                                              : "Network Debug————Send Delete Request：{0}";
-    BrioLog::StaticLog(kTag, verb, url);
+    BrioLog::StaticLog(kToolTag, verb, url);
 
     HttpClient::Send(std::move(request), [onReply = std::move(onReply)](HttpResponse response) {
         if (!response.completed) {
-            BrioLog::StaticLog(kTag, "Network Debug————Request Failed：{0}", response.error);
+            BrioLog::StaticLog(kToolTag, "Network Debug————Request Failed：{0}", response.error);
             return onReply(std::nullopt);
         }
         Reply reply;
         reply.status = response.status;
         if (response.status < 200 || response.status > 299) {
-            BrioLog::StaticLog(kTag, "Network Debug————Request Failed {0}", HttpStatusName(response.status));
+            BrioLog::StaticLog(kToolTag, "Network Debug————Request Failed {0}",
+                               HttpStatusName(response.status));
             return onReply(std::move(reply));
         }
-        BrioLog::StaticLog(kTag, "Network Debug————Request Success：{0}", RedactedForLog(response.body));
+        BrioLog::StaticLog(kToolTag, "Network Debug————Request Success：{0}", RedactedForLog(response.body));
         std::string text = std::move(response.body);
         if (text.empty() || text == "null" || text.find("DONE") != std::string::npos) text = "{}";
         reply.body = ParseJsonInput(text);
         if (reply.body.is_discarded() || !reply.body.is_object()) {
-            BrioLog::StaticLog(kTag, "Network Debug————Request Failed：{0}",
+            BrioLog::StaticLog(kToolTag, "Network Debug————Request Failed：{0}",
                                std::string("the reply is not a JSON object"));
             return onReply(std::nullopt);
         }

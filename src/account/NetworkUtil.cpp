@@ -21,7 +21,7 @@ struct Settings {
     std::optional<std::string> md5Key;
 };
 
-Settings& State() {
+Settings& UtilSettings() {
     static Settings s;
     return s;
 }
@@ -72,7 +72,7 @@ bool NetworkUtil::InternetConnected() {
 }
 
 const std::string& NetworkUtil::requestHead() {
-    Settings& s = State();
+    Settings& s = UtilSettings();
     std::lock_guard lock(s.mutex);
     if (!s.requestHead)
         s.requestHead =
@@ -81,14 +81,14 @@ const std::string& NetworkUtil::requestHead() {
 }
 
 const std::string& NetworkUtil::MD5Key() {
-    Settings& s = State();
+    Settings& s = UtilSettings();
     std::lock_guard lock(s.mutex);
     if (!s.md5Key) s.md5Key = GameConfig::MD5_Key();
     return *s.md5Key;
 }
 
 void NetworkUtil::ResetSettings() {
-    Settings& s = State();
+    Settings& s = UtilSettings();
     std::lock_guard lock(s.mutex);
     s.requestHead.reset();
     s.md5Key.reset();

@@ -10,7 +10,7 @@ namespace flasko {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using SyncDataJson = nlohmann::ordered_json;
 
 // Reads the keys of one object into typed fields, remembering the first problem.
 class Reader {
@@ -95,25 +95,26 @@ nlohmann::ordered_json SyncDataInfo::ToJsonObject() const {
     const auto& level = SyncDataLevelData;
     const auto& special = SyncSpecialDataLevel;
     const auto& theme = SyncDataTheme;
-    Json j;
+    SyncDataJson j;
     j["VersionCode"] = VersionCode;
-    j["SyncDataLevelData"] = Json{{"HighestLevel", level.HighestLevel},
-                                  {"NowLevel", level.NowLevel},
-                                  {"AddTubeHistory", level.AddTubeHistory}};
-    j["SyncDataItemData"] = Json{{"CoinCnt", SyncDataItemData.CoinCnt}};
-    j["SyncDataTheme"] = Json{{"SyncDataTube", Json{{"CurUseTube", theme.SyncDataTube.CurUseTube},
-                                                    {"GotTubeHistory", theme.SyncDataTube.GotTubeHistory}}},
-                              {"SyncDataBgTheme", Json{{"CurUseBgTheme", theme.SyncDataBgTheme.CurUseBgTheme},
-                                                       {"GotBgTheme", theme.SyncDataBgTheme.GotBgTheme}}},
-                              {"SyncDataPlug", Json{{"CurUsePlug", theme.SyncDataPlug.CurUsePlug},
-                                                    {"GotPlugHistory", theme.SyncDataPlug.GotPlugHistory}}}};
+    j["SyncDataLevelData"] = SyncDataJson{{"HighestLevel", level.HighestLevel},
+                                          {"NowLevel", level.NowLevel},
+                                          {"AddTubeHistory", level.AddTubeHistory}};
+    j["SyncDataItemData"] = SyncDataJson{{"CoinCnt", SyncDataItemData.CoinCnt}};
+    j["SyncDataTheme"] =
+        SyncDataJson{{"SyncDataTube", SyncDataJson{{"CurUseTube", theme.SyncDataTube.CurUseTube},
+                                                   {"GotTubeHistory", theme.SyncDataTube.GotTubeHistory}}},
+                     {"SyncDataBgTheme", SyncDataJson{{"CurUseBgTheme", theme.SyncDataBgTheme.CurUseBgTheme},
+                                                      {"GotBgTheme", theme.SyncDataBgTheme.GotBgTheme}}},
+                     {"SyncDataPlug", SyncDataJson{{"CurUsePlug", theme.SyncDataPlug.CurUsePlug},
+                                                   {"GotPlugHistory", theme.SyncDataPlug.GotPlugHistory}}}};
     j["SyncLastLevelData"] =
-        Json{{"LastSpecialLevelRewardIndex", SyncLastLevelData.LastSpecialLevelRewardIndex},
-             {"LastLevel", SyncLastLevelData.LastLevel},
-             {"LastLevelType", SyncLastLevelData.LastLevelType}};
-    j["SyncSpecialDataLevel"] = Json{{"SpecialHighestLevel", special.SpecialHighestLevel},
-                                     {"SpecialNowLevel", special.SpecialNowLevel},
-                                     {"SpecialAddTubeHistory", special.SpecialAddTubeHistory}};
+        SyncDataJson{{"LastSpecialLevelRewardIndex", SyncLastLevelData.LastSpecialLevelRewardIndex},
+                     {"LastLevel", SyncLastLevelData.LastLevel},
+                     {"LastLevelType", SyncLastLevelData.LastLevelType}};
+    j["SyncSpecialDataLevel"] = SyncDataJson{{"SpecialHighestLevel", special.SpecialHighestLevel},
+                                             {"SpecialNowLevel", special.SpecialNowLevel},
+                                             {"SpecialAddTubeHistory", special.SpecialAddTubeHistory}};
     return j;
 }
 

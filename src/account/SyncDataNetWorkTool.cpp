@@ -14,7 +14,7 @@ namespace flasko {
 
 namespace {
 
-constexpr std::string_view kTag = "SyncDataNetWorkTool";
+constexpr std::string_view kSyncToolTag = "SyncDataNetWorkTool";
 
 FormBody Form(std::vector<std::pair<std::string, std::string>> fields) {
     FormBody form;
@@ -121,7 +121,7 @@ void SyncDataNetWorkTool::RequestRemoteData(std::function<void(bool, std::string
 void SyncDataNetWorkTool::SendLocalDataToRemote(const std::string& /*accountId*/, const std::string& gameData,
                                                 std::function<void(bool)> callback) {
     // The server knows the account by the token header.
-    BrioLog::StaticLog(kTag, "send data：{0}", gameData);
+    BrioLog::StaticLog(kSyncToolTag, "send data：{0}", gameData);
     NetworkTool::SendPostRequest<ReportDataResponseData>(
         ReportDataUrl(), Form({{"data", gameData}}),
         SucceededOnMainThread<ReportDataResponseData>(std::move(callback)), GetRequestHeader(true));

@@ -11,7 +11,7 @@ namespace flasko {
 
 namespace {
 
-constexpr std::string_view kTag = "FirebaseMessage";
+constexpr std::string_view kPushTag = "FirebaseMessage";
 
 // The hyphen after \w is escaped: a class may not range from \w.
 const std::regex& UrlPattern() {
@@ -26,7 +26,7 @@ bool FireBasePushManager::IsValidUrl(const std::string& url) {
 }
 
 void FireBasePushManager::DealMessage(const std::string& /*sender*/, const FirebaseMessage& message) {
-    BrioLog::Log(*this, kTag, "Revice the Message:{0}", message.Data.size());
+    BrioLog::Log(*this, kPushTag, "Revice the Message:{0}", message.Data.size());
     MainThreadQueue::Instance().Post([message] { FireBasePushManager::Instance().HandleMessage(message); });
 }
 
@@ -35,26 +35,26 @@ void FireBasePushManager::HandleMessage(const FirebaseMessage& message) {
     try {
         const std::string type = message.DataValue("type");
         if (type.empty()) {
-            BrioLog::Log(*this, kTag, "There is an empty type value");
+            BrioLog::Log(*this, kPushTag, "There is an empty type value");
             return;
         }
         if (type == "Daily") return;
         if (type != "Upgrade") {
-            BrioLog::Log(*this, kTag, "No Valid Type Value");
+            BrioLog::Log(*this, kPushTag, "No Valid Type Value");
             return;
         }
         const std::string params = message.DataValue("params");
         if (params.empty()) {
-            BrioLog::Log(*this, kTag, "Empty URL Params");
+            BrioLog::Log(*this, kPushTag, "Empty URL Params");
             return;
         }
         if (!IsValidUrl(params)) {
-            BrioLog::Log(*this, kTag, "Not Valid URL Params");
+            BrioLog::Log(*this, kPushTag, "Not Valid URL Params");
             return;
         }
         AppShell::OpenUrl(params);
     } catch (const std::exception& e) {
-        BrioLog::Log(*this, kTag, "other err: {0}", e.what());
+        BrioLog::Log(*this, kPushTag, "other err: {0}", e.what());
     }
 }
 

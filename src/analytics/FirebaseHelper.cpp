@@ -6,7 +6,7 @@ namespace flasko {
 
 namespace {
 
-constexpr std::string_view kTag = "FirebaseDebug";
+constexpr std::string_view kHelperTag = "FirebaseDebug";
 
 }  // namespace
 
@@ -42,25 +42,25 @@ void FirebaseHelper::InitSDK() {
 void FirebaseHelper::OnDependencyStatus(FirebaseDependencyStatus status) {
     FirebaseSdk* sdk = Sdk();
     if (status != FirebaseDependencyStatus::Available || !sdk) {
-        BrioLog::Log(*this, kTag, "Could not resolve all Firebase dependencies: {0}", EnumName(status));
+        BrioLog::Log(*this, kHelperTag, "Could not resolve all Firebase dependencies: {0}", EnumName(status));
         return;
     }
     FirebaseInitSuccessEvent.Invoke();
     _isInit = true;
     sdk->GetAnalyticsInstanceId([this](const std::optional<std::string>& id) { OnInstanceId(id); });
-    BrioLog::Log(*this, kTag, "SDK Init Succeed");
+    BrioLog::Log(*this, kHelperTag, "SDK Init Succeed");
 }
 
 void FirebaseHelper::OnInstanceId(const std::optional<std::string>& id) {
     if (!id) {
-        BrioLog::Log(*this, kTag, "UserPseudoId Get Faild");
+        BrioLog::Log(*this, kHelperTag, "UserPseudoId Get Faild");
         return;
     }
     {
         std::lock_guard lock(_idMutex);
         _userPseudoId = *id;
     }
-    BrioLog::Log(*this, kTag, "UserPseudoId:{0}", *id);
+    BrioLog::Log(*this, kHelperTag, "UserPseudoId:{0}", *id);
 }
 
 std::optional<std::string> FirebaseHelper::UserPseudoId() const {
@@ -71,7 +71,7 @@ std::optional<std::string> FirebaseHelper::UserPseudoId() const {
 void FirebaseHelper::LogEvent(std::string_view name, const AnalyticParams* params) {
     FirebaseSdk* sdk = Sdk();
     if (!_isInit || !sdk) {
-        BrioLog::Log(*this, kTag, "Log Event Failed, SDK is not Init. Event Name:{0}", name);
+        BrioLog::Log(*this, kHelperTag, "Log Event Failed, SDK is not Init. Event Name:{0}", name);
         return;
     }
     if (name.empty()) return;  // Firebase refuses unnamed events
@@ -106,19 +106,19 @@ void FirebaseHelper::InitRemoteConfig(const FirebaseSdk::TextPairs& defaults) {
     if (!sdk) return;
     sdk->SetRemoteConfigDefaults(defaults);
     sdk->FetchRemoteConfig(0, [this](const RemoteConfigFetchResult& result) { FetchComplete(result); });
-    BrioLog::Log(*this, kTag, "Remote Config Set");
+    BrioLog::Log(*this, kHelperTag, "Remote Config Set");
 }
 
 void FirebaseHelper::FetchComplete(const RemoteConfigFetchResult& result) {
     switch (result.outcome) {
         case FirebaseTaskOutcome::Cancelled:
-            BrioLog::Log(*this, kTag, "Remote Cofig Fetch Cancel");
+            BrioLog::Log(*this, kHelperTag, "Remote Cofig Fetch Cancel");
             break;
         case FirebaseTaskOutcome::Faulted:
-            BrioLog::Log(*this, kTag, "Remote Cofig Fetch Fe");
+            BrioLog::Log(*this, kHelperTag, "Remote Cofig Fetch Fe");
             break;
         case FirebaseTaskOutcome::Completed:
-            BrioLog::Log(*this, kTag, "Remote Cofig Fetch Succeed");
+            BrioLog::Log(*this, kHelperTag, "Remote Cofig Fetch Succeed");
             break;
     }
     if (result.lastFetchStatus != RemoteConfigFetchStatus::Success) return;
@@ -128,10 +128,10 @@ void FirebaseHelper::FetchComplete(const RemoteConfigFetchResult& result) {
 }
 
 void FirebaseHelper::OnActivated() {
-    BrioLog::Log(*this, kTag, "Remote Cofig Fetch Saved in Local");
+    BrioLog::Log(*this, kHelperTag, "Remote Cofig Fetch Saved in Local");
     if (FirebaseSdk* sdk = Sdk()) {
         for (const auto& [key, value] : sdk->RemoteConfigValues())
-            BrioLog::Log(*this, kTag, "Remote Cofig Key:{0}  Value:{1}", key, value);
+            BrioLog::Log(*this, kHelperTag, "Remote Cofig Key:{0}  Value:{1}", key, value);
     }
     RemoteConfigFetchSuccessEvent.Invoke();
 }
@@ -140,17 +140,17 @@ void FirebaseHelper::InitMessage(bool havePermission) {
     FirebaseSdk* sdk = Sdk();
     if (!sdk) return;
     if (!havePermission) {
-        BrioLog::Log(*this, kTag, "Don't have the Message Limit");
+        BrioLog::Log(*this, kHelperTag, "Don't have the Message Limit");
         return;
     }
     // The token is Firebase's business: the game sends nothing to it.
     sdk->StartMessaging([](const std::string&) {},
                         [this](const FirebaseMessage& message) { OnMessageReceived(message); });
-    BrioLog::Log(*this, kTag, "Message Set");
+    BrioLog::Log(*this, kHelperTag, "Message Set");
 }
 
 void FirebaseHelper::OnMessageReceived(const FirebaseMessage& message) {
-    BrioLog::Log(*this, kTag, "Revice the Message:{0}", message.From);
+    BrioLog::Log(*this, kHelperTag, "Revice the Message:{0}", message.From);
     MessageReceivedSuccessEvent.Invoke(message.From, message);
 }
 

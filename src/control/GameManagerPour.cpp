@@ -33,7 +33,7 @@ namespace flasko {
 
 namespace {
 
-bool Contains(const std::vector<int>& list, int value) {
+bool HasIndex(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -42,7 +42,7 @@ void RemoveOne(std::vector<int>& list, int value) {
     if (it != list.end()) list.erase(it);
 }
 
-std::string Key(const char* prefix, int index) {
+std::string TweenKey(const char* prefix, int index) {
     return prefix + std::to_string(index);
 }
 
@@ -74,11 +74,11 @@ bool GameManager::IsLeftTilt(int tubeIndex) const {
 void GameManager::TubeClick(TubeObj& tube) {
     const int i = tube.PosIndex();
     TubeObj* selected = _nowSelectTube;
-    if (Contains(_pullingInTubeList, i) && !selected && !_isViewingStep) {
+    if (HasIndex(_pullingInTubeList, i) && !selected && !_isViewingStep) {
         ForceEndPullAnim(i);
         return;
     }
-    if (tube.IsComplete() || Contains(_operationLockList, i) || _isViewingStep) return;
+    if (tube.IsComplete() || HasIndex(_operationLockList, i) || _isViewingStep) return;
     if (!StatusManager::TubeClicked()) {
         AnalyticManager::Instance().LogEvent(GAnalyticKey::game_ball_click);
         StatusManager::SetTubeClicked(true);
@@ -95,7 +95,7 @@ void GameManager::TubeClick(TubeObj& tube) {
         RefreshMoveabelMarkState();
         return;
     }
-    if (CanMove(*selected, tube) && !Contains(_operationLockList, selected->PosIndex())) {
+    if (CanMove(*selected, tube) && !HasIndex(_operationLockList, selected->PosIndex())) {
         const int n = PourRules::PourAmount(selected->GetTubeData(), tube.GetTubeData());
         const int colour = selected->TopType();
         const int topIndex = selected->GetTopIndex();
@@ -106,7 +106,7 @@ void GameManager::TubeClick(TubeObj& tube) {
         return;
     }
     UnselectTube(true, false);
-    if (Contains(_pullingInTubeList, i)) {
+    if (HasIndex(_pullingInTubeList, i)) {
         ForceEndPullAnim(i);
     } else {
         SelectTube(tube);
@@ -121,9 +121,9 @@ void GameManager::SelectTube(TubeObj& tube) {
     water->ImgWaterSurface()->GetNode()->SetActive(false);
     _nowSelectTube = &tube;
     const int i = tube.PosIndex();
-    Tweens::Kill(Key("TubeUnselect", i));
+    Tweens::Kill(TweenKey("TubeUnselect", i));
     NodeTweens::AnchoredY(*tube.TubeHolder()->RTTube(), TubeObj::kSelectLift, TubeObj::kSelectTime)
-        .SetId(Key("TubeSelect", i));
+        .SetId(TweenKey("TubeSelect", i));
     tube.OnTubeSelectEvent->Invoke();
 }
 
@@ -135,15 +135,15 @@ void GameManager::UnselectTube(bool anim, bool pulling) {
     Node* rtTube = tube->TubeHolder()->RTTube();
     const int i = tube->PosIndex();
     if (anim) {
-        Tweens::Kill(Key("TubeSelect", i));
+        Tweens::Kill(TweenKey("TubeSelect", i));
         NodeHandle h = tube->GetNode()->Handle();
         NodeTweens::AnchoredPosition(*rtTube, {0, 0}, TubeObj::kSelectTime)
-            .SetId(Key("TubeUnselect", i))
+            .SetId(TweenKey("TubeUnselect", i))
             .OnComplete([h, tube] {
                 if (h) tube->OnTubeUnselectEvent->Invoke();
             });
     } else if (!pulling) {
-        Tweens::Kill(Key("TubeSelect", i));
+        Tweens::Kill(TweenKey("TubeSelect", i));
         rtTube->SetAnchoredPosition({0, 0});
     }
 }
@@ -223,7 +223,7 @@ void GameManager::PullAnim(TubeObj& outTube, TubeObj& inTube, int startCell, int
         outWater->ImgWaterSurface()->GetNode()->SetWorldRotation(0);
     };
 
-    Sequence seq = Tweens::NewSequence().SetId(Key("pull anim", inTube.PosIndex()));
+    Sequence seq = Tweens::NewSequence().SetId(TweenKey("pull anim", inTube.PosIndex()));
     // Move in: the lip corner on the pouring side travels over the receiving tube's mouth.
     seq.Append(NodeTweens::WorldPosition(*holder, target, _startMoveTubeTime)
                    .OnStart([outWater, holder, pullLayer] {
@@ -312,12 +312,12 @@ void GameManager::ChangeLevelData(TubeObj& fromTube, TubeObj& toTube, int outcou
 void GameManager::ForceEndPullAnim(int tubeIndex) {
     if (tubeIndex < 0 || static_cast<size_t>(tubeIndex) >= _tubeList.size()) return;
     TubeObj& tube = *_tubeList[static_cast<size_t>(tubeIndex)];
-    Tweens::Complete(Key("pull anim", tubeIndex), false);
-    Tweens::Complete(Key("PullInAnim", tubeIndex), false);
-    Tweens::Kill(Key("PullInAnimTempId", tubeIndex), true);
+    Tweens::Complete(TweenKey("pull anim", tubeIndex), false);
+    Tweens::Complete(TweenKey("PullInAnim", tubeIndex), false);
+    Tweens::Kill(TweenKey("PullInAnimTempId", tubeIndex), true);
     const std::vector<int> pouring = tube.PullInIndexList();
     for (int j : pouring) {
-        Tweens::Complete(Key("PullOutAnim", j), true);
+        Tweens::Complete(TweenKey("PullOutAnim", j), true);
         if (j < 0 || static_cast<size_t>(j) >= _tubeList.size()) continue;
         TubeObj& source = *_tubeList[static_cast<size_t>(j)];
         if (AudioSource* sound = source.PullSoundSource()) {

@@ -12,7 +12,7 @@ namespace flasko {
 
 namespace {
 
-using Json = nlohmann::json;
+using LevelReaderJson = nlohmann::json;
 
 class LevelSax {
 public:
@@ -31,16 +31,19 @@ public:
 
     bool null() { return Scalar(Kind::Null, 0); }
     bool boolean(bool) { return Scalar(Kind::Other, 0); }
-    bool number_integer(Json::number_integer_t v) {
+    bool number_integer(LevelReaderJson::number_integer_t v) {
         const bool fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
         return Scalar(fits ? Kind::Integer : Kind::Other, fits ? static_cast<int>(v) : 0);
     }
-    bool number_unsigned(Json::number_unsigned_t v) {
-        const bool fits = v <= static_cast<Json::number_unsigned_t>(std::numeric_limits<int>::max());
+    bool number_unsigned(LevelReaderJson::number_unsigned_t v) {
+        const bool fits =
+            v <= static_cast<LevelReaderJson::number_unsigned_t>(std::numeric_limits<int>::max());
         return Scalar(fits ? Kind::Integer : Kind::Other, fits ? static_cast<int>(v) : 0);
     }
-    bool number_float(Json::number_float_t, const Json::string_t&) { return Scalar(Kind::Other, 0); }
-    bool string(Json::string_t& v) {
+    bool number_float(LevelReaderJson::number_float_t, const LevelReaderJson::string_t&) {
+        return Scalar(Kind::Other, 0);
+    }
+    bool string(LevelReaderJson::string_t& v) {
         if (_depth == 1 && _field == Field::Id) {
             _out.Id = std::move(v);
             _errors[Index(Field::Id)].clear();
@@ -48,7 +51,7 @@ public:
         }
         return Scalar(Kind::Other, 0);
     }
-    bool binary(Json::binary_t&) { return Scalar(Kind::Other, 0); }
+    bool binary(LevelReaderJson::binary_t&) { return Scalar(Kind::Other, 0); }
 
     bool start_object(std::size_t) {
         if (_depth == 0) {
@@ -64,7 +67,7 @@ public:
         if (_depth == 2) _inTube = false;
         return true;
     }
-    bool key(Json::string_t& k) {
+    bool key(LevelReaderJson::string_t& k) {
         if (_depth == 1) {
             _field = k == "Id"             ? Field::Id
                      : k == "LevelIndex"   ? Field::LevelIndex
@@ -220,7 +223,7 @@ LevelData ReadLevelData(std::string_view json) {
         throw JsonInputError("JSON nested deeper than " + std::to_string(kMaxJsonDepth));
     LevelData out;
     LevelSax sax(out);
-    if (!Json::sax_parse(json.begin(), json.end(), &sax)) throw JsonInputError(sax.ParseError());
+    if (!LevelReaderJson::sax_parse(json.begin(), json.end(), &sax)) throw JsonInputError(sax.ParseError());
     sax.Finish();
     out.LevelType = static_cast<LevelType>(sax.LevelTypeValue());
     return out;

@@ -147,7 +147,7 @@ void Release(Transfer& t) {
     t.headers = nullptr;
 }
 
-void Run(std::shared_ptr<Worker> w) {
+void RunTransfers(std::shared_ptr<Worker> w) {
     std::vector<std::unique_ptr<Transfer>> completed;
     for (;;) {
         {
@@ -221,7 +221,7 @@ std::shared_ptr<Worker> StartedWorker(ClientState& s) {
     std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     auto w = std::make_shared<Worker>();
     w->multi = curl_multi_init();
-    std::thread(Run, w).detach();
+    std::thread(RunTransfers, w).detach();
     s.worker = w;
     return w;
 }

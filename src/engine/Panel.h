@@ -6,6 +6,7 @@
 // leaves), then the close callbacks its openers added, in the order they were added.
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/Component.h"
 #include "engine/Listeners.h"
@@ -67,8 +68,12 @@ public:
 
 protected:
     std::shared_ptr<PanelData> MakeDefaultData() const override { return std::make_shared<DataT>(); }
-    bool AcceptsData(const PanelData& data) const override {
-        return dynamic_cast<const DataT*>(&data) != nullptr;
+    bool AcceptsData([[maybe_unused]] const PanelData& data) const override {
+        // A panel on the plain record takes any record (the cast would be a null check GCC flags).
+        if constexpr (std::is_same_v<DataT, PanelData>)
+            return true;
+        else
+            return dynamic_cast<const DataT*>(&data) != nullptr;
     }
 };
 

@@ -13,24 +13,24 @@ constexpr std::string_view IntType = "int";
 constexpr std::string_view FloatType = "float";
 constexpr std::string_view StringType = "string";
 
-StoreSlot<PreferenceStore>& Slot() {
+StoreSlot<PreferenceStore>& PreferenceSlot() {
     static StoreSlot<PreferenceStore> slot;
     return slot;
 }
 }  // namespace
 
 PreferenceStore& PreferenceStore::Default() {
-    return Slot().Get(ProfileFolder::Path(), FileName);
+    return PreferenceSlot().Get(ProfileFolder::Path(), FileName);
 }
 
 void PreferenceStore::CloseDefault() {
-    Slot().Close();
+    PreferenceSlot().Close();
 }
 
 namespace {
 
 // What SetInt, SetFloat and SetString write; anything else in the file is damage.
-bool IsWrittenEntry(const SqliteKeyValue::Entry& e) {
+bool IsWrittenPreference(const SqliteKeyValue::Entry& e) {
     if (e.type == IntType) {
         const int64_t* v = std::get_if<int64_t>(&e.value);
         return v && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max();
@@ -43,7 +43,7 @@ bool IsWrittenEntry(const SqliteKeyValue::Entry& e) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _kv(file, IsWrittenEntry) {}
+PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _kv(file, IsWrittenPreference) {}
 
 std::optional<PreferenceStore::Kind> PreferenceStore::KindOf(std::string_view key) const {
     const auto e = _kv.Get(key);

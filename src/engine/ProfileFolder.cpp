@@ -9,7 +9,7 @@ namespace flasko {
 namespace fs = std::filesystem;
 
 namespace {
-fs::path& Slot() {
+fs::path& FolderSlot() {
     static fs::path path;
     return path;
 }
@@ -20,7 +20,7 @@ bool& Created() {
 }  // namespace
 
 const fs::path& ProfileFolder::Path() {
-    fs::path& p = Slot();
+    fs::path& p = FolderSlot();
     if (p.empty()) {
         if (char* pref = SDL_GetPrefPath("BrioVelmo", "Flasko")) {
             p = pref;
@@ -51,7 +51,7 @@ void ProfileFolder::MakePrivate(const fs::path& file) {
 }
 
 void ProfileFolder::SetOverride(fs::path folder) {
-    Slot() = std::move(folder);
+    FolderSlot() = std::move(folder);
     Created() = false;
 }
 

@@ -28,7 +28,7 @@ constexpr unsigned char FormatVersion = 1;
 constexpr size_t NonceSize = 12;
 constexpr size_t TagSize = 16;
 
-StoreSlot<ProtectedStore>& Slot() {
+StoreSlot<ProtectedStore>& ProtectedSlot() {
     static StoreSlot<ProtectedStore> slot;
     return slot;
 }
@@ -64,11 +64,11 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 ProtectedStore& ProtectedStore::Default() {
-    return Slot().Get(ProfileFolder::Path(), {});
+    return ProtectedSlot().Get(ProfileFolder::Path(), {});
 }
 
 void ProtectedStore::CloseDefault() {
-    Slot().Close();
+    ProtectedSlot().Close();
 }
 
 ProtectedStore::ProtectedStore(const fs::path& folder) : _kv(folder / FileName) {

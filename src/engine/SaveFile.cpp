@@ -17,7 +17,7 @@ constexpr std::string_view EnumType = "enum";
 constexpr std::string_view BoolListType = "bools";
 constexpr std::string_view IntListType = "ints";
 
-StoreSlot<SaveFile>& Slot() {
+StoreSlot<SaveFile>& SaveSlot() {
     static StoreSlot<SaveFile> slot;
     return slot;
 }
@@ -48,17 +48,17 @@ std::vector<T> ParseList(const std::string& text, std::string_view key, Accept a
 }  // namespace
 
 SaveFile& SaveFile::Default() {
-    return Slot().Get(ProfileFolder::Path(), FileName);
+    return SaveSlot().Get(ProfileFolder::Path(), FileName);
 }
 
 void SaveFile::CloseDefault() {
-    Slot().Close();
+    SaveSlot().Close();
 }
 
 namespace {
 
 // What the setters write; anything else in the file is damage.
-bool IsWrittenEntry(const SqliteKeyValue::Entry& e) {
+bool IsWrittenSaveEntry(const SqliteKeyValue::Entry& e) {
     if (e.type == LongType || e.type == EnumType) return std::holds_alternative<int64_t>(e.value);
     if (e.type == DateTimeType || e.type == BoolListType || e.type == IntListType)
         return std::holds_alternative<std::string>(e.value);
@@ -67,7 +67,7 @@ bool IsWrittenEntry(const SqliteKeyValue::Entry& e) {
 
 }  // namespace
 
-SaveFile::SaveFile(const std::filesystem::path& file) : _kv(file, IsWrittenEntry) {}
+SaveFile::SaveFile(const std::filesystem::path& file) : _kv(file, IsWrittenSaveEntry) {}
 
 DateTime SaveFile::GetDateTime(std::string_view key, const DateTime& defaultValue) const {
     const auto e = _kv.Get(key);

@@ -26,7 +26,7 @@ const char* FontFile(int face) {
     }
 }
 
-Uint8 Channel(float v) {
+Uint8 TextChannel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
@@ -181,10 +181,10 @@ SurfacePtr SdlTextRasterizer::Render(const TextRequest& request) {
         return nullptr;
     }
     const Color fill = outline > 0 ? request.color.WithAlpha(1) : Color::White();
-    const SDL_Color fillColor{Channel(fill.r), Channel(fill.g), Channel(fill.b), 255};
+    const SDL_Color fillColor{TextChannel(fill.r), TextChannel(fill.g), TextChannel(fill.b), 255};
     const Color& oc = request.outlineColor;
-    const SDL_Color outlineColor{Channel(oc.r), Channel(oc.g), Channel(oc.b), 255};
-    const Uint8 outlineAlpha = Channel(oc.a);
+    const SDL_Color outlineColor{TextChannel(oc.r), TextChannel(oc.g), TextChannel(oc.b), 255};
+    const Uint8 outlineAlpha = TextChannel(oc.a);
     if (outline > 0) {
         FillTransparent(canvas.get(), outlineColor.r, outlineColor.g, outlineColor.b);
     } else {

@@ -11,7 +11,7 @@ namespace flasko {
 namespace {
 
 // Stepped frames rarely add up to a duration exactly; this much short of an end still reaches it.
-constexpr double kEps = 1e-5;
+constexpr double kTweenEps = 1e-5;
 
 double Sanitize(float seconds) {
     return seconds > 0 ? static_cast<double>(seconds) : 0.0;
@@ -222,7 +222,7 @@ void TweenManager::Step(TweenNode& n, double dt) {
     n.touched = true;
     if (!n.delayDone) {
         n.elapsedDelay += dt;
-        if (n.elapsedDelay < n.delay - kEps) return;
+        if (n.elapsedDelay < n.delay - kTweenEps) return;
         dt = std::max(0.0, n.elapsedDelay - n.delay);
         n.delayDone = true;
     }
@@ -240,7 +240,7 @@ void TweenManager::Step(TweenNode& n, double dt) {
         pos = 0;
     } else {
         const double total = pos + dt;
-        const auto cycles = static_cast<int64_t>(std::floor((total + kEps) / n.duration));
+        const auto cycles = static_cast<int64_t>(std::floor((total + kTweenEps) / n.duration));
         pos = std::max(0.0, total - static_cast<double>(cycles) * n.duration);
         loop += cycles;
         if (n.loops >= 0 && loop >= n.loops) {
@@ -352,17 +352,18 @@ bool TweenManager::Segment(TweenNode& seq, double from, double to, Mode mode, co
         if (!item.child) {
             if (mode != Mode::Update) continue;
             const double t = item.at;
-            const bool passed = forward ? t <= to + kEps && (t > from + kEps || (entry && t >= from - kEps))
-                                        : t >= to - kEps && (t < from - kEps || (entry && t <= from + kEps));
+            const bool passed =
+                forward ? t <= to + kTweenEps && (t > from + kTweenEps || (entry && t >= from - kTweenEps))
+                        : t >= to - kTweenEps && (t < from - kTweenEps || (entry && t <= from + kTweenEps));
             if (passed && !Fire(item.callback, run)) return false;
             continue;
         }
         TweenNode& c = *item.child;
-        const bool reached = to >= item.at - kEps;
+        const bool reached = to >= item.at - kTweenEps;
         if (!c.started && !reached) continue;
         double local = std::clamp(to - item.at, 0.0, item.length);
-        if (local > item.length - kEps) local = item.length;
-        if (local < kEps) local = 0;
+        if (local > item.length - kTweenEps) local = item.length;
+        if (local < kTweenEps) local = 0;
         const bool done = reached && local >= item.length;
         int64_t loop = 0;
         double pos = 0;
@@ -459,12 +460,12 @@ void TweenManager::DoGoto(TweenNode& n, double seconds, bool andPlay) {
     int64_t loop = 0;
     double pos = 0;
     bool complete = false;
-    if (n.loops >= 0 && t >= n.duration * n.loops - kEps) {
+    if (n.loops >= 0 && t >= n.duration * n.loops - kTweenEps) {
         loop = n.loops - 1;
         pos = n.duration;
         complete = true;
     } else if (n.duration > 0) {
-        loop = static_cast<int64_t>(std::floor((t + kEps) / n.duration));
+        loop = static_cast<int64_t>(std::floor((t + kTweenEps) / n.duration));
         pos = std::max(0.0, t - static_cast<double>(loop) * n.duration);
     }
     const Run run{&n, n.serial};

@@ -71,7 +71,7 @@ int64_t MsFromUtc(const DateTime& t) {
 }
 
 constexpr int64_t NoOverride = INT64_MIN;
-std::atomic<int64_t>& OverrideSlot() {
+std::atomic<int64_t>& ClockOverrideSlot() {
     static std::atomic<int64_t> slot{NoOverride};
     return slot;
 }
@@ -147,7 +147,7 @@ int64_t MillisecondsBetween(const DateTime& from, const DateTime& to) {
 }
 
 int64_t WallClock::UnixMilliseconds() {
-    const int64_t fixed = OverrideSlot().load();
+    const int64_t fixed = ClockOverrideSlot().load();
     if (fixed != NoOverride) return fixed;
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -208,7 +208,7 @@ int64_t WallClock::UnixMillisecondsFromUtc(const DateTime& utc) {
 }
 
 void WallClock::SetOverride(int64_t unixMilliseconds) {
-    OverrideSlot().store(unixMilliseconds);
+    ClockOverrideSlot().store(unixMilliseconds);
 }
 
 void WallClock::SetOverrideLocal(const DateTime& local) {
@@ -216,18 +216,18 @@ void WallClock::SetOverrideLocal(const DateTime& local) {
 }
 
 void WallClock::AdvanceOverride(int64_t milliseconds) {
-    auto& slot = OverrideSlot();
+    auto& slot = ClockOverrideSlot();
     int64_t current = slot.load();
     while (current != NoOverride && !slot.compare_exchange_weak(current, current + milliseconds)) {
     }
 }
 
 void WallClock::ClearOverride() {
-    OverrideSlot().store(NoOverride);
+    ClockOverrideSlot().store(NoOverride);
 }
 
 bool WallClock::HasOverride() {
-    return OverrideSlot().load() != NoOverride;
+    return ClockOverrideSlot().load() != NoOverride;
 }
 
 }  // namespace flasko

@@ -23,9 +23,9 @@ struct Task {
     bool operator>(const Task& o) const { return due != o.due ? due > o.due : order > o.order; }
 };
 
-class Worker {
+class DelayWorker {
 public:
-    ~Worker() { Stop(); }
+    ~DelayWorker() { Stop(); }
 
     void Add(Task task) {
         {
@@ -44,7 +44,8 @@ public:
         {
             std::lock_guard lock(_mutex);
             _stop = true;
-            while (!_tasks.empty()) _tasks.pop();
+            while (!_tasks.empty())
+                _tasks.pop();
         }
         _wake.notify_all();
         if (_thread.joinable()) _thread.join();
@@ -79,8 +80,8 @@ private:
     bool _stop = false;
 };
 
-Worker& TheWorker() {
-    static Worker worker;
+DelayWorker& TheWorker() {
+    static DelayWorker worker;
     return worker;
 }
 
@@ -93,6 +94,8 @@ CancellationSource WallClockDelay::Schedule(int milliseconds, std::function<void
     return source;
 }
 
-void WallClockDelay::Shutdown() { TheWorker().Stop(); }
+void WallClockDelay::Shutdown() {
+    TheWorker().Stop();
+}
 
 }  // namespace flasko

@@ -91,7 +91,7 @@ Image* AddImage(Node& parent, const char* name, Vec2 size, Vec2 position, std::s
     return image;
 }
 
-void Show(Node* n, bool on) {
+void ShowNode(Node* n, bool on) {
     if (n) n->SetActive(on);
 }
 
@@ -121,21 +121,21 @@ void PanelPopRewardCommon::OnPopOpen() {
     CoinManager::Instance().RefreshShowState(false, false);
 
     // The opening: nothing revealed yet, the box closed.
-    Show(Cell->GetNode(), false);
-    Show(ImgBgLightA, false);
-    Show(ImgBgLightB, false);
-    Show(GiftBoxAnim, true);
+    ShowNode(Cell->GetNode(), false);
+    ShowNode(ImgBgLightA, false);
+    ShowNode(ImgBgLightB, false);
+    ShowNode(GiftBoxAnim, true);
     if (ClipPlayer* clip = GiftClip()) clip->Sample(OpenClip, 0);
     if (!firstVictory) _timers->Delay(OpenDuration(), [this] { Reveal(); });
 
     BtnClaim->TextTitle()->SetText(texts.GetText(GLanguageKey::common_claim));
-    Show(BtnNav, false);
-    Show(TextInfo->GetNode(), false);
+    ShowNode(BtnNav, false);
+    ShowNode(TextInfo->GetNode(), false);
     if (firstVictory) {
         SetTitleKey(GLanguageKey::first_victory_title);
         TextDes->SetText(texts.GetText(GLanguageKey::first_victory_Des));
         BtnClaim->SetShowAdIcon(true);
-        Show(BtnGift->GetNode(), true);
+        ShowNode(BtnGift->GetNode(), true);
         Node& box = *BtnGift->GetNode();
         auto turn = [&box](float angle) {
             return NodeTweens::LocalRotation(box, angle, kShakeStep).SetEase(Ease::InOutQuad);
@@ -151,10 +151,10 @@ void PanelPopRewardCommon::OnPopOpen() {
             .SetId(std::string(ShakeId))
             .SetTarget(&box);
     } else if (data.panelType == RewardPanelType::ThemeGet) {
-        Show(BtnClaim->GetNode(), false);
-        Show(BtnClose->GetNode(), false);
+        ShowNode(BtnClaim->GetNode(), false);
+        ShowNode(BtnClose->GetNode(), false);
         SetTitleKey(GLanguageKey::reward_new_theme);
-        Show(TextDes->GetNode(), false);
+        ShowNode(TextDes->GetNode(), false);
         _timers->Delay(ThemeSoundDelay, [] { SoundManager::PlaySound(kBoxGetSound); });
         PlayOpen();
     }
@@ -184,9 +184,9 @@ void PanelPopRewardCommon::OnClaim(bool completed) {
     // A skipped video leaves the gift as it is; a second answer (both buttons) pays nothing more.
     if (!completed || _claimed) return;
     _claimed = true;
-    Show(BtnClose->GetNode(), false);
-    Show(BtnClaim->GetNode(), false);
-    Show(TextDes->GetNode(), false);
+    ShowNode(BtnClose->GetNode(), false);
+    ShowNode(BtnClaim->GetNode(), false);
+    ShowNode(TextDes->GetNode(), false);
     BtnGift->RemoveClickListener(_giftClick);
     _giftClick = 0;
     BtnGift->SetInteractable(false);
@@ -241,13 +241,13 @@ void PanelPopRewardCommon::PlayOpen() {
 void PanelPopRewardCommon::Reveal() {
     auto* light = ImgBgLightA->GetComponent<Image>();
     light->SetColor(Color::White().WithAlpha(0));
-    Show(ImgBgLightA, true);
+    ShowNode(ImgBgLightA, true);
     Node& cell = *Cell->GetNode();
     cell.SetLocalScale(0);
-    Show(&cell, true);
+    ShowNode(&cell, true);
     NodeTweens::GroupAlpha(*GiftBoxAnim, 0, RevealFade);
     _timers->Delay(RevealFade, [this, light] {
-        Show(GiftBoxAnim, false);
+        ShowNode(GiftBoxAnim, false);
         NodeTweens::FadeTo(*light, 1, LightFadeIn);
         ImgBgLightA->SetLocalRotation(0);
         NodeTweens::LocalRotation(*ImgBgLightA, kLightTurn, LightTurnTime).SetEase(Ease::Linear).SetLoops(-1);
@@ -261,9 +261,9 @@ void PanelPopRewardCommon::ShowFinishButton() {
     BtnClaim->SetShowAdIcon(false);
     BtnClaim->SetBtnType(BtnCommon::Type::Text);
     BtnClaim->Interactable(true);
-    Show(BtnClaim->GetNode(), true);
+    ShowNode(BtnClaim->GetNode(), true);
     _finishClick = BtnClaim->AddClickListener([this] {
-        Show(BtnClaim->GetNode(), false);
+        ShowNode(BtnClaim->GetNode(), false);
         Ending();
     });
 }
@@ -279,7 +279,7 @@ void PanelPopRewardCommon::Ending() {
     NodeTweens::WorldPosition(cell, BtnNav->WorldPosition(), EndingTime)
         .SetEase(Ease::InCubic)
         .OnStart([this, self = GetNode()->Handle()] {
-            if (self) Show(BtnNav, true);
+            if (self) ShowNode(BtnNav, true);
         })
         .OnComplete([this, self = GetNode()->Handle()] {
             if (self) Close();

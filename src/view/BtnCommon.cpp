@@ -55,13 +55,13 @@ T* PartComponent(Node& root, std::string_view name) {
     return n ? n->GetComponent<T>() : nullptr;
 }
 
-Node* Stretched(Node& parent, std::string name) {
+Node* StretchedButtonPart(Node& parent, std::string name) {
     Node* n = parent.AddChild(std::move(name));
     n->SetStretch();
     return n;
 }
 
-Image* AddImage(Node& node, const std::string& sprite, flasko::Color color = flasko::Color::White()) {
+Image* AddButtonImage(Node& node, const std::string& sprite, flasko::Color color = flasko::Color::White()) {
     auto* image = node.AddComponent<Image>(sprite);
     image->SetColor(color);
     return image;
@@ -137,18 +137,19 @@ BtnCommon* BtnCommon::Build(Node& parent, std::string name, const Style& style) 
     const Vec2 size = DefaultRectSize(style);
     root->SetSizeDelta(size);
 
-    Node* btn = Stretched(*root, "Btn");
+    Node* btn = StretchedButtonPart(*root, "Btn");
     btn->AddComponent<Button>();
-    Node* anim = Stretched(*btn, "ImgBtnAnimation");
-    AddImage(*Stretched(*anim, "ImgBtnBg"), style.isGameBtn ? "btn_small_green" : "btn_big_yellow");
-    Node* overlay = Stretched(*anim, "ImgBtnInteractable");
-    AddImage(*overlay, style.isGameBtn ? "btn_small_gray" : "btn_big_gray");
+    Node* anim = StretchedButtonPart(*btn, "ImgBtnAnimation");
+    AddButtonImage(*StretchedButtonPart(*anim, "ImgBtnBg"),
+                   style.isGameBtn ? "btn_small_green" : "btn_big_yellow");
+    Node* overlay = StretchedButtonPart(*anim, "ImgBtnInteractable");
+    AddButtonImage(*overlay, style.isGameBtn ? "btn_small_gray" : "btn_big_gray");
     overlay->SetActive(false);
-    Node* custom = Stretched(*anim, "ImgCustom");
-    AddImage(*custom, "");
+    Node* custom = StretchedButtonPart(*anim, "ImgCustom");
+    AddButtonImage(*custom, "");
     custom->SetActive(false);
 
-    Node* content = Stretched(*anim, "RTContentBg");
+    Node* content = StretchedButtonPart(*anim, "RTContentBg");
     Node* icon = content->AddChild("ImgIcon");
     icon->SetSizeDelta({96, 96});
     if (style.type == Type::Both) {
@@ -158,9 +159,9 @@ BtnCommon* BtnCommon::Build(Node& parent, std::string name, const Style& style) 
     } else {
         icon->SetAnchoredPosition({0, 4});  // the bottom edge of the art is its shadow
     }
-    AddImage(*icon, style.icon)->SetPreserveAspect(true);
+    AddButtonImage(*icon, style.icon)->SetPreserveAspect(true);
 
-    Node* layout = Stretched(*content, "LayoutContent");
+    Node* layout = StretchedButtonPart(*content, "LayoutContent");
     layout->SetOffsetMax({-kContentInsetText, 0});
     auto* row = layout->AddComponent<HorizontalLayout>();
     row->SetChildAlignment(ChildAlignment::MiddleCenter);
@@ -168,7 +169,7 @@ BtnCommon* BtnCommon::Build(Node& parent, std::string name, const Style& style) 
     row->SetSpacing(kTitleIconGap);
     Node* titleIcon = layout->AddChild("ImgTitleIcon");
     titleIcon->SetSizeDelta({64, 64});
-    AddImage(*titleIcon, style.titleIcon)->SetPreserveAspect(true);
+    AddButtonImage(*titleIcon, style.titleIcon)->SetPreserveAspect(true);
     titleIcon->SetActive(false);
     Node* titleNode = layout->AddChild("TextTitle");
     titleNode->SetSizeDelta({size.x - 2 * kContentInsetText, size.y - 20});
@@ -181,12 +182,12 @@ BtnCommon* BtnCommon::Build(Node& parent, std::string name, const Style& style) 
 
     const float adSize = style.isGameBtn ? 56 : 64;
     Node* ad = CornerBadge(*anim, "ImgAd", {0, 1}, {adSize, adSize}, {adSize * 0.3f, -adSize * 0.3f});
-    AddImage(*ad, "ic_video")->SetPreserveAspect(true);
+    AddButtonImage(*ad, "ic_video")->SetPreserveAspect(true);
     ad->SetActive(false);
 
     Node* point = CornerBadge(*anim, "ImgPoint", {1, 1}, {64, 64}, {-14, -14});
-    AddImage(*point, "img_point");
-    auto* pointText = Stretched(*point, "TextPoint")->AddComponent<TextBase>();
+    AddButtonImage(*point, "img_point");
+    auto* pointText = StretchedButtonPart(*point, "TextPoint")->AddComponent<TextBase>();
     pointText->SetFontSize(38);
     pointText->SetBold(true);
     pointText->SetFace(TextFace::Display);

@@ -12,10 +12,10 @@ namespace flasko {
 namespace {
 
 constexpr float kIconBgSize = 108;
-constexpr float kIconSize = 70;
+constexpr float kCellIconSize = 70;
 constexpr float kInset = 22;
 constexpr Vec2 kSwitchSize{150, 86};
-constexpr Color kTitleColor = Color::FromHex(0x2B3550);
+constexpr Color kCellTitleColor = Color::FromHex(0x2B3550);
 
 }  // namespace
 
@@ -35,7 +35,7 @@ CellSettingContent* CellSettingContent::Build(Node& parent, std::string name, co
     iconBg->SetAnchoredPosition({kInset + kIconBgSize / 2, 3});
     cell->IconBg = iconBg->AddComponent<Image>(style.iconBg);
     Node* icon = iconBg->AddChild("Icon");
-    icon->SetSizeDelta({kIconSize, kIconSize});
+    icon->SetSizeDelta({kCellIconSize, kCellIconSize});
     icon->SetAnchoredPosition({0, 2});
     cell->Icon = icon->AddComponent<Image>(style.icon);
     cell->Icon->SetPreserveAspect(true);
@@ -46,7 +46,7 @@ CellSettingContent* CellSettingContent::Build(Node& parent, std::string name, co
     title->SetOffsetMax({-(kSwitchSize.x + 2 * kInset), 0});
     cell->TextTitle = title->AddComponent<TextBase>();
     cell->TextTitle->SetColorType(TextBase::TextColor::Other);
-    cell->TextTitle->SetColor(kTitleColor);
+    cell->TextTitle->SetColor(kCellTitleColor);
     cell->TextTitle->SetFontSize(52);
     cell->TextTitle->SetFace(TextFace::Display);
     cell->TextTitle->SetBold(true);

@@ -21,7 +21,8 @@ constexpr Vec2 kTubeSize{80, 230};
 constexpr float kLiquidShare = 0.58f;  // of the tube's height, from its foot
 constexpr int kLiquidColors[3] = {3, 7, 10};
 
-Image* AddImage(Node& parent, const std::string& name, Vec2 size, Vec2 position, std::string sprite = {}) {
+Image* AddThemeImage(Node& parent, const std::string& name, Vec2 size, Vec2 position,
+                     std::string sprite = {}) {
     Node* n = parent.AddChild(name);
     n->SetSizeDelta(size);
     n->SetAnchoredPosition(position);
@@ -147,21 +148,21 @@ void CellTheme::BuildTemplate(Node& root) {
         clip->SetPivot({0.5f, 0});
         clip->SetSizeDelta({0, kTubeSize.y * kLiquidShare});
         clip->AddComponent<RectMask>();
-        Image* liquid = AddImage(*clip, "ImgLiquid" + n, kTubeSize, {0, 0});
+        Image* liquid = AddThemeImage(*clip, "ImgLiquid" + n, kTubeSize, {0, 0});
         liquid->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
         liquid->GetNode()->SetPivot({0.5f, 0});
         liquid->SetColor(GameColors::Of(kLiquidColors[i]));
         cell->ImgLiquids.push_back(liquid);
-        cell->ImgTubes.push_back(AddImage(*holder, "ImgTube" + n, kTubeSize, {0, 0})->GetNode());
+        cell->ImgTubes.push_back(AddThemeImage(*holder, "ImgTube" + n, kTubeSize, {0, 0})->GetNode());
     }
-    cell->ImgSkinBg = AddImage(*skin, "ImgSkinBg", {240, 300}, {0, 0});
+    cell->ImgSkinBg = AddThemeImage(*skin, "ImgSkinBg", {240, 300}, {0, 0});
     cell->ImgSkinBg->SetPreserveAspect(false);
-    cell->ImgPlugs.push_back(AddImage(*skin, "ImgPlug", {150, 150}, {0, 0}));
+    cell->ImgPlugs.push_back(AddThemeImage(*skin, "ImgPlug", {150, 150}, {0, 0}));
 
     Node* coins = root.AddChild("CoinContent");
     coins->SetStretch();
     cell->CoinContent = coins;
-    AddImage(*coins, "ImgCoin", {190, 190}, {0, 30}, std::string(SpriteNames::Coin));
+    AddThemeImage(*coins, "ImgCoin", {190, 190}, {0, 30}, std::string(SpriteNames::Coin));
     Node* amount = coins->AddChild("TextCoin");
     amount->SetSizeDelta({280, 90});
     amount->SetAnchoredPosition({0, -120});
@@ -180,10 +181,10 @@ void CellTheme::BuildTemplate(Node& root) {
     cell->ImgLock = lock->AddComponent<Image>(std::string(SpriteNames::CellTile));
     cell->ImgLock->SetColor(_transParentColor);
     cell->BtnLock = lock->AddComponent<Button>();
-    AddImage(*lock, "ImgLockIcon", {120, 120}, {0, 10}, std::string(SpriteNames::ThemeLock));
+    AddThemeImage(*lock, "ImgLockIcon", {120, 120}, {0, 10}, std::string(SpriteNames::ThemeLock));
 
     cell->ImgSelect =
-        AddImage(root, "ImgSelect", {90, 90}, {110, -140}, std::string(SpriteNames::MarkYes))->GetNode();
+        AddThemeImage(root, "ImgSelect", {90, 90}, {110, -140}, std::string(SpriteNames::MarkYes))->GetNode();
 
     Node* level = root.AddChild("TextLevel");
     level->SetSizeDelta({260, 70});

@@ -36,7 +36,7 @@ constexpr float kCardFoot = 70;  // the card's rim below its paper
 constexpr float kContentHeight = 80;
 constexpr Vec2 kRowSize{780, 120};
 constexpr float kRowGap = 18;
-constexpr Color kTitleColor = Color::FromHex(0x2B3550);
+constexpr Color kAboutTitleColor = Color::FromHex(0x2B3550);
 constexpr Color kLinkColor = Color::FromHex(0x3F6BDD);
 
 void Tappable(TextBase& text) {
@@ -182,7 +182,7 @@ void PanelPopAbout::BuildTemplate(Node& root, PanelPopAbout& panel) {
     content->SetSizeDelta({700, kContentHeight});
     panel.TextContent = content->AddComponent<TextBase>();
     panel.TextContent->SetColorType(TextBase::TextColor::Other);
-    panel.TextContent->SetColor(kTitleColor);
+    panel.TextContent->SetColor(kAboutTitleColor);
     panel.TextContent->SetFontSize(56);
     panel.TextContent->SetBold(true);
     Tappable(*panel.TextContent);

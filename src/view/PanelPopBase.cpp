@@ -26,7 +26,7 @@ constexpr CardVariant kCards[] = {
     {SpriteNames::PopCardTall, {900, 1320}},
 };
 
-constexpr float kTitleBand = 150;  // the card's title band, drawn in each variant
+constexpr float kBaseTitleBand = 150;  // the card's title band, drawn in each variant
 constexpr float kCloseSize = 110;
 
 }  // namespace
@@ -82,7 +82,7 @@ void PanelPopBase::BuildFrame(Node& root, PanelPopBase& panel, const FrameOption
     Node* title = pop->AddChild("TextTitle");
     title->SetAnchors({0, 1}, {1, 1});
     title->SetPivot({0.5f, 1});
-    title->SetSizeDelta({-2 * kCloseSize - 40, kTitleBand - 20});
+    title->SetSizeDelta({-2 * kCloseSize - 40, kBaseTitleBand - 20});
     title->SetAnchoredPosition({0, -8});
     auto* text = title->AddComponent<TextBase>();
     text->SetFontSize(66);

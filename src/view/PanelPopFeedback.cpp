@@ -38,9 +38,9 @@ constexpr const char* kOptionContents[] = {"Levels are too hard", "Too many ads"
 
 constexpr Vec2 kCardSize{900, 1420};
 constexpr float kTop = kCardSize.y / 2;
-constexpr float kTitleBand = 150;
+constexpr float kFeedbackTitleBand = 150;
 constexpr Vec2 kMessageSize{780, 104};  // two lines of the longer translations
-constexpr float kMessageY = kTop - kTitleBand - 6 - kMessageSize.y / 2;
+constexpr float kMessageY = kTop - kFeedbackTitleBand - 6 - kMessageSize.y / 2;
 constexpr float kCellsTop = kMessageY - kMessageSize.y / 2 - 4;
 constexpr float kCellGap = 8;
 constexpr Vec2 kContentSize{780, 300};

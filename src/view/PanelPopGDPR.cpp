@@ -16,8 +16,8 @@ namespace flasko {
 
 namespace {
 
-constexpr Vec2 kCardSize{900, 1160};
-constexpr Vec2 kContentSize{780, 560};  // ten lines of the longest translation
+constexpr Vec2 kGdprCardSize{900, 1160};
+constexpr Vec2 kGdprContentSize{780, 560};  // ten lines of the longest translation
 constexpr float kContentY = 140;
 constexpr Vec2 kButtonSize{560, 140};
 constexpr float kAcceptY = -225;
@@ -65,15 +65,15 @@ void PanelPopGDPR::OnMoreClick() {
 }
 
 void PanelPopGDPR::BuildTemplate(Node& root, PanelPopGDPR& panel) {
-    BuildFrame(root, panel, {.size = kCardSize, .closeButton = false});
+    BuildFrame(root, panel, {.size = kGdprCardSize, .closeButton = false});
     panel.TextTitle->GetNode()->SetSizeDelta(
-        {kTitleWidth - kCardSize.x, panel.TextTitle->GetNode()->SizeDelta().y});
+        {kTitleWidth - kGdprCardSize.x, panel.TextTitle->GetNode()->SizeDelta().y});
     panel.TextTitle->SetFontSize(kTitleFont);
     panel.TextTitle->SetWrap(true);
     Node& content = *panel.Content;
 
     Node* text = content.AddChild("TextContent");
-    text->SetSizeDelta(kContentSize);
+    text->SetSizeDelta(kGdprContentSize);
     text->SetAnchoredPosition({0, kContentY});
     panel.TextContent = text->AddComponent<TextBase>();
     panel.TextContent->SetColorType(TextBase::TextColor::Other);

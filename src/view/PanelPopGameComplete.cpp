@@ -199,7 +199,7 @@ ParticleSettings StarRain() {
     return s;
 }
 
-Node* AddImage(Node& parent, const char* name, Vec2 size, Vec2 position, std::string_view sprite) {
+Node* AddCompleteImage(Node& parent, const char* name, Vec2 size, Vec2 position, std::string_view sprite) {
     Node* n = parent.AddChild(name);
     n->SetSizeDelta(size);
     n->SetAnchoredPosition(position);
@@ -216,7 +216,7 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     Node& pop = *panel.PopRoot;
 
     // Behind the card: a slowly turning light around the title.
-    panel.ImgLight = AddImage(pop, "ImgLight", {1000, 1000}, {0, 300}, SpriteNames::LightA);
+    panel.ImgLight = AddCompleteImage(pop, "ImgLight", {1000, 1000}, {0, 300}, SpriteNames::LightA);
     panel.ImgLight->GetComponent<Image>()->SetColor(Color::White().WithAlpha(0.55f));
     panel.ImgLight->SetAsFirstSibling();
 
@@ -225,10 +225,11 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     group->SetSizeDelta({1000, 420});
     group->SetAnchoredPosition({0, 290});  // the ribbon covers the card's title band
     panel.TitleGroup = group;
-    AddImage(*group, "ImgStarLeft", {150, 150}, {-200, 150}, SpriteNames::Star)->SetLocalRotation(16);
-    AddImage(*group, "ImgStarRight", {150, 150}, {200, 150}, SpriteNames::Star)->SetLocalRotation(-16);
-    AddImage(*group, "ImgStarMiddle", {196, 196}, {0, 196}, SpriteNames::Star);
-    AddImage(*group, "ImgRibbon", {1000, 230}, {0, 0}, SpriteNames::CompleteRibbon);
+    AddCompleteImage(*group, "ImgStarLeft", {150, 150}, {-200, 150}, SpriteNames::Star)->SetLocalRotation(16);
+    AddCompleteImage(*group, "ImgStarRight", {150, 150}, {200, 150}, SpriteNames::Star)
+        ->SetLocalRotation(-16);
+    AddCompleteImage(*group, "ImgStarMiddle", {196, 196}, {0, 196}, SpriteNames::Star);
+    AddCompleteImage(*group, "ImgRibbon", {1000, 230}, {0, 0}, SpriteNames::CompleteRibbon);
     Node* title = panel.TextTitle->GetNode();
     title->SetParent(group, false);
     title->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -241,7 +242,7 @@ void PanelPopGameComplete::BuildTemplate(Node& root, PanelPopGameComplete& panel
     panel.TextTitle->SetOutlineWidth(6);
 
     // The level's coins, where the burst starts.
-    panel.ImgCoin = AddImage(*panel.Content, "ImgCoin", {190, 190}, {-90, 36}, SpriteNames::Coin);
+    panel.ImgCoin = AddCompleteImage(*panel.Content, "ImgCoin", {190, 190}, {-90, 36}, SpriteNames::Coin);
     Node* reward = panel.ImgCoin->AddChild("TextReward");
     reward->SetAnchors({1, 0.5f}, {1, 0.5f});
     reward->SetPivot({0, 0.5f});

@@ -34,7 +34,7 @@ namespace flasko {
 
 namespace {
 
-constexpr Vec2 kCardSize{900, 1320};
+constexpr Vec2 kLevelCardSize{900, 1320};
 constexpr float kTabsTop = 168;
 constexpr Vec2 kTabSize{396, 96};  // the two tabs as wide as the grid
 constexpr float kGridTop = 300;
@@ -62,7 +62,7 @@ int ListedCount(int highest, int total) {
     return std::min(blocks * PanelPopLevel::LevelBlock, total);
 }
 
-Node* PlaceTop(Node& node, float top, float x = 0) {
+Node* LevelPlaceTop(Node& node, float top, float x = 0) {
     node.SetAnchors({0.5f, 1}, {0.5f, 1});
     node.SetPivot({0.5f, 1});
     node.SetAnchoredPosition({x, -top});
@@ -71,7 +71,7 @@ Node* PlaceTop(Node& node, float top, float x = 0) {
 
 // A page viewport: clipped, with a content node at its top the cells are laid out in.
 ScrollArea* BuildPage(Node& card, const char* name) {
-    Node* view = PlaceTop(*card.AddChild(name), kGridTop);
+    Node* view = LevelPlaceTop(*card.AddChild(name), kGridTop);
     view->SetSizeDelta(kGridSize);
     view->AddComponent<RectMask>();
     Node* content = view->AddChild("Content");
@@ -94,7 +94,7 @@ void PlaceCell(Node& cell, int i) {
 }
 
 Button* BuildArrow(Node& card, const char* name, float x, std::string_view sprite) {
-    Node* n = PlaceTop(*card.AddChild(name), kArrowY, x);
+    Node* n = LevelPlaceTop(*card.AddChild(name), kArrowY, x);
     n->SetSizeDelta({kArrowSize, kArrowSize});
     n->AddComponent<Image>(std::string(sprite));
     return n->AddComponent<Button>();
@@ -386,15 +386,15 @@ std::string PanelPopLevel::RightSprite() const {
 // Template
 
 void PanelPopLevel::BuildTemplate(Node& root, PanelPopLevel& panel) {
-    BuildFrame(root, panel, {.size = kCardSize});
+    BuildFrame(root, panel, {.size = kLevelCardSize});
     Node& card = *panel.Content;
 
-    Node* grid = PlaceTop(*card.AddChild("ImgGridBg"), kGridTop - 24);
+    Node* grid = LevelPlaceTop(*card.AddChild("ImgGridBg"), kGridTop - 24);
     grid->SetSizeDelta({kGridSize.x + 40, kGridSize.y + 48});
     grid->AddComponent<Image>(std::string(SpriteNames::GridBg))->SetRaycastTarget(false);
 
     panel.LayoutSegment = flasko::LayoutSegment::Build(card, "LayoutSegment", {"", ""}, kTabSize);
-    PlaceTop(*panel.LayoutSegment->GetNode(), kTabsTop);
+    LevelPlaceTop(*panel.LayoutSegment->GetNode(), kTabsTop);
     Node* tabs = panel.LayoutSegment->GetNode();
     panel.ClassicBtnSegment = tabs->Child(0)->GetComponent<BtnSegment>();
     panel.SpecialBtnSegment = tabs->Child(1)->GetComponent<BtnSegment>();
@@ -406,7 +406,7 @@ void PanelPopLevel::BuildTemplate(Node& root, PanelPopLevel& panel) {
     panel.SpecialScrollLevel = BuildPage(card, "SpecialScrollLevel");
     panel.SpecialScrollLevel->GetNode()->SetActive(false);
 
-    Node* soon = PlaceTop(*card.AddChild("TextComingSoon"), kGridTop + kGridSize.y / 2 - 50);
+    Node* soon = LevelPlaceTop(*card.AddChild("TextComingSoon"), kGridTop + kGridSize.y / 2 - 50);
     soon->SetSizeDelta({700, 100});
     panel.TextComingSoon = soon->AddComponent<TextBase>("", TextBase::TextColor::White);
     panel.TextComingSoon->SetFontSize(52);

@@ -23,20 +23,20 @@ namespace flasko {
 
 namespace {
 
-constexpr float kCardWidth = 900;
-constexpr float kTitleBand = 150;  // the common card's title band
-constexpr float kContentTop = kTitleBand + 36;
-constexpr float kCardFoot = 70;  // the card's rim below its paper
+constexpr float kPersonalizeCardWidth = 900;
+constexpr float kPersonalizeTitleBand = 150;  // the common card's title band
+constexpr float kContentTop = kPersonalizeTitleBand + 36;
+constexpr float kPersonalizeCardFoot = 70;  // the card's rim below its paper
 constexpr Vec2 kParagraphSize{800, 400};
 constexpr Vec2 kToggleRowSize{780, 140};
 constexpr Vec2 kLinkSize{780, 64};
 constexpr Vec2 kHyperlinkSize{780, 100};  // two lines for the longer translations
 constexpr Vec2 kSaveSize{460, 150};
-constexpr Color kBodyColor = Color::FromHex(0x4A5670);
-constexpr Color kTitleColor = Color::FromHex(0x2B3550);
-constexpr Color kLinkColor = Color::FromHex(0x3F6BDD);
+constexpr Color kPersonalizeBodyColor = Color::FromHex(0x4A5670);
+constexpr Color kPersonalizeTitleColor = Color::FromHex(0x2B3550);
+constexpr Color kPersonalizeLinkColor = Color::FromHex(0x3F6BDD);
 
-Node* PlaceTop(Node& node, float top) {
+Node* PlaceRowTop(Node& node, float top) {
     node.SetAnchors({0.5f, 1}, {0.5f, 1});
     node.SetPivot({0.5f, 1});
     node.SetAnchoredPosition({0, -top});
@@ -55,7 +55,7 @@ TextBase* ColouredText(Node& node, Color color, float fontSize) {
 TextBase* Link(Node& parent, const char* name, TextLink::Page page) {
     Node* n = parent.AddChild(name);
     n->SetSizeDelta(kLinkSize);
-    TextBase* text = ColouredText(*n, kLinkColor, 38);
+    TextBase* text = ColouredText(*n, kPersonalizeLinkColor, 38);
     text->SetBold(true);
     text->SetRaycastTarget(true);
     n->AddComponent<TextLink>(page);
@@ -126,7 +126,7 @@ void PanelPopPersonalize::OnBtnSaveClick() {
 }
 
 void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) {
-    BuildFrame(root, panel, {.size = {kCardWidth, 1200}, .closeButton = false});
+    BuildFrame(root, panel, {.size = {kPersonalizeCardWidth, 1200}, .closeButton = false});
     Node& card = *panel.Content;
 
     Node* back = panel.PopRoot->AddChild("BtnBack");
@@ -137,23 +137,23 @@ void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) 
     panel.BtnBack = back->AddComponent<Button>();
 
     float y = kContentTop;
-    Node* content = PlaceTop(*card.AddChild("TextGroup"), y);
-    Node* paragraph = PlaceTop(*content->AddChild("TextContent"), 0);
+    Node* content = PlaceRowTop(*card.AddChild("TextGroup"), y);
+    Node* paragraph = PlaceRowTop(*content->AddChild("TextContent"), 0);
     paragraph->SetSizeDelta(kParagraphSize);
-    TextBase* text = ColouredText(*paragraph, kBodyColor, 36);
+    TextBase* text = ColouredText(*paragraph, kPersonalizeBodyColor, 36);
     text->SetWrap(true);
     // The box fits the longest translation; shorter ones sit in its middle.
     text->SetAlignment(TextAlign::MiddleCenter);
     float inner = kParagraphSize.y + 20;
 
-    Node* row = PlaceTop(*content->AddChild("ImgToggleRow"), inner);
+    Node* row = PlaceRowTop(*content->AddChild("ImgToggleRow"), inner);
     row->SetSizeDelta(kToggleRowSize);
     row->AddComponent<Image>(std::string(SpriteNames::SettingCell));
     Node* label = row->AddChild("TextToggle");
     label->SetStretch();
     label->SetOffsetMin({44, 6});
     label->SetOffsetMax({-184, 0});
-    panel.TextToggle = ColouredText(*label, kTitleColor, 40);
+    panel.TextToggle = ColouredText(*label, kPersonalizeTitleColor, 40);
     panel.TextToggle->SetBold(true);
     panel.TextToggle->SetWrap(true);
     panel.TextToggle->SetAlignment(TextAlign::MiddleLeft);
@@ -165,15 +165,15 @@ void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) 
     panel.BtnToggle = toggle;
     inner += kToggleRowSize.y + 24;
 
-    PlaceTop(*Link(*content, "TextTermLink", TextLink::Page::Terms)->GetNode(), inner);
+    PlaceRowTop(*Link(*content, "TextTermLink", TextLink::Page::Terms)->GetNode(), inner);
     inner += kLinkSize.y;
-    content->SetSizeDelta({kCardWidth, inner});
+    content->SetSizeDelta({kPersonalizeCardWidth, inner});
     y += inner + 4;
 
     panel.HyperlinkTextContent = Link(card, "HyperlinkTextContent", TextLink::Page::Privacy);
     panel.HyperlinkTextContent->SetWrap(true);
     panel.HyperlinkTextContent->GetNode()->SetSizeDelta(kHyperlinkSize);
-    PlaceTop(*panel.HyperlinkTextContent->GetNode(), y);
+    PlaceRowTop(*panel.HyperlinkTextContent->GetNode(), y);
     y += kHyperlinkSize.y + 28;
 
     BtnCommon::Style save;
@@ -181,10 +181,10 @@ void PanelPopPersonalize::BuildTemplate(Node& root, PanelPopPersonalize& panel) 
     save.type = BtnCommon::Type::Text;
     save.rectSize = kSaveSize;
     panel.BtnSave = BtnCommon::Build(card, "BtnSave", save);
-    PlaceTop(*panel.BtnSave->GetNode(), y);
-    y += kSaveSize.y + kCardFoot;
-    panel.PopRoot->SetSizeDelta({kCardWidth, y});
-    panel.ImgPopBg->SetSprite(std::string(CardSprite({kCardWidth, y})));
+    PlaceRowTop(*panel.BtnSave->GetNode(), y);
+    y += kSaveSize.y + kPersonalizeCardFoot;
+    panel.PopRoot->SetSizeDelta({kPersonalizeCardWidth, y});
+    panel.ImgPopBg->SetSprite(std::string(CardSprite({kPersonalizeCardWidth, y})));
 }
 
 }  // namespace flasko

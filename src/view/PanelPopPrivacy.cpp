@@ -18,27 +18,27 @@ namespace flasko {
 
 namespace {
 
-constexpr Vec2 kCardSize{900, 1080};
-constexpr Vec2 kContentSize{780, 400};  // eight lines of the longest translation
-constexpr float kContentY = 180;
-constexpr Vec2 kLinkSize{780, 70};
+constexpr Vec2 kPrivacyCardSize{900, 1080};
+constexpr Vec2 kPrivacyContentSize{780, 400};  // eight lines of the longest translation
+constexpr float kPrivacyContentY = 180;
+constexpr Vec2 kPrivacyLinkSize{780, 70};
 constexpr float kTermY = -75;
 constexpr float kPrivacyY = -155;
 constexpr Vec2 kOkSize{420, 140};
 constexpr float kOkY = -300;
-constexpr float kTitleWidth = 840;  // no close button: the title takes the band's width
-constexpr float kTitleFont = 52;    // two lines of the longest translation fit the band
-constexpr Color kBodyColor = Color::FromHex(0x4A5670);
-constexpr Color kLinkColor = Color::FromHex(0x3F6BDD);
+constexpr float kPrivacyTitleWidth = 840;  // no close button: the title takes the band's width
+constexpr float kPrivacyTitleFont = 52;    // two lines of the longest translation fit the band
+constexpr Color kPrivacyBodyColor = Color::FromHex(0x4A5670);
+constexpr Color kPrivacyLinkColor = Color::FromHex(0x3F6BDD);
 
 // A tappable page name.
 Button* Link(Node& parent, const char* name, float y, Part<TextBase>& text) {
     Node* node = parent.AddChild(name);
-    node->SetSizeDelta(kLinkSize);
+    node->SetSizeDelta(kPrivacyLinkSize);
     node->SetAnchoredPosition({0, y});
     text = node->AddComponent<TextBase>();
     text->SetColorType(TextBase::TextColor::Other);
-    text->SetColor(kLinkColor);
+    text->SetColor(kPrivacyLinkColor);
     text->SetFontSize(38);
     text->SetBold(true);
     text->SetRaycastTarget(true);
@@ -76,19 +76,19 @@ void PanelPopPrivacy::OnOkClick() {
 }
 
 void PanelPopPrivacy::BuildTemplate(Node& root, PanelPopPrivacy& panel) {
-    BuildFrame(root, panel, {.size = kCardSize, .closeButton = false});
+    BuildFrame(root, panel, {.size = kPrivacyCardSize, .closeButton = false});
     panel.TextTitle->GetNode()->SetSizeDelta(
-        {kTitleWidth - kCardSize.x, panel.TextTitle->GetNode()->SizeDelta().y});
-    panel.TextTitle->SetFontSize(kTitleFont);
+        {kPrivacyTitleWidth - kPrivacyCardSize.x, panel.TextTitle->GetNode()->SizeDelta().y});
+    panel.TextTitle->SetFontSize(kPrivacyTitleFont);
     panel.TextTitle->SetWrap(true);
     Node& content = *panel.Content;
 
     Node* text = content.AddChild("TextContent");
-    text->SetSizeDelta(kContentSize);
-    text->SetAnchoredPosition({0, kContentY});
+    text->SetSizeDelta(kPrivacyContentSize);
+    text->SetAnchoredPosition({0, kPrivacyContentY});
     panel.TextContent = text->AddComponent<TextBase>();
     panel.TextContent->SetColorType(TextBase::TextColor::Other);
-    panel.TextContent->SetColor(kBodyColor);
+    panel.TextContent->SetColor(kPrivacyBodyColor);
     panel.TextContent->SetFontSize(40);
     panel.TextContent->SetWrap(true);
 

@@ -20,15 +20,15 @@ namespace flasko {
 
 namespace {
 
-constexpr Vec2 kCardSize{900, 820};
-constexpr Vec2 kContentSize{780, 230};  // three lines of the longest translation
-constexpr float kContentY = 150;
+constexpr Vec2 kRateCardSize{900, 820};
+constexpr Vec2 kRateContentSize{780, 230};  // three lines of the longest translation
+constexpr float kRateContentY = 150;
 constexpr float kStarSize = 130;
 constexpr float kStarGap = 18;
 constexpr float kStarsY = -70;
-constexpr Vec2 kSubmitSize{420, 140};
+constexpr Vec2 kRateSubmitSize{420, 140};
 constexpr float kSubmitY = -255;
-constexpr Color kBodyColor = Color::FromHex(0x4A5670);
+constexpr Color kRateBodyColor = Color::FromHex(0x4A5670);
 
 }  // namespace
 
@@ -76,15 +76,15 @@ void PanelPopRate::OnSubmitClick() {
 }
 
 void PanelPopRate::BuildTemplate(Node& root, PanelPopRate& panel) {
-    BuildFrame(root, panel, {.size = kCardSize});
+    BuildFrame(root, panel, {.size = kRateCardSize});
     Node& content = *panel.Content;
 
     Node* text = content.AddChild("TextContent");
-    text->SetSizeDelta(kContentSize);
-    text->SetAnchoredPosition({0, kContentY});
+    text->SetSizeDelta(kRateContentSize);
+    text->SetAnchoredPosition({0, kRateContentY});
     panel.TextContent = text->AddComponent<TextBase>();
     panel.TextContent->SetColorType(TextBase::TextColor::Other);
-    panel.TextContent->SetColor(kBodyColor);
+    panel.TextContent->SetColor(kRateBodyColor);
     panel.TextContent->SetFontSize(44);
     panel.TextContent->SetWrap(true);
 
@@ -103,7 +103,7 @@ void PanelPopRate::BuildTemplate(Node& root, PanelPopRate& panel) {
     BtnCommon::Style submit;
     submit.color = BtnCommon::Color::Yellow;
     submit.size = BtnCommon::Size::Middle;
-    submit.rectSize = kSubmitSize;
+    submit.rectSize = kRateSubmitSize;
     panel.BtnSubmit = BtnCommon::Build(content, "BtnSubmit", submit);
     panel.BtnSubmit->GetNode()->SetAnchoredPosition({0, kSubmitY});
 }

@@ -47,13 +47,13 @@ namespace flasko {
 
 namespace {
 
-constexpr float kCardWidth = 900;
-constexpr float kCellGap = 16;
-constexpr float kTitleBand = 150;  // the common card's title band
-constexpr float kCellsTop = kTitleBand + 28;
+constexpr float kSettingCardWidth = 900;
+constexpr float kSettingCellGap = 16;
+constexpr float kSettingTitleBand = 150;  // the common card's title band
+constexpr float kSettingCellsTop = kSettingTitleBand + 28;
 constexpr Vec2 kContinueSize{520, 150};
 constexpr float kVersionHeight = 40;
-constexpr float kCardFoot = 48;  // the card's rim below its paper
+constexpr float kSettingCardFoot = 48;  // the card's rim below its paper
 // Rows closed up when every entry is shown: the icon's round background still fits.
 constexpr float kCompactCellHeight = 122;
 constexpr float kCompactCellGap = 12;
@@ -63,7 +63,7 @@ constexpr Vec2 kLogoSize{520, 300};
 constexpr float kLogoOverlap = 24;  // the ribbon's foot rests on the card
 // The card's height without its rows: the header, continue, the version and the foot.
 constexpr float kCardFixedHeight =
-    kCellsTop - kCellGap + 22 + kContinueSize.y + 10 + kVersionHeight + kCardFoot;
+    kSettingCellsTop - kSettingCellGap + 22 + kContinueSize.y + 10 + kVersionHeight + kSettingCardFoot;
 // Three to a row: with every tool the card still fits above the banner's band.
 constexpr Vec2 kCheatButtonSize{256, 60};
 constexpr float kCheatGap = 6;
@@ -84,7 +84,7 @@ void Show(CellSettingContent* cell, bool show) {
     if (cell) cell->GetNode()->SetActive(show);
 }
 
-Node* PlaceTop(Node& node, float top) {
+Node* PlaceCellTop(Node& node, float top) {
     node.SetAnchors({0.5f, 1}, {0.5f, 1});
     node.SetPivot({0.5f, 1});
     node.SetAnchoredPosition({0, -top});
@@ -340,35 +340,35 @@ void PanelPopSetting::Layout() {
     // The developer card also holds the tools and stands above the banner's band.
     const float fixed = kCardFixedHeight + (developer ? 8 + kCheatGroupHeight + PanelBase::BannerHeight : 0);
     const float room = Canvas::kReferenceSize.y - (kLogoSize.y - kLogoOverlap) - fixed;
-    const bool compact = count * (CellSettingContent::CellSize.y + kCellGap) > room;
+    const bool compact = count * (CellSettingContent::CellSize.y + kSettingCellGap) > room;
     // Closed up as far as the screen needs: the gaps narrow first, the rows keep room for the
     // icon's round background (the last row's gap belongs to the fixed part).
-    const float pitch = (room - kCellGap) / count;
+    const float pitch = (room - kSettingCellGap) / count;
     const float compactGap = std::clamp(pitch - kMinCellHeight, kMinCellGap, kCompactCellGap);
     const float height =
         compact ? std::min(kCompactCellHeight, pitch - compactGap) : CellSettingContent::CellSize.y;
-    const float gap = compact ? compactGap : kCellGap;
-    float y = kCellsTop;
+    const float gap = compact ? compactGap : kSettingCellGap;
+    float y = kSettingCellsTop;
     for (CellSettingContent* cell : rows) {
         cell->GetNode()->SetSizeDelta({CellSettingContent::CellSize.x, height});
-        PlaceTop(*cell->GetNode(), y);
+        PlaceCellTop(*cell->GetNode(), y);
         y += height + gap;
     }
-    y += kCellGap - gap;
-    y += 22 - kCellGap;
-    if (BtnContinue) PlaceTop(*BtnContinue->GetNode(), y);
+    y += kSettingCellGap - gap;
+    y += 22 - kSettingCellGap;
+    if (BtnContinue) PlaceCellTop(*BtnContinue->GetNode(), y);
     y += kContinueSize.y + 10;
-    if (TextVersionCode) PlaceTop(*TextVersionCode->GetNode(), y);
+    if (TextVersionCode) PlaceCellTop(*TextVersionCode->GetNode(), y);
     y += kVersionHeight;
     if (DeveloperGroup) {
         DeveloperGroup->SetActive(developer);
         if (developer) {
             y += 8;
-            PlaceTop(*DeveloperGroup, y);
+            PlaceCellTop(*DeveloperGroup, y);
             y += kCheatGroupHeight;
         }
     }
-    const Vec2 size{kCardWidth, std::max(_popBgHight, y + kCardFoot)};
+    const Vec2 size{kSettingCardWidth, std::max(_popBgHight, y + kSettingCardFoot)};
     if (PopRoot) {
         PopRoot->SetSizeDelta(size);
         // The card and the logo above it sit in the middle of the screen together; the tall
@@ -454,7 +454,7 @@ void PanelPopSetting::CheatJumpLevel(int delta) {
 // --- template ---
 
 void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
-    BuildFrame(root, panel, {.size = {kCardWidth, _popBgHight}});
+    BuildFrame(root, panel, {.size = {kSettingCardWidth, _popBgHight}});
     Node& card = *panel.Content;
 
     // The logo stands on the card; a tap on it closes the dialog like the close button.
@@ -520,12 +520,12 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     Node* removeAd = card.AddChild("BtnRemovedAd");
     removeAd->SetSizeDelta({130, 130});
     removeAd->SetAnchors({0, 1}, {0, 1});
-    removeAd->SetAnchoredPosition({100, -kTitleBand / 2});
+    removeAd->SetAnchoredPosition({100, -kSettingTitleBand / 2});
     removeAd->AddComponent<Button>();
     panel.BtnRemovedAd = removeAd;
 
     Node* dev = card.AddChild("DeveloperGroup");
-    dev->SetSizeDelta({kCardWidth - 100, kCheatGroupHeight});
+    dev->SetSizeDelta({kSettingCardWidth - 100, kCheatGroupHeight});
     panel.DeveloperGroup = dev;
     // "Developer" between two rules.
     for (float side : {-1.0f, 1.0f}) {
@@ -553,7 +553,7 @@ void PanelPopSetting::BuildTemplate(Node& root, PanelPopSetting& panel) {
     panel.BtnCheatTheme = CheatButton(*dev, "BtnCheatTheme", "Themes", 9);
     panel.BtnCheatMrec = CheatButton(*dev, "BtnCheatMrec", "MREC", 10);
     panel.BtnCheatAdDebugger = CheatButton(*dev, "BtnCheatAdDebugger", "Ad Debugger", 11);
-    TextBase* result = QuietText(*dev, "TextCheatResult", {kCardWidth - 120, kCheatResultHeight}, 30);
+    TextBase* result = QuietText(*dev, "TextCheatResult", {kSettingCardWidth - 120, kCheatResultHeight}, 30);
     result->GetNode()->SetAnchors({0.5f, 0}, {0.5f, 0});
     result->GetNode()->SetPivot({0.5f, 0});
     result->SetWrap(true);

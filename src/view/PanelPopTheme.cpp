@@ -38,12 +38,12 @@ namespace flasko {
 
 namespace {
 
-constexpr Vec2 kCardSize{900, 1320};
-constexpr float kTabsTop = 168;
-constexpr Vec2 kTabSize{266, 96};
+constexpr Vec2 kThemeCardSize{900, 1320};
+constexpr float kThemeTabsTop = 168;
+constexpr Vec2 kThemeTabSize{266, 96};
 constexpr float kTotalTop = 282;
-constexpr float kGridTop = 352;
-constexpr Vec2 kGridSize{810, 740};
+constexpr float kThemeGridTop = 352;
+constexpr Vec2 kThemeGridSize{810, 740};
 constexpr float kCellScale = 250.0f / 300.0f;  // the cell template is 300 x 360
 constexpr GridMetrics kGrid{{250, 300}, {24, 22}, {}};
 constexpr float kBottomY = 1188;  // the centre of the bottom slot, from the card's top
@@ -53,11 +53,11 @@ std::optional<uint32_t>& Seed() {
     return seed;
 }
 
-void Click() {
+void ThemeClick() {
     SoundManager::PlaySound(GameConfig::Temp_Btn_Sound);
 }
 
-Node* PlaceTop(Node& node, float top, float x = 0) {
+Node* ThemePlaceTop(Node& node, float top, float x = 0) {
     node.SetAnchors({0.5f, 1}, {0.5f, 1});
     node.SetPivot({0.5f, 1});
     node.SetAnchoredPosition({x, -top});
@@ -65,14 +65,14 @@ Node* PlaceTop(Node& node, float top, float x = 0) {
 }
 
 ScrollArea* BuildGrid(Node& card, const char* name) {
-    Node* view = PlaceTop(*card.AddChild(name), kGridTop);
-    view->SetSizeDelta(kGridSize);
+    Node* view = ThemePlaceTop(*card.AddChild(name), kThemeGridTop);
+    view->SetSizeDelta(kThemeGridSize);
     view->AddComponent<RectMask>();
     view->AddComponent<Image>()->SetColor(Color::Clear());  // drags anywhere on the grid scroll it
     Node* content = view->AddChild("Content");
     content->SetAnchors({0.5f, 1}, {0.5f, 1});
     content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({kGridSize.x, 0});
+    content->SetSizeDelta({kThemeGridSize.x, 0});
     auto* scroll = view->AddComponent<ScrollArea>();
     scroll->SetContent(content);
     return scroll;
@@ -93,7 +93,7 @@ int Unlocked(const std::vector<bool>& list) {
     return static_cast<int>(std::count(list.begin(), list.end(), true));
 }
 
-void Show(Node* node, bool show) {
+void ThemeShow(Node* node, bool show) {
     if (node) node->SetActive(show);
 }
 
@@ -189,18 +189,18 @@ void PanelPopTheme::BuildCells(Type kind) {
         cells.push_back(cell);
     }
     const int rows = (static_cast<int>(list.size()) + Columns - 1) / Columns;
-    content.SetSizeDelta({kGridSize.x, static_cast<float>(rows) * (kGrid.cellSize.y + kGrid.spacing.y)});
+    content.SetSizeDelta({kThemeGridSize.x, static_cast<float>(rows) * (kGrid.cellSize.y + kGrid.spacing.y)});
     UIExtension::ScrollToTop(*scroll);
 }
 
 void PanelPopTheme::ShowTab(Type kind) {
     _curType = kind;
     for (size_t i = 0; i < Scrolls.size(); ++i)
-        Show(Scrolls[i]->GetNode(), i == Index(kind));
+        ThemeShow(Scrolls[i]->GetNode(), i == Index(kind));
     const bool bg = kind == Type::Bg;
-    Show(BtnBuy ? BtnBuy->GetNode() : nullptr, bg);
-    Show(BtnVideo ? BtnVideo->GetNode() : nullptr, bg);
-    Show(TextDes ? TextDes->GetNode() : nullptr, !bg);
+    ThemeShow(BtnBuy ? BtnBuy->GetNode() : nullptr, bg);
+    ThemeShow(BtnVideo ? BtnVideo->GetNode() : nullptr, bg);
+    ThemeShow(TextDes ? TextDes->GetNode() : nullptr, !bg);
     if (TextDes && kind == Type::Plug)
         UIExtension::LocalizationText(*TextDes, GLanguageKey::toast_plug_level);
     if (TextDes && kind == Type::Tube) {
@@ -229,7 +229,7 @@ void PanelPopTheme::OnCellClick(Type kind, int dataIndex) {
     const std::vector<CellTheme*>& cells = Cells(kind);
     if (dataIndex < 0 || static_cast<size_t>(dataIndex) >= cells.size()) return;
     if (cells[static_cast<size_t>(dataIndex)]->State() != CellTheme::Type::Unlock) return;
-    Click();
+    ThemeClick();
     (*_selections)[Index(kind)] = dataIndex;
     RefreshCells(kind);
 }
@@ -332,7 +332,7 @@ void PanelPopTheme::CoolDownTick() {
         if (BtnVideo->TextTitle())
             BtnVideo->TextTitle()->SetText("+ " + std::to_string(GameConfig::WatchVideoCoin));
         BtnVideo->SetBtnType(BtnCommon::Type::Both);
-        Show(BtnVideo->ImgIcon() ? BtnVideo->ImgIcon()->GetNode() : nullptr, true);
+        ThemeShow(BtnVideo->ImgIcon() ? BtnVideo->ImgIcon()->GetNode() : nullptr, true);
         return;
     }
     if (elapsedMs >= static_cast<int64_t>(CoolDown * 1000)) return;
@@ -356,7 +356,7 @@ void PanelPopTheme::DisarmVideo() {
     _canRV = false;
     if (!BtnVideo) return;
     BtnVideo->SetBtnType(BtnCommon::Type::Text);
-    Show(BtnVideo->ImgIcon() ? BtnVideo->ImgIcon()->GetNode() : nullptr, false);
+    ThemeShow(BtnVideo->ImgIcon() ? BtnVideo->ImgIcon()->GetNode() : nullptr, false);
     BtnVideo->RemoveRewardedVideoListener();
     BtnVideo->Interactable(false);
 }
@@ -365,21 +365,21 @@ void PanelPopTheme::DisarmVideo() {
 // Template
 
 void PanelPopTheme::BuildTemplate(Node& root, PanelPopTheme& panel) {
-    BuildFrame(root, panel, {.size = kCardSize});
+    BuildFrame(root, panel, {.size = kThemeCardSize});
     Node& card = *panel.Content;
 
-    Node* grid = PlaceTop(*card.AddChild("ImgGridBg"), kGridTop - 16);
-    grid->SetSizeDelta({kGridSize.x + 30, kGridSize.y + 32});
+    Node* grid = ThemePlaceTop(*card.AddChild("ImgGridBg"), kThemeGridTop - 16);
+    grid->SetSizeDelta({kThemeGridSize.x + 30, kThemeGridSize.y + 32});
     grid->AddComponent<Image>(std::string(SpriteNames::GridBg))->SetRaycastTarget(false);
 
-    panel.LayoutSegment = flasko::LayoutSegment::Build(card, "LayoutSegment", {"", "", ""}, kTabSize);
-    PlaceTop(*panel.LayoutSegment->GetNode(), kTabsTop);
+    panel.LayoutSegment = flasko::LayoutSegment::Build(card, "LayoutSegment", {"", "", ""}, kThemeTabSize);
+    ThemePlaceTop(*panel.LayoutSegment->GetNode(), kThemeTabsTop);
     for (size_t i = 0; i < panel.LayoutSegment->GetNode()->ChildCount(); ++i) {
         // Three tabs share the card: a smaller title than the two-tab bar's.
         panel.LayoutSegment->GetNode()->Child(i)->GetComponent<BtnSegment>()->TextTitle()->SetFontSize(32);
     }
 
-    Node* total = PlaceTop(*card.AddChild("TextTotal"), kTotalTop);
+    Node* total = ThemePlaceTop(*card.AddChild("TextTotal"), kTotalTop);
     total->SetSizeDelta({800, 56});
     panel.TextTotal = total->AddComponent<TextBase>("", TextBase::TextColor::White);
     panel.TextTotal->SetFontSize(42);

@@ -16,14 +16,14 @@ namespace flasko {
 
 namespace {
 
-constexpr Vec2 kCardSize{900, 1000};
-constexpr Vec2 kIconSize{220, 220};
+constexpr Vec2 kUpdateCardSize{900, 1000};
+constexpr Vec2 kUpdateIconSize{220, 220};
 constexpr float kIconY = 200;
-constexpr Vec2 kContentSize{780, 300};  // the studio's text, five lines of it
-constexpr float kContentY = -60;
+constexpr Vec2 kUpdateContentSize{780, 300};  // the studio's text, five lines of it
+constexpr float kUpdateContentY = -60;
 constexpr Vec2 kUpdateSize{460, 140};
 constexpr float kUpdateY = -315;
-constexpr Color kBodyColor = Color::FromHex(0x4A5670);
+constexpr Color kUpdateBodyColor = Color::FromHex(0x4A5670);
 
 }  // namespace
 
@@ -44,21 +44,21 @@ void PanelPopUpdate::OnUpdateClick() {
 }
 
 void PanelPopUpdate::BuildTemplate(Node& root, PanelPopUpdate& panel) {
-    BuildFrame(root, panel, {.size = kCardSize});
+    BuildFrame(root, panel, {.size = kUpdateCardSize});
     Node& content = *panel.Content;
 
     Node* icon = content.AddChild("ImgIcon");
-    icon->SetSizeDelta(kIconSize);
+    icon->SetSizeDelta(kUpdateIconSize);
     icon->SetAnchoredPosition({0, kIconY});
     icon->AddComponent<Image>(std::string(SpriteNames::AppIcon))->SetRaycastTarget(false);
     panel.ImgIcon = icon;
 
     Node* text = content.AddChild("TextContent");
-    text->SetSizeDelta(kContentSize);
-    text->SetAnchoredPosition({0, kContentY});
+    text->SetSizeDelta(kUpdateContentSize);
+    text->SetAnchoredPosition({0, kUpdateContentY});
     panel.TextContent = text->AddComponent<TextBase>();
     panel.TextContent->SetColorType(TextBase::TextColor::Other);
-    panel.TextContent->SetColor(kBodyColor);
+    panel.TextContent->SetColor(kUpdateBodyColor);
     panel.TextContent->SetFontSize(44);
     panel.TextContent->SetWrap(true);
 

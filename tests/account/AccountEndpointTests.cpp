@@ -42,7 +42,7 @@ struct IdentityRecord : NetworkTool::ResponseData {
 };
 
 template <class T>
-T Wait(test::Awaited<std::optional<T>>& reply) {
+T EndpointWait(test::Awaited<std::optional<T>>& reply) {
     EXPECT_TRUE(reply.Wait());
     EXPECT_TRUE(reply.Value()) << "no reply record";
     return reply.Value().value_or(T{});
@@ -83,7 +83,7 @@ protected:
         NetworkTool::SendPostRequest<TokenRecord>(Url("api/user/register"),
                                                   Form({{"package_name", "com.briovelmo.flasko"}}),
                                                   reply.Callback(), headers);
-        return Wait(reply);
+        return EndpointWait(reply);
     }
     IdentityRecord Identity(const std::string& verb, const std::string& email, const std::string& password,
                             const std::string& provider) {
@@ -91,7 +91,7 @@ protected:
         NetworkTool::SendPostRequest<IdentityRecord>(
             Url("api/identity/" + verb),
             Form({{"email", email}, {"password", password}, {"provider", provider}}), reply.Callback());
-        return Wait(reply);
+        return EndpointWait(reply);
     }
     NetworkTool::ResponseData BindFacebook(const std::string& token, const std::string& uid,
                                            std::optional<std::string> identityToken) {
@@ -101,7 +101,7 @@ protected:
         test::Awaited<std::optional<NetworkTool::ResponseData>> reply;
         NetworkTool::SendPostRequest<NetworkTool::ResponseData>(Url("api/user/bindFacebook"), Form(fields),
                                                                 reply.Callback(), Headers(token));
-        return Wait(reply);
+        return EndpointWait(reply);
     }
     NetworkTool::ResponseData BindApple(const std::string& token, const std::string& uid,
                                         const std::string& identityToken) {
@@ -112,31 +112,31 @@ protected:
                                                                       {"identityToken", identityToken},
                                                                       {"authorizationCode", "code"}}),
                                                                 reply.Callback(), Headers(token));
-        return Wait(reply);
+        return EndpointWait(reply);
     }
     DataRecord Fetch(const std::string& token, bool withToken = true) {
         test::Awaited<std::optional<DataRecord>> reply;
         NetworkTool::SendGetRequest<DataRecord>(Url("api/accountData"), reply.Callback(),
                                                 Headers(token, withToken));
-        return Wait(reply);
+        return EndpointWait(reply);
     }
     DataRecord Upload(const std::string& token, const std::string& data) {
         test::Awaited<std::optional<DataRecord>> reply;
         NetworkTool::SendPostRequest<DataRecord>(Url("api/accountData/force"), Form({{"data", data}}),
                                                  reply.Callback(), Headers(token));
-        return Wait(reply);
+        return EndpointWait(reply);
     }
     NetworkTool::ResponseData Delete(const std::string& token) {
         test::Awaited<std::optional<NetworkTool::ResponseData>> reply;
         NetworkTool::SendDeleteRequest<NetworkTool::ResponseData>(Url("api/user"), reply.Callback(),
                                                                   Headers(token));
-        return Wait(reply);
+        return EndpointWait(reply);
     }
     NetworkTool::ResponseData Unbind(const std::string& token) {
         test::Awaited<std::optional<NetworkTool::ResponseData>> reply;
         NetworkTool::SendGetRequest<NetworkTool::ResponseData>(Url("api/user/unbind"), reply.Callback(),
                                                                Headers(token));
-        return Wait(reply);
+        return EndpointWait(reply);
     }
 
     test::TempFolder _folder;

@@ -9,7 +9,7 @@
 namespace flasko {
 namespace {
 
-struct TokenRecord : NetworkTool::ResponseData {
+struct ToolTokenRecord : NetworkTool::ResponseData {
     std::string token;
     int id = 0;
     void Read(const nlohmann::json& body) override {
@@ -25,9 +25,9 @@ struct EchoRecord : NetworkTool::ResponseData {
 
 using NetworkToolTest = test::LiveServerTest;
 
-std::optional<TokenRecord> Get(const std::string& url) {
-    test::Awaited<std::optional<TokenRecord>> reply;
-    NetworkTool::SendGetRequest<TokenRecord>(url, reply.Callback());
+std::optional<ToolTokenRecord> Get(const std::string& url) {
+    test::Awaited<std::optional<ToolTokenRecord>> reply;
+    NetworkTool::SendGetRequest<ToolTokenRecord>(url, reply.Callback());
     EXPECT_TRUE(reply.Wait()) << url;
     return reply.Value();
 }
@@ -56,7 +56,7 @@ TEST_F(NetworkToolTest, RepliesFollowTheNullEmptyAndDoneRule) {
         {"a field of the wrong type", 200, R"({"id":"seven"})", false, false, ""},
     };
     for (const Case& c : cases) {
-        const std::optional<TokenRecord> r = Get(Reply(c.status, c.body));
+        const std::optional<ToolTokenRecord> r = Get(Reply(c.status, c.body));
         ASSERT_EQ(r.has_value(), c.record) << c.what;
         if (!r) continue;
         EXPECT_EQ(r->code, c.status) << c.what;

@@ -40,8 +40,8 @@ bool InsideConvex(const std::vector<Vec2>& poly, Vec2 p) {
     return true;
 }
 
-float Clip(const std::vector<Vec2>& subject, const std::vector<Vec2>& clip,
-           std::vector<Vec2>* result = nullptr) {
+float ClippedArea(const std::vector<Vec2>& subject, const std::vector<Vec2>& clip,
+                  std::vector<Vec2>* result = nullptr) {
     std::vector<Vec2> out(subject.size() + clip.size()), scratch(out.size());
     const size_t n = ClipConvex(subject, clip, out, scratch);
     out.resize(n);
@@ -168,7 +168,7 @@ TEST(Geometry, ClipConvexCases) {
         {"degenerate clip", Square(0, 0, 1), {{0, 0}, {1, 1}, {2, 2}}, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(Clip(c.subject, c.clip), c.area, 1e-4) << c.name;
+        EXPECT_NEAR(ClippedArea(c.subject, c.clip), c.area, 1e-4) << c.name;
     }
 }
 
@@ -179,8 +179,8 @@ TEST(Geometry, ClipConvexIsSymmetricInArea) {
         const auto a = Regular(5, {0.3f, 0.1f}, 1.2f, turn);
         const auto b = Regular(7, {-0.2f, 0.4f}, 1.0f, -turn * 0.5f);
         std::vector<Vec2> ab;
-        const float areaAb = Clip(a, b, &ab);
-        EXPECT_NEAR(areaAb, Clip(b, a), 1e-4) << "turn " << turn;
+        const float areaAb = ClippedArea(a, b, &ab);
+        EXPECT_NEAR(areaAb, ClippedArea(b, a), 1e-4) << "turn " << turn;
         EXPECT_GT(areaAb, 0.5f);
         for (Vec2 p : ab) {
             EXPECT_TRUE(InsideConvex(a, p)) << "turn " << turn;

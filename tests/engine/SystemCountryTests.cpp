@@ -36,15 +36,15 @@ TEST(SystemCountryTest, RegionOfALocale) {
 }
 
 // Sets the locale variables for one test and puts the previous values back.
-class LocaleEnvironment {
+class CountryLocaleEnvironment {
 public:
-    LocaleEnvironment() {
+    CountryLocaleEnvironment() {
         for (int i = 0; i < 3; ++i) {
             const char* value = std::getenv(kNames[i]);
             _saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
         }
     }
-    ~LocaleEnvironment() {
+    ~CountryLocaleEnvironment() {
         for (int i = 0; i < 3; ++i)
             Set(kNames[i], _saved[i] ? _saved[i]->c_str() : nullptr);
     }
@@ -62,19 +62,19 @@ private:
 };
 
 TEST(SystemCountryTest, FirstSetLocaleVariableDecides) {
-    LocaleEnvironment environment;
-    LocaleEnvironment::Set("LC_ALL", nullptr);
-    LocaleEnvironment::Set("LC_MESSAGES", "de_AT.UTF-8");
-    LocaleEnvironment::Set("LANG", "en_US.UTF-8");
+    CountryLocaleEnvironment environment;
+    CountryLocaleEnvironment::Set("LC_ALL", nullptr);
+    CountryLocaleEnvironment::Set("LC_MESSAGES", "de_AT.UTF-8");
+    CountryLocaleEnvironment::Set("LANG", "en_US.UTF-8");
     EXPECT_EQ(SystemCountry::Detect(), "AT");
 
-    LocaleEnvironment::Set("LC_ALL", "fr_CA.UTF-8");
+    CountryLocaleEnvironment::Set("LC_ALL", "fr_CA.UTF-8");
     EXPECT_EQ(SystemCountry::Detect(), "CA");
 
-    LocaleEnvironment::Set("LC_ALL", "");  // set but empty counts as not set
+    CountryLocaleEnvironment::Set("LC_ALL", "");  // set but empty counts as not set
     EXPECT_EQ(SystemCountry::Detect(), "AT");
 
-    LocaleEnvironment::Set("LC_MESSAGES", "C.UTF-8");  // decides, and names no region
+    CountryLocaleEnvironment::Set("LC_MESSAGES", "C.UTF-8");  // decides, and names no region
     EXPECT_EQ(SystemCountry::Detect(), "");
 }
 

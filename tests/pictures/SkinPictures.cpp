@@ -38,7 +38,8 @@ std::string TubeSprite(int set, int length, bool mask = false) {
     return Format(p, set);
 }
 
-Image* AddImage(Node& parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 at = {}) {
+Image* AddSkinImage(Node& parent, const std::string& name, const std::string& sprite, Vec2 size,
+                    Vec2 at = {}) {
     Node* n = parent.AddChild(name);
     n->SetSizeDelta(size);
     n->SetAnchoredPosition(at);
@@ -80,7 +81,7 @@ Node* AddTube(Node& parent, int set, int length, const std::vector<int>& bands, 
         band->SetAnchoredPosition({0, g.cellHeight * static_cast<float>(i)});
         band->AddComponent<Image>(std::string(SpriteNames::WaterBand))->SetColor(GameColors::Of(bands[i]));
     }
-    AddImage(*holder, "ImgTubeImg", TubeSprite(set, length), g.holderSize);
+    AddSkinImage(*holder, "ImgTubeImg", TubeSprite(set, length), g.holderSize);
     return holder;
 }
 
@@ -101,7 +102,7 @@ protected:
     Node& Sheet(const std::string& background) {
         Node* sheet = Canvas::Instance().Root().AddChild("Sheet");
         sheet->SetStretch();
-        AddImage(*sheet, "Bg", background, {1080, 1920});
+        AddSkinImage(*sheet, "Bg", background, {1080, 1920});
         return *sheet;
     }
     void Save(const std::string& name) {
@@ -178,10 +179,10 @@ TEST_F(SkinPictures, EveryBackgroundAndItsPreview) {
     }
     Node* sheet = Canvas::Instance().Root().AddChild("Sheet");
     sheet->SetStretch();
-    AddImage(*sheet, "Bg", "", {1080, 1920})->SetColor(Color::FromHex(0x20242C));
+    AddSkinImage(*sheet, "Bg", "", {1080, 1920})->SetColor(Color::FromHex(0x20242C));
     for (int bg = 0; bg < GameConfig::BgThemeCount; ++bg) {
         const Vec2 at{-420 + 210.0f * static_cast<float>(bg % 5), 700 - 330.0f * static_cast<float>(bg / 5)};
-        AddImage(*sheet, "Preview", Format(SpriteNames::BackgroundSmall, bg), {192, 240}, at);
+        AddSkinImage(*sheet, "Preview", Format(SpriteNames::BackgroundSmall, bg), {192, 240}, at);
         AddTube(*sheet, 1, 4, {3, 12, 7, 2}, at + Vec2{0, 4}, 0.36f);
         AddLabel(*sheet, "bg " + std::to_string(bg), at + Vec2{0, -140});
     }
@@ -196,7 +197,7 @@ TEST_F(SkinPictures, EveryPlugOnItsTube) {
         const Vec2 at{-420 + 210.0f * static_cast<float>(i % 5), 560 - 620.0f * static_cast<float>(i / 5)};
         Node* tube = AddTube(sheet, 1, 4, {6, 6, 6, 6}, at, 0.7f);
         // The plug sits on the rim; one drawn outside goes in front of the glass.
-        Image* plug = AddImage(*tube, "ImgCover", row.name, {150, 90}, {0, g.lipY + 10});
+        Image* plug = AddSkinImage(*tube, "ImgCover", row.name, {150, 90}, {0, g.lipY + 10});
         if (!row.isOutside) plug->GetNode()->SetSiblingIndex(0);
         // Order and kind, short enough for the 210-wide column.
         AddLabel(sheet, Format("plug {0}{1}", row.order, row.isOutside ? " out" : ""), at + Vec2{0, -230});

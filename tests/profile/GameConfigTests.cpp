@@ -10,7 +10,7 @@ using namespace flasko;
 
 namespace {
 
-class GameConfigTest : public testing::Test {
+class GameConfigTest : public ::testing::Test {
 protected:
     void TearDown() override { GameConfig::ApplySettings(GameConfigSettings{}); }
 };

@@ -132,7 +132,7 @@ TEST(TemplateLoader, TheLastCharacterOfTheFileIsDropped) {
 
 namespace {
 
-class TemplateManagerInit : public testing::Test {
+class TemplateManagerInit : public ::testing::Test {
 protected:
     void SetUp() override {
         root.WriteText("Template/AdanalyticTemplate",

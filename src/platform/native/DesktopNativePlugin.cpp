@@ -18,11 +18,11 @@ namespace flasko {
 
 namespace {
 
-const std::string* TextArg(NativeArgs args, size_t index) {
+const std::string* NativeTextArg(NativeArgs args, size_t index) {
     return index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
 }
 
-const int* IntArg(NativeArgs args, size_t index) {
+const int* NativeIntArg(NativeArgs args, size_t index) {
     return index < args.size() ? std::get_if<int>(&args[index]) : nullptr;
 }
 
@@ -58,7 +58,7 @@ void DesktopNativePlugin::Install(DesktopNativeSettings settings) {
 
 void DesktopNativePlugin::Call(std::string_view method, NativeArgs args) {
     if (method == "ShareGame") {
-        const std::string* text = TextArg(args, 0);
+        const std::string* text = NativeTextArg(args, 0);
         if (!text) {
             Line("ShareGame without a text");
             return;
@@ -69,7 +69,7 @@ void DesktopNativePlugin::Call(std::string_view method, NativeArgs args) {
     } else if (method == "Home") {
         AppShell::Minimize();
     } else if (method == "Vibrate") {
-        const int* time = IntArg(args, 0);
+        const int* time = NativeIntArg(args, 0);
         Line("Vibrate {0} ms", time ? *time : 0);
     } else if (method == "InstallReferer") {
         // No store hands a desktop build a referrer: the answer is always empty.

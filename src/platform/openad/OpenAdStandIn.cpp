@@ -13,7 +13,7 @@ namespace flasko {
 namespace {
 
 template <class... Args>
-void Line(std::string_view message, const Args&... args) {
+void AdLine(std::string_view message, const Args&... args) {
     BrioLog::Log(std::string("OpenAdStandIn"), "OpenAd", message, args...);
 }
 
@@ -35,17 +35,17 @@ public:
         } else if (method == "showAdIfAvailable") {
             owner->ShowAdIfAvailable();
         } else {
-            Line("Unknown method {0}", method);
+            AdLine("Unknown method {0}", method);
         }
     }
     bool CallBool(std::string_view method, NativeArgs) override {
         auto owner = _owner.lock();
         if (owner && method == "isAdAvailable") return owner->IsAdAvailable();
-        Line("Unknown bool method {0}", method);
+        AdLine("Unknown bool method {0}", method);
         return false;
     }
     std::optional<std::string> CallString(std::string_view method, NativeArgs) override {
-        Line("Unknown text method {0}", method);
+        AdLine("Unknown text method {0}", method);
         return std::nullopt;
     }
 
@@ -75,13 +75,13 @@ void OpenAdStandIn::Start() {
 
 void OpenAdStandIn::CallStatic(std::string_view method, NativeArgs) {
     if (method != "initMobileAds") {
-        Line("Unknown static method {0}", method);
+        AdLine("Unknown static method {0}", method);
         return;
     }
     if (_initialised) return;
     _initialised = true;
     _manager = std::make_shared<AppOpenManager>(weak_from_this());
-    Line("Started");
+    AdLine("Started");
     Send("EmitGoogleOpenAdsInitSuccess", "true");
 }
 
@@ -96,9 +96,9 @@ void OpenAdStandIn::FetchAd() {
         self._loading = false;
         if (self.RollFill()) {
             self._available = true;
-            Line("Ad loaded");
+            AdLine("Ad loaded");
         } else {
-            Line("No fill");
+            AdLine("No fill");
         }
     });
 }
@@ -106,7 +106,7 @@ void OpenAdStandIn::FetchAd() {
 void OpenAdStandIn::ShowAdIfAvailable() {
     if (_showing) return;
     if (!_available) {
-        Line("No ad to show; fetching one");
+        AdLine("No ad to show; fetching one");
         FetchAd();
         return;
     }

@@ -12,7 +12,7 @@ namespace flasko {
 
 namespace {
 
-bool IsPlain(const TubeData& t) {
+bool IsPlainTube(const TubeData& t) {
     return t.ReversalTurn == 0 && !t.HasUnmoveableCover && t.LockType == 0 && t.KeyType == 0 &&
            t.CompleteType == 0 && t.InType == 0;
 }
@@ -26,7 +26,7 @@ public:
         for (size_t i = 0; i < start.tubes.size(); ++i) {
             const TubeData& t = start.tubes[i];
             if (t.ReversalTurn > 0) period = std::lcm(period, t.ReversalTurn);
-            (IsPlain(t) ? _plain : _special).push_back(i);
+            (IsPlainTube(t) ? _plain : _special).push_back(i);
         }
         _period = period;
     }
@@ -158,7 +158,7 @@ ProofResult SpecialSolver::Prove(const ExtraLevelData& level, size_t maxStates) 
             for (int j = 0; j < n; ++j) {
                 if (!p.CanPour(i, j)) continue;
                 const TubeData& b = p.tubes[static_cast<size_t>(j)];
-                const bool plainEmpty = b.Contain.empty() && IsPlain(b);
+                const bool plainEmpty = b.Contain.empty() && IsPlainTube(b);
                 if (plainEmpty) {
                     // Every empty plain tube of a length is the same target.
                     const unsigned bit = 1u << std::clamp(b.Length, 0, 31);
