@@ -28,6 +28,7 @@
 #include "platform/zyad/HouseAdOverlay.h"
 #include "profile/SoundManager.h"
 #include "support/AnalyticsFixture.h"
+#include "support/AppSteps.h"
 #include "support/FakeNativePlugin.h"
 
 namespace flasko::test {
@@ -48,10 +49,8 @@ public:
     bool enabled = true;
 };
 
-class AdFixture : public AnalyticsFixture {
+class AdFixture : public AnalyticsFixture, protected AppSteps {
 protected:
-    static constexpr float kFrame = 1.0f / 60;
-
     void SetUp() override {
         AnalyticsFixture::SetUp();
         ResetAdEngine();
@@ -95,22 +94,6 @@ protected:
     void StartHandler(bool enableAd = true) {
         ZyAdHandler::Instance().InitSDK(enableAd);
         StepSeconds(DesktopAdPlugin::StartSeconds + 0.05f);
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            App::Instance().Step(kFrame);
-    }
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
-    // Frames until `done`, for what waits on the wall clock; false after `wallSeconds`.
-    bool StepUntil(const std::function<bool()>& done, float wallSeconds = 3) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(wallSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Step();
-        }
-        return true;
     }
 
     // A finger tap on a node, through the hit test.

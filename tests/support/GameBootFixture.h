@@ -22,6 +22,7 @@
 #include "platform/zyad/DesktopAdPlugin.h"
 #include "profile/GStaticDefine.h"
 #include "profile/StatusManager.h"
+#include "support/AppSteps.h"
 #include "support/FakeNativePlugin.h"
 #include "support/HeadlessDevice.h"
 #include "support/ProfileFixture.h"
@@ -30,10 +31,8 @@
 
 namespace flasko::test {
 
-class GameBootFixture : public testing::ProfileFixture {
+class GameBootFixture : public testing::ProfileFixture, protected AppSteps {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     void SetUp() override {
         ProfileFixture::SetUp();
         ResetEngine();
@@ -71,23 +70,6 @@ protected:
         Step();
     }
     std::optional<SystemLanguage> testLanguage;
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            App::Instance().Step(kFrame);
-    }
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
-    // Frames until `done`, for what waits on the wall clock (the ads' short delays); false
-    // after `wallSeconds`.
-    bool StepUntil(const std::function<bool()>& done, float wallSeconds = 3) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(wallSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Step();
-        }
-        return true;
-    }
 
     // Boots straight into a level (0-based), past the splash, with its board faded in; `drawn`
     // draws it on the offscreen device (pictures).
