@@ -12,13 +12,13 @@ namespace flasko::test {
 struct AppSteps {
     static constexpr float kFrame = 1.0f / 60;
 
-    static void Step(int frames = 1) {
+    void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i)
             App::Instance().Step(kFrame);
     }
-    static void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
     // False after `wallSeconds`.
-    static bool StepUntil(const std::function<bool()>& done, float wallSeconds = 3) {
+    bool StepUntil(const std::function<bool()>& done, float wallSeconds = 3) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(wallSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
