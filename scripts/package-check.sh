@@ -56,8 +56,8 @@ picture "$built" build &
 build_picture=$!
 picture "$installed" installed
 wait "$build_picture"
-# Not byte for byte: the same build's picture varies run to run by a few levels in a pixel or two
-# of the dimmed board; a missing font or sprite differs by far more.
+# Within a few levels rather than byte for byte (the two builds are the same, but a library's
+# rounding need not be); a missing font or sprite differs by far more.
 "$repo/$build/bin/flasko-picdiff" build.png installed.png --tolerance 16 ||
   { echo "package-check: the installed game draws differently from the build tree"; exit 1; }
 echo "package-check: $deb installs, runs as $installed and draws as the build tree does"

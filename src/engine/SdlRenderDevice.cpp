@@ -19,6 +19,7 @@
 #include "engine/SdlTextureCache.h"
 #include "engine/SdlWindowRenderer.h"
 #include "engine/SoftwareQuad.h"
+#include "engine/SoftwareTriangles.h"
 #include "engine/TextFormat.h"
 
 namespace flasko {
@@ -90,6 +91,8 @@ private:
 
     std::unique_ptr<SdlTextureCache> _textures;
     std::vector<SDL_Vertex> _vertexScratch;
+    std::vector<SDL_Vertex> _splitVertices;  // software: large textured triangles cut smaller
+    std::vector<int> _splitIndices;
 
     bool _reportedGeometry = false;
 };
@@ -400,8 +403,16 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
     } else {
         DrawBlended(!opaque);
     }
+    std::span<const SDL_Vertex> drawn = _vertexScratch;
+    if (_software && sdlTexture &&
+        !SoftwareTrianglesFit(drawn, indices, sdlTexture->Width(), sdlTexture->Height())) {
+        SplitSoftwareTriangles(drawn, indices, sdlTexture->Width(), sdlTexture->Height(), _splitVertices,
+                               _splitIndices);
+        drawn = _splitVertices;
+        indices = _splitIndices;
+    }
     const int rc =
-        SDL_RenderGeometry(_renderer, handle, _vertexScratch.data(), static_cast<int>(_vertexScratch.size()),
+        SDL_RenderGeometry(_renderer, handle, drawn.data(), static_cast<int>(drawn.size()),
                            indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ReportOnce(_reportedGeometry, Format("Render: geometry not drawn: {0}", SdlError()));
 }

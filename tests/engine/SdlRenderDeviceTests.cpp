@@ -513,3 +513,51 @@ TEST_F(SdlRenderDeviceTest, SpritesNearTheirRasterSizeAreCopiedOneToOneWhateverT
         EXPECT_EQ(differing, 0) << "pixels inside the clip, sprite at x " << c.centre.x;
     }
 }
+
+// A turned sprite a thousand pixels across with a large texture (the complete screen's light) is
+// beyond what SDL's software triangles compute in an int: drawn as it is, it reads far outside the
+// texture, leaving stray pixels or crashing. Opaque and blended, it must cover its square evenly.
+TEST(SdlRenderDevice, LargeTurnedSpritesDrawWhole) {
+    RenderDataRoot data;
+    auto device = test::HeadlessDevice(1000, 1000);
+    ASSERT_TRUE(device);
+    const Texture* white = device->Sprite("test_white", 800, 800);
+    ASSERT_TRUE(white);
+    const Vec2 centre{500, 500};
+    const float half = 420;
+    for (const float alpha : {1.0f, 0.5f}) {
+        for (const float angle : {0.3f, 0.5f, 1.1f}) {
+            const Color tint = Color::White().WithAlpha(alpha);
+            const float c = std::cos(angle), s = std::sin(angle);
+            std::array<Vertex, 4> v{};
+            const std::array<Vec2, 4> corner{Vec2{-half, -half}, Vec2{half, -half}, Vec2{half, half},
+                                             Vec2{-half, half}};
+            const std::array<Vec2, 4> uv{Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
+            for (size_t i = 0; i < 4; ++i)
+                v[i] = Vertex{{centre.x + c * corner[i].x - s * corner[i].y,
+                               centre.y + s * corner[i].x + c * corner[i].y},
+                              tint,
+                              uv[i]};
+            const std::array<int, 6> idx{0, 1, 2, 0, 2, 3};
+            device->BeginFrame(Color::Black());
+            device->DrawGeometry(white, v, idx);
+            device->EndFrame();
+            auto f = device->CaptureFrame();
+            ASSERT_TRUE(f);
+            const Color expected{alpha, alpha, alpha, 1};
+            int wrong = 0;
+            for (int y = 0; y < 1000; y += 2)
+                for (int x = 0; x < 1000; x += 2) {
+                    const float dx = static_cast<float>(x) + 0.5f - centre.x,
+                                dy = static_cast<float>(y) + 0.5f - centre.y;
+                    if (dx * dx + dy * dy > (half - 3) * (half - 3)) continue;  // inside the turned square
+                    const Color p = f->At(x, y);
+                    if (std::fabs(p.r - expected.r) + std::fabs(p.g - expected.g) +
+                            std::fabs(p.b - expected.b) >
+                        0.05f)
+                        ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << "alpha " << alpha << ", angle " << angle;
+        }
+    }
+}
