@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format of the changed files, builds and runs every test.
 # FLASKO_PRESET picks the first build: "debug" (the default) is the sanitizer build and its tests
-# run here; "ci" (CI) compiles every file with GCC and the stricter warnings as errors, without
-# sanitizers, and leaves the tests to the clang build. Then the clang build (the sanitizers with
+# run here; "ci" (CI) compiles every file with GCC and the stricter warnings as errors for their
+# diagnostics alone (scripts/gcc-check.sh: no objects, no links) and leaves the tests to the clang
+# build (FLASKO_CLANG=0: a full ci build runs them). Then the clang build (the sanitizers with
 # the float-cast check, the fuzz targets) runs the tests (for "ci"), every fuzz target briefly,
 # each test binary once in a single process and, beside them, a short kill test.
 # FLASKO_FUZZ_SECONDS (default 15) and FLASKO_KILLS (default 5) set the last two, FLASKO_CLANG=0
@@ -16,10 +17,16 @@ step() { echo "== $1: $(($(date +%s) - $2)) s"; }
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 t=$(date +%s)
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
-step "$preset build" "$t"
-# The build whose tests ctest runs: the ci build has no sanitizers, so its tests run under clang.
+if [ "$preset" = ci ] && [ "$with_clang" != 0 ]; then
+  bash scripts/gcc-check.sh
+  step "GCC check" "$t"
+else
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+  step "$preset build" "$t"
+fi
+# The build whose tests ctest runs: the GCC check builds nothing, so the tests run under clang
+# (without clang the ci preset is built in full and its tests run here).
 tested="$preset"
 if [ "$preset" = ci ] && [ "$with_clang" != 0 ]; then tested=clang; fi
 if [ "$tested" = "$preset" ]; then
