@@ -1,5 +1,5 @@
 #pragma once
-// Headers nearly every file uses, compiled once per target (the sanitizer build is slow to compile).
+// Headers nearly every file uses, compiled once per target (a unity build includes it instead).
 #include <algorithm>
 #include <functional>
 #include <map>
