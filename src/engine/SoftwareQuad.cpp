@@ -1,6 +1,7 @@
 #include "engine/SoftwareQuad.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -78,11 +79,46 @@ uint32_t BlendSample(const uint32_t* row0, const uint32_t* row1, uint32_t fx, ui
     level = _mm_mulhi_epu16(_mm_packs_epi32(level, level), tint);
     const auto coverage = static_cast<uint32_t>(_mm_extract_epi16(level, 3));
     const __m128i keep = _mm_set1_epi16(static_cast<short>(Keep(coverage)));
-    const __m128i below = _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(frame)), zero), 7);
+    const __m128i below =
+        _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(frame)), zero), 7);
     __m128i sum = _mm_add_epi16(_mm_add_epi16(level, _mm_mulhi_epu16(below, keep)),
                                 _mm_set1_epi16(static_cast<short>(kLevelHalf)));
     sum = _mm_srli_epi16(sum, 7);
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+
+// Two pixels side by side, each lane computed as BlendSample computes it; a pair that reaches only
+// clear texels leaves the frame as it is, which is what blending it would give.
+void BlendPair(const uint32_t* a0, const uint32_t* a1, const uint32_t* b0, const uint32_t* b1,
+               std::array<uint32_t, 4> fraction, __m128i tint, uint32_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    auto load = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i top = _mm_unpacklo_epi64(load(a0), load(b0));
+    const __m128i bottom = _mm_unpacklo_epi64(load(a1), load(b1));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(top, bottom), zero)) == 0xFFFF) return;
+    auto weights = [](uint32_t f) { return _mm_set1_epi32(static_cast<int>((f << 16) | (kOne - f))); };
+    const __m128i acrossA = weights(fraction[0]), downA = weights(fraction[1]);
+    const __m128i acrossB = weights(fraction[2]), downB = weights(fraction[3]);
+    auto lerpAcross = [&](__m128i texels) {
+        __m128i a = _mm_unpacklo_epi8(texels, zero), b = _mm_unpackhi_epi8(texels, zero);
+        a = _mm_unpacklo_epi16(a, _mm_srli_si128(a, 8));
+        b = _mm_unpacklo_epi16(b, _mm_srli_si128(b, 8));
+        return _mm_packs_epi32(_mm_madd_epi16(a, acrossA), _mm_madd_epi16(b, acrossB));
+    };
+    const __m128i upper = lerpAcross(top), lower = lerpAcross(bottom);
+    const __m128i levelA =
+        _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(upper, lower), downA), kLevelShift);
+    const __m128i levelB =
+        _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(upper, lower), downB), kLevelShift);
+    const __m128i level = _mm_mulhi_epu16(_mm_packs_epi32(levelA, levelB), tint);
+    const __m128i coverage = _mm_shufflehi_epi16(_mm_shufflelo_epi16(level, 0xFF), 0xFF);
+    const __m128i keep = _mm_sub_epi16(
+        _mm_set1_epi16(-1), _mm_add_epi16(_mm_add_epi16(coverage, coverage), _mm_srli_epi16(coverage, 7)));
+    const __m128i below = _mm_slli_epi16(_mm_unpacklo_epi8(load(out), zero), 7);
+    __m128i sum = _mm_add_epi16(_mm_add_epi16(level, _mm_mulhi_epu16(below, keep)),
+                                _mm_set1_epi16(static_cast<short>(kLevelHalf)));
+    sum = _mm_srli_epi16(sum, 7);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
 }
 #else
 uint32_t BlendSample(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, const Tint& tint,
@@ -91,7 +127,8 @@ uint32_t BlendSample(const uint32_t* row0, const uint32_t* row1, uint32_t fx, ui
     for (int c = 0; c < 4; ++c) {
         const int shift = 8 * c;
         const uint32_t top = ((row0[0] >> shift) & 0xFFu) * (kOne - fx) + ((row0[1] >> shift) & 0xFFu) * fx;
-        const uint32_t bottom = ((row1[0] >> shift) & 0xFFu) * (kOne - fx) + ((row1[1] >> shift) & 0xFFu) * fx;
+        const uint32_t bottom =
+            ((row1[0] >> shift) & 0xFFu) * (kOne - fx) + ((row1[1] >> shift) & 0xFFu) * fx;
         level[c] = (((top * (kOne - fy) + bottom * fy) >> kLevelShift) * tint.k[c]) >> 16;
     }
     const uint32_t keep = Keep(level[3]);
@@ -121,8 +158,10 @@ bool MapTexels(int tw, int th, Vec2 origin, Vec2 across, Vec2 down, TexelMapping
     const float det = across.x * down.y - down.x * across.y;
     if (std::fabs(det) < 1e-6f || tw <= 0 || th <= 0) return false;
     // Texel coordinates (texel centres at whole numbers) of the centre of pixel (x, y).
-    const float uxStep = down.y / det * static_cast<float>(tw), uyStep = -down.x / det * static_cast<float>(tw);
-    const float vxStep = -across.y / det * static_cast<float>(th), vyStep = across.x / det * static_cast<float>(th);
+    const float uxStep = down.y / det * static_cast<float>(tw),
+                uyStep = -down.x / det * static_cast<float>(tw);
+    const float vxStep = -across.y / det * static_cast<float>(th),
+                vyStep = across.x / det * static_cast<float>(th);
     out.u0 = (0.5f - origin.x) * uxStep + (0.5f - origin.y) * uyStep - 0.5f;
     out.v0 = (0.5f - origin.x) * vxStep + (0.5f - origin.y) * vyStep - 0.5f;
     out.uRowStep = uyStep;
@@ -150,12 +189,13 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
     y1 = std::min({y1, clip.y + clip.h - 1, target->h - 1});
     if (x0 > x1 || y0 > y1) return;
 
-    const Tint factors{{Factor(tint.b, tint.a), Factor(tint.g, tint.a), Factor(tint.r, tint.a), Factor(1, tint.a)}};
+    const Tint factors{
+        {Factor(tint.b, tint.a), Factor(tint.g, tint.a), Factor(tint.r, tint.a), Factor(1, tint.a)}};
     if (factors.k[3] == 0) return;
 #if defined(__SSE2__)
-    const __m128i tintLanes = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(factors.k[3]),
-                                            static_cast<short>(factors.k[2]), static_cast<short>(factors.k[1]),
-                                            static_cast<short>(factors.k[0]));
+    const auto lane = [&](int c) { return static_cast<short>(factors.k[c]); };
+    const __m128i tintLanes =
+        _mm_set_epi16(lane(3), lane(2), lane(1), lane(0), lane(3), lane(2), lane(1), lane(0));
 #else
     const Tint& tintLanes = factors;
 #endif
@@ -178,27 +218,55 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
         Narrow(uBase, map.uStep, 0, uEnd, first, last);
         Narrow(vBase, map.vStep, 0, vEnd, first, last);
         if (first > last) continue;
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
-        int64_t u = uBase + int64_t{first} * map.uStep, v = vBase + int64_t{first} * map.vStep;
-        for (int x = first; x <= last; ++x, u += map.uStep, v += map.vStep) {
-            const int iu = static_cast<int>(u >> kFixedShift) - 1, iv = static_cast<int>(v >> kFixedShift) - 1;
-            const auto fx = static_cast<uint32_t>(u >> kFractionShift) & (kOne - 1);
-            const auto fy = static_cast<uint32_t>(v >> kFractionShift) & (kOne - 1);
-            if (static_cast<unsigned>(iu) < static_cast<unsigned>(tw - 1) &&
-                static_cast<unsigned>(iv) < static_cast<unsigned>(th - 1)) {
-                const auto* row0 = reinterpret_cast<const uint32_t*>(texels + iv * pitch) + iu;
-                const auto* row1 = reinterpret_cast<const uint32_t*>(texels + (iv + 1) * pitch) + iu;
-                // Premultiplied, so a transparent texel is 0 through and through.
-                if ((row0[0] | row0[1] | row1[0] | row1[1]) == 0) continue;
-                out[x] = BlendSample(row0, row1, fx, fy, tintLanes, out[x]);
-            } else {
-                // On the outline: the texels beyond the texture count as transparent.
-                const uint32_t row0[2] = {fetch(iu, iv), fetch(iu + 1, iv)};
-                const uint32_t row1[2] = {fetch(iu, iv + 1), fetch(iu + 1, iv + 1)};
-                if ((row0[0] | row0[1] | row1[0] | row1[1]) == 0) continue;
-                out[x] = BlendSample(row0, row1, fx, fy, tintLanes, out[x]);
-            }
+        // Within [inner, innerLast] all four texels of a sample lie inside the texture.
+        int inner = first, innerLast = last;
+        Narrow(uBase, map.uStep, int64_t{1} << kFixedShift, int64_t{tw} << kFixedShift, inner, innerLast);
+        Narrow(vBase, map.vStep, int64_t{1} << kFixedShift, int64_t{th} << kFixedShift, inner, innerLast);
+        if (inner > innerLast) {
+            inner = last + 1;
+            innerLast = last;
         }
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
+        auto uAt = [&](int x) { return uBase + int64_t{x} * map.uStep; };
+        auto vAt = [&](int x) { return vBase + int64_t{x} * map.vStep; };
+        auto texelRow = [&](int64_t u, int64_t v, int down) {
+            const int iu = static_cast<int>(u >> kFixedShift) - 1,
+                      iv = static_cast<int>(v >> kFixedShift) - 1;
+            return reinterpret_cast<const uint32_t*>(texels + (iv + down) * pitch) + iu;
+        };
+        auto fraction = [](int64_t c) { return static_cast<uint32_t>(c >> kFractionShift) & (kOne - 1); };
+        // On the outline: the texels beyond the texture count as transparent.
+        auto outline = [&](int x) {
+            const int64_t u = uAt(x), v = vAt(x);
+            const int iu = static_cast<int>(u >> kFixedShift) - 1,
+                      iv = static_cast<int>(v >> kFixedShift) - 1;
+            const uint32_t row0[2] = {fetch(iu, iv), fetch(iu + 1, iv)};
+            const uint32_t row1[2] = {fetch(iu, iv + 1), fetch(iu + 1, iv + 1)};
+            // Premultiplied, so a transparent texel is 0 through and through.
+            if ((row0[0] | row0[1] | row1[0] | row1[1]) == 0) return;
+            out[x] = BlendSample(row0, row1, fraction(u), fraction(v), tintLanes, out[x]);
+        };
+        auto inside = [&](int x) {
+            const int64_t u = uAt(x), v = vAt(x);
+            const uint32_t* row0 = texelRow(u, v, 0);
+            const uint32_t* row1 = texelRow(u, v, 1);
+            if ((row0[0] | row0[1] | row1[0] | row1[1]) == 0) return;
+            out[x] = BlendSample(row0, row1, fraction(u), fraction(v), tintLanes, out[x]);
+        };
+        for (int x = first; x < inner; ++x)
+            outline(x);
+        int x = inner;
+#if defined(__SSE2__)
+        for (; x < innerLast; x += 2) {
+            const int64_t ua = uAt(x), va = vAt(x), ub = ua + map.uStep, vb = va + map.vStep;
+            BlendPair(texelRow(ua, va, 0), texelRow(ua, va, 1), texelRow(ub, vb, 0), texelRow(ub, vb, 1),
+                      {fraction(ua), fraction(va), fraction(ub), fraction(vb)}, tintLanes, out + x);
+        }
+#endif
+        for (; x <= innerLast; ++x)
+            inside(x);
+        for (x = std::max(first, innerLast + 1); x <= last; ++x)
+            outline(x);
     }
     if (lockTarget) SDL_UnlockSurface(target);
 }

@@ -41,9 +41,9 @@ Surface MakeTexture(int w, int h, uint32_t seed) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t p = rng();
-            if (y < h / 4) p = 0x60C08040;                                   // flat band
-            if (x > w / 3 && x < w / 2 && y > h / 2) p &= 0x00FFFFFF;        // clear hole
-            if ((x + y) % 7 == 0) p |= 0xFF000000;                            // opaque specks
+            if (y < h / 4) p = 0x60C08040;                             // flat band
+            if (x > w / 3 && x < w / 2 && y > h / 2) p &= 0x00FFFFFF;  // clear hole
+            if ((x + y) % 7 == 0) p |= 0xFF000000;                     // opaque specks
             At(s.get(), x, y) = p;
         }
     return s;
@@ -86,9 +86,12 @@ void ReferenceDraw(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface*
             const int64_t u = map.RowU(y) + int64_t{x} * map.uStep, v = map.RowV(y) + int64_t{x} * map.vStep;
             if (u < 0 || v < 0) continue;
             const int iu = static_cast<int>(u >> 16) - 1, iv = static_cast<int>(v >> 16) - 1;
-            const double fx = static_cast<double>((u >> (16 - kTexelFractionBits)) & (static_cast<int>(one) - 1));
-            const double fy = static_cast<double>((v >> (16 - kTexelFractionBits)) & (static_cast<int>(one) - 1));
-            const uint32_t t[4] = {texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1)};
+            const double fx =
+                static_cast<double>((u >> (16 - kTexelFractionBits)) & (static_cast<int>(one) - 1));
+            const double fy =
+                static_cast<double>((v >> (16 - kTexelFractionBits)) & (static_cast<int>(one) - 1));
+            const uint32_t t[4] = {texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1),
+                                   texel(iu + 1, iv + 1)};
             const double w[4] = {(one - fx) * (one - fy), fx * (one - fy), (one - fx) * fy, fx * fy};
             double alpha = 0, colour[3] = {0, 0, 0};
             for (int i = 0; i < 4; ++i) {
@@ -144,7 +147,8 @@ TEST(SoftwareQuad, MapsPixelCentresIntoTheTexture) {
             const double px = x + 0.5 - t.origin.x, py = y + 0.5 - t.origin.y;
             const double u = (px * t.down.y - py * t.down.x) / det * 145 - 0.5;
             const double v = (py * t.across.x - px * t.across.y) / det * 406 - 0.5;
-            const int64_t fu = map.RowU(y) + int64_t{x} * map.uStep, fv = map.RowV(y) + int64_t{x} * map.vStep;
+            const int64_t fu = map.RowU(y) + int64_t{x} * map.uStep,
+                          fv = map.RowV(y) + int64_t{x} * map.vStep;
             EXPECT_NEAR(static_cast<double>(fu) / 65536.0 - 1.0, u, 0.01) << x << ", " << y;
             EXPECT_NEAR(static_cast<double>(fv) / 65536.0 - 1.0, v, 0.01) << x << ", " << y;
         }
@@ -176,15 +180,16 @@ TEST(SoftwareQuad, MatchesThePlainFilterWithinALevel) {
         const Surface frame = MakeFrame(200, 200, 11);
         const Surface drawn = MakeFrame(200, 200, 11);
         const Surface expected = MakeFrame(200, 200, 11);
-        DrawTexturedParallelogram(drawn.get(), c.clip, premultiplied.get(), t.origin, t.across, t.down, c.tint);
+        DrawTexturedParallelogram(drawn.get(), c.clip, premultiplied.get(), t.origin, t.across, t.down,
+                                  c.tint);
         ReferenceDraw(expected.get(), c.clip, texture.get(), t.origin, t.across, t.down, c.tint);
         int worst = 0, changed = 0, outside = 0;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 200; ++x) {
                 const uint32_t p = At(drawn.get(), x, y);
                 changed += p != At(frame.get(), x, y);
-                const bool inClip = x >= c.clip.x && x < c.clip.x + c.clip.w && y >= c.clip.y &&
-                                    y < c.clip.y + c.clip.h;
+                const bool inClip =
+                    x >= c.clip.x && x < c.clip.x + c.clip.w && y >= c.clip.y && y < c.clip.y + c.clip.h;
                 outside += !inClip && p != At(frame.get(), x, y);
                 for (int ch = 0; ch < 4; ++ch)
                     worst = std::max(worst, std::abs(Channel(p, ch) - Channel(At(expected.get(), x, y), ch)));
