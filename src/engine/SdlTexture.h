@@ -1,6 +1,7 @@
 #pragma once
 // A texture of the SDL render device: the SDL texture, whether every pixel is opaque (then it is
-// copied without blending), and in software the pixels of a small one, for drawing it turned.
+// copied without blending), and in software the pixels of a small one, for drawing it turned
+// (premultiplied).
 #include <SDL2/SDL.h>
 
 #include "engine/RenderDevice.h"
@@ -20,7 +21,7 @@ public:
     int Height() const override { return _height; }
     SDL_Texture* Handle() const { return _texture; }
     bool Opaque() const { return _opaque; }
-    // The pixels, when kept; null otherwise.
+    // The pixels, when kept (premultiplied, for the turned-sprite filter); null otherwise.
     const SDL_Surface* Pixels() const { return _pixels.get(); }
     // Bytes held: the texture and any kept pixels.
     size_t Bytes() const {

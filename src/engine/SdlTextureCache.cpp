@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/SoftwareQuad.h"
 #include "engine/TextFormat.h"
 
 namespace flasko {
@@ -25,7 +26,10 @@ std::unique_ptr<SdlTexture> SdlTextureCache::MakeTexture(SurfacePtr surface) {
     const int w = surface->w, h = surface->h;
     const bool opaque = AllOpaque(surface.get());
     SurfacePtr pixels;
-    if (_options.keepPixels && static_cast<long long>(w) * h <= kKeptPixelsLimit) pixels = std::move(surface);
+    if (_options.keepPixels && static_cast<long long>(w) * h <= kKeptPixelsLimit) {
+        PremultiplyPixels(surface.get());  // the turned-sprite filter takes them so
+        pixels = std::move(surface);
+    }
     return std::make_unique<SdlTexture>(texture, w, h, opaque, std::move(pixels));
 }
 
