@@ -38,6 +38,7 @@ protected:
         auto device = CreateSdlRenderDevice(options);
         _whole = CreateSdlRenderDevice(options);
         if (!device || !_whole) return false;
+        _wholeRenderer.SetKeepsSubtrees(false);
         App::Instance().Init(std::move(device), nullptr);
         App::Instance().SetClearColor(Color::FromHex(0x1E2A38));
         GameSceneSettings settings;
