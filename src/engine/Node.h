@@ -215,7 +215,7 @@ private:
     bool _hasLayout = false;   // one of the components arranges the children
     unsigned char _kinds = 0;  // union of the components' Kinds()
     bool _tearingDown = false;
-    uint64_t _changedAt;  // a new node counts as changed
+    uint64_t _changedAt;                   // a new node counts as changed
     mutable std::shared_ptr<Node*> _self;  // made on the first Handle() request
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;

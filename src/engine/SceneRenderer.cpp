@@ -399,8 +399,8 @@ bool SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 pa
         auto it = _recorded.find(&node);
         if (it != _recorded.end()) {
             Recorded& r = it->second;
-            if (r.record + 1 == _records && node.ChangedAt() <= r.generation && SameAffine(r.toDevice, toDevice) &&
-                r.size == size && r.alpha == alpha && r.clip == clip) {
+            if (r.record + 1 == _records && node.ChangedAt() <= r.generation &&
+                SameAffine(r.toDevice, toDevice) && r.size == size && r.alpha == alpha && r.clip == clip) {
                 Reuse(r);
                 return true;
             }
@@ -413,8 +413,8 @@ bool SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 pa
     const size_t drawCallsBefore = _context._drawCalls;
     const bool coarseBefore = _context._coarse;
     _context._coarse = false;
-    const bool steady = WalkNode(node, toDevice, size, alpha, clip, convex) && _deferred.size() == firstDeferred &&
-                        !_context._coarse;
+    const bool steady = WalkNode(node, toDevice, size, alpha, clip, convex) &&
+                        _deferred.size() == firstDeferred && !_context._coarse;
     _context._coarse = _context._coarse || coarseBefore;
     if (keep && steady) {
         Recorded& r = _recorded[&node];

@@ -50,7 +50,8 @@ void SdlTextureCache::Admit(size_t bytes) {
         Cached* oldest = nullptr;
         auto consider = [&](auto& cache) {
             for (auto& [key, entry] : cache)
-                if (entry.texture && LastUse(entry) < _frame && (!oldest || LastUse(entry) < LastUse(*oldest)))
+                if (entry.texture && LastUse(entry) < _frame &&
+                    (!oldest || LastUse(entry) < LastUse(*oldest)))
                     oldest = &entry;
         };
         consider(_sprites);
