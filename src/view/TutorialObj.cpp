@@ -38,10 +38,11 @@ void TutorialObj::SetState(int state) {
         case 2:
             self->SetAnchoredPosition({0, 700});
             if (TextTutorialObj) {
-                // Clear of the marks that show over the tubes once one is lifted.
-                TextTutorialObj->SetAnchoredPosition({0, -160});
-                TextTutorialObj->SetSizeDelta({675, 232});
-                // The second level's hint is the longest text, in the narrower box.
+                // Clear of the marks that show over the tubes once one is lifted, and of the
+                // mouth of a tube tilted to pour, which rises above them.
+                TextTutorialObj->SetAnchoredPosition({0, -112});
+                TextTutorialObj->SetSizeDelta({740, 200});
+                // The second level's hint is the longest text: a smaller size, as wide as the header's buttons allow.
                 if (auto* text = TextTutorialObj->GetComponent<Text>()) text->SetFontSize(kHintFontSize);
             }
             SetCaption(TextTutorialObj, GLanguageKey::game_guide_content_2);

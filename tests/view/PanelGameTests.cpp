@@ -273,8 +273,16 @@ TEST_F(PanelGameTest, TheFirstLevelTutorialLeadsFromTheSecondTubeToTheFirst) {
     EXPECT_EQ(StatusManager::NowLevelIndex(), 1);
 }
 
+// Where a text node's lines are drawn, in canvas space (the node is upright).
+static Rect LinesInWorld(const Node& node) {
+    const Rect lines = node.GetComponent<Text>()->MeasuredRect();
+    const Vec2 low = node.LocalToWorld({lines.x, lines.y});
+    const Vec2 high = node.LocalToWorld({lines.x + lines.w, lines.y + lines.h});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
 // In every tutorial state the caption stands above the row, clear of a lifted tube and of the
-// plugs, inside the board area, and the hand points up at the tube it asks for from below.
+// plugs, across the board area under the title, and the hand points up at the tube it asks for from below.
 TEST_F(PanelGameTest, TheTutorialCaptionNeverCoversTheTubes) {
     auto check = [](int target) {
         TutorialObj* tutorial = Screen()->Tutorial();
@@ -283,7 +291,9 @@ TEST_F(PanelGameTest, TheTutorialCaptionNeverCoversTheTubes) {
         const Rect area = Screen()->ImgMainGameLayout->WorldBounds();
         EXPECT_GE(caption.x, area.x);
         EXPECT_LE(caption.x + caption.w, area.x + area.w);
-        EXPECT_LE(caption.y + caption.h, area.y + area.h);
+        // Its lines under the title's, which may leave them a little of the board area's top.
+        const Rect lines = LinesInWorld(*tutorial->TextTutorialObj);
+        EXPECT_LE(lines.y + lines.h, LinesInWorld(*Screen()->TextLevelTitle->GetNode()).y);
         for (TubeObj* tube : Game().GetTubeList()) {
             const Rect glass = tube->TubeHolder()->GetNode()->WorldBounds();
             const Rect plug = tube->ImgCover()->GetNode()->WorldBounds();

@@ -55,10 +55,10 @@ TEST_F(TutorialObjTest, EachStatePlacesTheHandAndCaption) {
         // The caption sits in the middle of the screen wherever the hand points.
         EXPECT_NEAR(tutorial->TextTutorialObj->WorldPosition().x, 0, 1e-3);
     }
-    // The second level's caption stands a little higher than the design's (0, -200), clear of the
-    // marks over the tubes.
-    test::ExpectNear(tutorial->TextTutorialObj->AnchoredPosition(), {0, -160});
-    test::ExpectNear(tutorial->TextTutorialObj->SizeDelta(), {675, 232});
+    // The second level's caption stands higher than the design's (0, -200), clear of the marks
+    // over the tubes and of a tube tilted to pour.
+    test::ExpectNear(tutorial->TextTutorialObj->AnchoredPosition(), {0, -112});
+    test::ExpectNear(tutorial->TextTutorialObj->SizeDelta(), {740, 200});
 }
 
 TEST_F(TutorialObjTest, AnUnknownStateChangesNothing) {
