@@ -242,9 +242,13 @@ void SceneRenderer::Forget(const RenderDevice& device, int width, int height) {
     const uint64_t last = _generation;
     _generation = Node::NextChangeGeneration();
     ++_records;
+    // Kept draws point at textures: none may have gone since (the budget, a sweep).
+    const RenderCacheStats stats = device.CacheStats();
     if (!_keepsSubtrees || &device != _recordDevice || width != _recordWidth || height != _recordHeight ||
-        Node::SceneChangedAt() > last)
+        Node::SceneChangedAt() > last || stats.evictions != _evictions || stats.textureBytes < _textureBytes)
         _recorded.clear();
+    _evictions = stats.evictions;
+    _textureBytes = stats.textureBytes;
     _recordDevice = &device;
     _recordWidth = width;
     _recordHeight = height;
@@ -399,8 +403,9 @@ bool SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 pa
         auto it = _recorded.find(&node);
         if (it != _recorded.end()) {
             Recorded& r = it->second;
-            if (r.record + 1 == _records && node.ChangedAt() <= r.generation &&
-                SameAffine(r.toDevice, toDevice) && r.size == size && r.alpha == alpha && r.clip == clip) {
+            if (_context._device->CacheStats().evictions == _evictions && r.record + 1 == _records &&
+                node.ChangedAt() <= r.generation && SameAffine(r.toDevice, toDevice) && r.size == size &&
+                r.alpha == alpha && r.clip == clip) {
                 Reuse(r);
                 return true;
             }

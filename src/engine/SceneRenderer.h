@@ -194,6 +194,7 @@ private:
     const RenderDevice* _recordDevice = nullptr;
     int _recordWidth = 0, _recordHeight = 0;
     size_t _nodesWalked = 0, _kept = 0;
+    size_t _evictions = 0, _textureBytes = 0;  // the device's, when the frame began
     int _current = 0;  // _lists[_current] is being recorded; the other is the frame on screen
     bool _haveFrame = false;
     RenderDevice* _lastDevice = nullptr;
