@@ -58,6 +58,7 @@ public:
     }
     std::optional<Vec2> SpriteSize(std::string_view name) override { return _textures->SpriteSize(name); }
     const Texture* Text(const TextRequest& request) override { return _textures->Text(request); }
+    void KeepTexture(const Texture* texture) override { _textures->Keep(texture); }
     RenderCacheStats CacheStats() const override { return _textures->Stats(); }
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
