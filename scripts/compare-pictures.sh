@@ -8,8 +8,7 @@
 #   scripts/compare-pictures.sh [COMMIT] [BUILD] [OUT]      (defaults: main build/debug build/compared)
 #   COMPARE_WORK=DIR keeps the other commit's build in DIR between runs
 #   TOLERANCE=N (default 8) levels of 255 a pixel may differ by before its picture counts as differing:
-#   main blended its background shading over the art in every frame, and that blend darkened
-#   pixels by a level or two where the shading is clear and left the frame's alpha at 253
+#   enough for another rounding of a blend; a sprite moved by a pixel or a missing one differs by more
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ref=${1:-main}

@@ -8,7 +8,7 @@ namespace flasko {
 void Button::SetInteractable(bool on) {
     if (_interactable == on) return;
     _interactable = on;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 bool Button::IsInteractable() const {

@@ -7,7 +7,7 @@ namespace flasko {
 void CanvasGroup::SetAlpha(float alpha) {
     if (_alpha == alpha) return;
     _alpha = alpha;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 bool CanvasGroup::AllowsInteraction(const Node* node) {

@@ -23,7 +23,15 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     SyncEnabledState();
-    Node::MarkSceneChanged();
+    MarkChanged();
+}
+
+void Component::MarkChanged() {
+    if (_node) {
+        _node->MarkChanged();
+    } else {
+        SceneManager::Instance().MarkChanged();
+    }
 }
 
 bool Component::RaycastContains(Vec2 local) const {

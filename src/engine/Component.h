@@ -65,6 +65,8 @@ protected:
     // The copy's parts join it as its fields are copied (Part.h).
     Component(const Component& other);
     void AddKind(unsigned char kinds) { _kinds |= kinds; }  // constructors only
+    // What it shows changed: its node is drawn anew (before it is attached, attaching does that).
+    void MarkChanged();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -51,12 +51,12 @@ void ConvexMask::SetPolygon(std::span<const Vec2> polygon) {
     if (!IsConvex(polygon)) throw std::invalid_argument("ConvexMask: the polygon is not convex");
     std::copy(polygon.begin(), polygon.end(), _points.begin());
     _count = polygon.size();
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 void ConvexMask::ClearPolygon() {
     _count = 0;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 size_t ConvexMask::Outline(const Rect& rect, std::span<Vec2> out) const {

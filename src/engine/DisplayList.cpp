@@ -72,6 +72,24 @@ void DisplayList::Add(const Texture* texture, std::span<const Vertex> vertices, 
     _indices.insert(_indices.end(), indices.begin(), indices.end());
 }
 
+void DisplayList::Append(const DisplayList& from, size_t first, size_t count) {
+    if (count == 0) return;
+    const DrawCommand& a = from._commands[first];
+    const DrawCommand& b = from._commands[first + count - 1];
+    const uint32_t vertexShift = static_cast<uint32_t>(_vertices.size()) - a.firstVertex;
+    const uint32_t indexShift = static_cast<uint32_t>(_indices.size()) - a.firstIndex;
+    _vertices.insert(_vertices.end(), from._vertices.begin() + a.firstVertex,
+                     from._vertices.begin() + b.firstVertex + b.vertexCount);
+    _indices.insert(_indices.end(), from._indices.begin() + a.firstIndex,
+                    from._indices.begin() + b.firstIndex + b.indexCount);
+    for (size_t k = first; k < first + count; ++k) {
+        DrawCommand c = from._commands[k];
+        c.firstVertex += vertexShift;
+        c.firstIndex += indexShift;
+        _commands.push_back(c);
+    }
+}
+
 // The draws matched here are the same in both lists and keep their order, so every pixel that no
 // unmatched draw touches is drawn by the same draws in the same order: it cannot differ.
 void DisplayList::Diff(const DisplayList& previous, DirtyRegion& region) const {

@@ -3,6 +3,7 @@
 // frame's list with the last drawn one tells which pixels can differ: only there is the frame
 // redrawn. Each draw keeps a digest of everything that decides its pixels (texture, vertices,
 // indices, clip), and the device pixels it can touch.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -30,6 +31,9 @@ public:
     // Records a draw; one that can change no pixel of `screen` is left out.
     void Add(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
              const std::optional<RectI>& clip, const RectI& screen, bool wholeOnly);
+
+    // Appends `count` draws of another list from `first` on, as recorded there.
+    void Append(const DisplayList& from, size_t first, size_t count);
 
     std::span<const DrawCommand> Commands() const { return _commands; }
     std::span<const Vertex> Vertices(const DrawCommand& c) const {

@@ -7,7 +7,7 @@ namespace flasko {
 void Graphic::SetColor(Color color) {
     if (_color == color) return;
     _color = color;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 }  // namespace flasko

@@ -26,6 +26,10 @@ public:
     virtual int SortingOrder() const { return 0; }
     // Whether rect masks of the ancestors clip this graphic.
     virtual bool ClippedByMasks() const { return true; }
+    // Whether its draws follow from its own state and its node's place alone, every change to
+    // them marked on its node (MarkChanged): then a recorded draw can stand while nothing changes.
+    // False for what animates by itself as it draws (the clock, particles).
+    virtual bool DrawsOnlyItsState() const { return false; }
 
 protected:
     explicit Graphic(bool raycastTarget = true) : _raycastTarget(raycastTarget) {

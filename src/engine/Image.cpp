@@ -7,18 +7,18 @@ namespace flasko {
 void Image::SetSprite(std::string sprite) {
     if (_sprite == sprite) return;
     _sprite = std::move(sprite);
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 void Image::SetPreserveAspect(bool on) {
     if (_preserveAspect == on) return;
     _preserveAspect = on;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 void Image::SetPolygon(std::vector<Vec2> points) {
     _polygon = std::move(points);
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 void Image::PopulateMesh(Mesh& mesh, const Rect& drawRect, Color color) const {

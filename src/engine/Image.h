@@ -29,6 +29,7 @@ public:
     void SetPolygon(std::vector<Vec2> points);
 
     void Draw(RenderContext& context) override;
+    bool DrawsOnlyItsState() const override { return true; }
 
 protected:
     // Node-space triangles for this frame; `drawRect` is where the sprite lies.

@@ -17,7 +17,7 @@ void LayoutController::MarkLayoutDirty() {
 void LayoutController::Rebuild() {
     if (!IsActiveAndEnabled()) return;
     RebuildLayout();
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 }  // namespace flasko

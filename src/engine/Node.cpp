@@ -24,7 +24,12 @@ std::unique_ptr<Node> Node::Create(std::string name) {
     return std::make_unique<Node>(std::move(name));
 }
 
-Node::Node(std::string name) : _name(std::move(name)) {}
+namespace {
+uint64_t gChangeGeneration = 1;
+uint64_t gSceneChangedAt = 1;
+}  // namespace
+
+Node::Node(std::string name) : _name(std::move(name)), _changedAt(gChangeGeneration) {}
 
 Node::~Node() {
     RunTeardown();
@@ -54,10 +59,24 @@ NodeHandle Node::Handle() const {
 }
 
 void Node::MarkSceneChanged() {
+    gSceneChangedAt = gChangeGeneration;
     SceneManager::Instance().MarkChanged();
 }
-void Node::Touch() {
+
+// A node stamped with the current generation has every ancestor stamped with it too (moves
+// stamp the new parent), so the climb stops there.
+void Node::MarkChanged() {
+    for (Node* n = this; n && n->_changedAt != gChangeGeneration; n = n->_parent)
+        n->_changedAt = gChangeGeneration;
     SceneManager::Instance().MarkChanged();
+}
+
+uint64_t Node::NextChangeGeneration() {
+    return gChangeGeneration++;
+}
+
+uint64_t Node::SceneChangedAt() {
+    return gSceneChangedAt;
 }
 
 void Node::TouchLayout() {
@@ -168,6 +187,7 @@ void Node::SetParent(Node* parent, bool keepWorldPosition) {
     }
     RefreshActiveInHierarchy();
     parent->TouchLayout();
+    parent->Touch();
     Touch();
 }
 
@@ -195,6 +215,7 @@ std::unique_ptr<Node> Node::RemoveChild(Node* child) {
     _children.erase(it);
     owned->_parent = nullptr;
     if (_hasLayout) TouchLayout();
+    Touch();
     return owned;
 }
 
@@ -328,7 +349,7 @@ Node* Node::CloneInto(Node& parent) const {
     parent._children.push_back(std::move(copy));
     raw->RefreshActiveInHierarchy();
     parent.TouchLayout();
-    Touch();
+    parent.Touch();
     return raw;
 }
 

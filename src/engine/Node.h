@@ -9,6 +9,7 @@
 // - local rotation is about z in degrees, counter-clockwise, around the pivot; scale z is ignored.
 // Changing anchors or the pivot keeps the anchored position and size delta, so the rect moves.
 // World space is canvas space: units of the reference canvas, origin at its centre.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -182,8 +183,17 @@ public:
         return index < _components.size() ? _components[index].get() : nullptr;
     }
 
-    // Something visible changed (drawing may be skipped while nothing does).
+    // Something visible changed (drawing may be skipped while nothing does). The static form
+    // says nothing about where, so a renderer that keeps recorded subtrees records all again.
     static void MarkSceneChanged();
+    // Something visible changed in this node: its subtree and the ancestors' are recorded anew.
+    void MarkChanged();
+    // The change generation of the last change in this node or below it.
+    uint64_t ChangedAt() const { return _changedAt; }
+    // Changes from now on get a later generation than every one before; returns the one before.
+    static uint64_t NextChangeGeneration();
+    // The generation of the last MarkSceneChanged.
+    static uint64_t SceneChangedAt();
 
 private:
     friend class Component;
@@ -195,7 +205,7 @@ private:
     std::unique_ptr<Node> RemoveChild(Node* child);
     std::unique_ptr<Node> CloneTree(CloneMap& map) const;
     Vec2 AnchorReference(Vec2 parentSize, const Rect& parentRect) const;
-    static void Touch();
+    void Touch() { MarkChanged(); }
     void TouchLayout();
 
     std::string _name;
@@ -205,6 +215,7 @@ private:
     bool _hasLayout = false;   // one of the components arranges the children
     unsigned char _kinds = 0;  // union of the components' Kinds()
     bool _tearingDown = false;
+    uint64_t _changedAt;                   // a new node counts as changed
     mutable std::shared_ptr<Node*> _self;  // made on the first Handle() request
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;

@@ -24,7 +24,7 @@ void ParticleEmitter::SetSettings(ParticleSettings settings) {
 
 void ParticleEmitter::SetSortingOrder(int order) {
     _sortingOrder = order;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 void ParticleEmitter::OnEnable() {
@@ -51,7 +51,7 @@ void ParticleEmitter::Stop() {
 
 void ParticleEmitter::Clear() {
     _alive = 0;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 void ParticleEmitter::Restart() {
@@ -133,7 +133,7 @@ void ParticleEmitter::Simulate(float dt) {
             }
         }
     }
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 void ParticleEmitter::Draw(RenderContext& context) {

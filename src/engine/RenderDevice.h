@@ -146,6 +146,9 @@ public:
 
     // Rasterised text, cached per request. Null for empty text.
     virtual const Texture* Text(const TextRequest& request) = 0;
+    // A texture from Sprite or Text that this frame draws again without asking for it (a draw
+    // recorded in an earlier frame): it stays as if asked for.
+    virtual void KeepTexture(const Texture* texture) { (void)texture; }
 
     // Triangles; `texture` may be null for flat colour. Alpha-blended.
     virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,

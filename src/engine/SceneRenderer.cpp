@@ -54,7 +54,14 @@ float RenderContext::TextPixelsPerUnit(float fontSize) {
 bool RenderContext::Changing(int width, int height) {
     Graphic::SpriteSize& s = *_graphic->_spriteSize;
     if (s.frame != _frame) s = {width, height, _frame, s.width, s.height, s.frame};
+    if (_sized) _sized->push_back(_graphic);
     return s.lastFrame + 1 == _frame && (s.lastWidth != width || s.lastHeight != height);
+}
+
+void RenderContext::Hold(Graphic& graphic) {
+    Graphic::SpriteSize& s = *graphic._spriteSize;
+    if (s.frame != _frame) s = {s.width, s.height, _frame, s.width, s.height, s.frame};
+    _sized->push_back(&graphic);
 }
 
 const Texture* RenderContext::Sprite(std::string_view name, Vec2 localSize) {
@@ -180,9 +187,12 @@ bool SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine&
     DisplayList& list = _lists[_current];
     const DisplayList& onScreen = _lists[_current ^ 1];
     list.Clear();
+    _sizedBy[_current].clear();
     _context._device = &device;
     _context._list = &list;
+    _context._sized = &_sizedBy[_current];
     _context._screen = RectI{0, 0, width, height};
+    Forget(device, width, height);
     Record(root, canvasToDevice);
 
     _report = {};
@@ -226,13 +236,37 @@ bool SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine&
     return true;
 }
 
+// Recorded subtrees stand only on the same device and screen, and while no change said nothing
+// about where it happened.
+void SceneRenderer::Forget(const RenderDevice& device, int width, int height) {
+    const uint64_t last = _generation;
+    _generation = Node::NextChangeGeneration();
+    ++_records;
+    // Kept draws point at textures: none may have gone since (the budget, a sweep).
+    const RenderCacheStats stats = device.CacheStats();
+    if (!_keepsSubtrees || &device != _recordDevice || width != _recordWidth || height != _recordHeight ||
+        Node::SceneChangedAt() > last || stats.evictions != _evictions || stats.textureBytes < _textureBytes)
+        _recorded.clear();
+    _evictions = stats.evictions;
+    _textureBytes = stats.textureBytes;
+    _recordDevice = &device;
+    _recordWidth = width;
+    _recordHeight = height;
+}
+
 void SceneRenderer::Record(const Node& root, const Affine& canvasToDevice) {
+    _nodesWalked = 0;
+    _kept = 0;
     _deferred.clear();
     _convexClips.clear();
     _context._drawCalls = 0;
     _context._clip.reset();
     _context._coarse = false;
     Walk(root, canvasToDevice, {}, true, 1.0f, std::nullopt, -1);
+    // Subtrees neither walked nor kept this frame (gone, hidden, or below a kept one) go.
+    if (_recorded.size() > 2 * _kept + 64) {
+        std::erase_if(_recorded, [this](const auto& entry) { return entry.second.record != _records; });
+    }
     if (!_deferred.empty()) {
         std::sort(_deferred.begin(), _deferred.end(), [](const Deferred& a, const Deferred& b) {
             return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -332,24 +366,95 @@ void SceneRenderer::DrawGraphic(Graphic& graphic, const Affine& toDevice, float 
     _context._graphic = nullptr;
 }
 
-void SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 parentSize, bool isRoot,
+namespace {
+
+bool SameAffine(const Affine& x, const Affine& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+}  // namespace
+
+void SceneRenderer::Reuse(Recorded& recorded) {
+    const DisplayList& before = _lists[_current ^ 1];
+    DisplayList& list = *_context._list;
+    const size_t first = list.Commands().size();
+    list.Append(before, recorded.firstCommand, recorded.commandCount);
+    for (const DrawCommand& c : list.Commands().subspan(first))
+        if (c.texture) _context._device->KeepTexture(c.texture);
+    const std::vector<Graphic*>& sizedBefore = _sizedBy[_current ^ 1];
+    const size_t firstSized = _context._sized->size();
+    for (size_t k = recorded.firstSized; k < recorded.firstSized + recorded.sizedCount; ++k)
+        _context.Hold(*sizedBefore[k]);
+    recorded.firstCommand = static_cast<uint32_t>(first);
+    recorded.firstSized = static_cast<uint32_t>(firstSized);
+    recorded.record = _records;
+    _context._drawCalls += recorded.drawCalls;
+    ++_kept;
+}
+
+bool SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 parentSize, bool isRoot,
                          float alpha, const std::optional<RectI>& clip, int convex) {
-    if (!node.ActiveSelf()) return;
+    if (!node.ActiveSelf()) return true;
     const Affine toDevice = parentToDevice * (isRoot ? node.LocalMatrix() : node.LocalMatrixIn(parentSize));
     const Vec2 size = isRoot ? node.Size() : node.SizeIn(parentSize);
-    const unsigned char kinds = node.ComponentKinds();
+    // Below a convex mask the draws depend on the mask's outline too: walked every time.
+    const bool keep = _keepsSubtrees && convex < 0;
+    if (keep) {
+        auto it = _recorded.find(&node);
+        if (it != _recorded.end()) {
+            Recorded& r = it->second;
+            if (_context._device->CacheStats().evictions == _evictions && r.record + 1 == _records &&
+                node.ChangedAt() <= r.generation && SameAffine(r.toDevice, toDevice) && r.size == size &&
+                r.alpha == alpha && r.clip == clip) {
+                Reuse(r);
+                return true;
+            }
+        }
+    }
+    ++_nodesWalked;
+    const size_t firstCommand = _context._list->Commands().size();
+    const size_t firstSized = _context._sized->size();
+    const size_t firstDeferred = _deferred.size();
+    const size_t drawCallsBefore = _context._drawCalls;
+    const bool coarseBefore = _context._coarse;
+    _context._coarse = false;
+    const bool steady = WalkNode(node, toDevice, size, alpha, clip, convex) &&
+                        _deferred.size() == firstDeferred && !_context._coarse;
+    _context._coarse = _context._coarse || coarseBefore;
+    if (keep && steady) {
+        Recorded& r = _recorded[&node];
+        r.generation = _generation;
+        r.record = _records;
+        r.toDevice = toDevice;
+        r.size = size;
+        r.alpha = alpha;
+        r.clip = clip;
+        r.firstCommand = static_cast<uint32_t>(firstCommand);
+        r.commandCount = static_cast<uint32_t>(_context._list->Commands().size() - firstCommand);
+        r.firstSized = static_cast<uint32_t>(firstSized);
+        r.sizedCount = static_cast<uint32_t>(_context._sized->size() - firstSized);
+        r.drawCalls = static_cast<uint32_t>(_context._drawCalls - drawCallsBefore);
+        ++_kept;
+    }
+    return steady;
+}
 
+bool SceneRenderer::WalkNode(const Node& node, const Affine& toDevice, Vec2 size, float alpha,
+                             const std::optional<RectI>& clip, int convex) {
+    const unsigned char kinds = node.ComponentKinds();
+    bool steady = true;
     if (kinds & Component::KindGroup) {
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
             auto* g = dynamic_cast<const CanvasGroup*>(node.ComponentAt(i));
             if (g && g->Enabled()) alpha *= g->Alpha();
         }
-        if (alpha <= 0) return;  // nothing below can show
+        if (alpha <= 0) return true;  // nothing below can show
     }
     if (kinds & Component::KindGraphic) {
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
             auto* g = dynamic_cast<Graphic*>(node.ComponentAt(i));
             if (!g || !g->Enabled()) continue;
+            if (!g->DrawsOnlyItsState()) steady = false;
             if (g->SortingOrder() != 0) {
                 _deferred.push_back({g, toDevice, alpha, clip, convex, g->SortingOrder(), _deferred.size()});
             } else {
@@ -371,8 +476,10 @@ void SceneRenderer::Walk(const Node& node, const Affine& parentToDevice, Vec2 pa
             }
         }
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i)
-        Walk(*node.Child(i), toDevice, size, false, alpha, childClip, childConvex);
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        if (!Walk(*node.Child(i), toDevice, size, false, alpha, childClip, childConvex)) steady = false;
+    }
+    return steady;
 }
 
 }  // namespace flasko

@@ -8,10 +8,17 @@
 // A frame is first recorded as a display list. On a device that keeps its last frame, only the
 // places where the new list differs from the last drawn one are cleared and redrawn (a full frame
 // when most of the screen changed), and a frame that changes nothing is not drawn at all.
+//
+// Recording costs what changed: a subtree in which no node changed since the last frame (nodes
+// mark their changes, see Node::MarkChanged), at the same place, alpha and clip, gets the draws
+// it recorded then, without being walked. Subtrees with graphics that animate by themselves, or
+// below a convex mask, are walked every frame.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -69,12 +76,15 @@ private:
     void Record(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Whether the drawing graphic asks for another size than in the frame before (it animates).
     bool Changing(int width, int height);
+    // A graphic whose recorded draws stand in this frame asks for the size it asked for before.
+    void Hold(Graphic& graphic);
 
     RenderDevice* _device = nullptr;
     Graphic* _graphic = nullptr;  // the one drawing
     uint64_t _frame = 0;          // the frame being recorded
     bool _coarse = false;         // a sprite of this frame was rasterised coarsely
     DisplayList* _list = nullptr;
+    std::vector<Graphic*>* _sized = nullptr;  // the graphics that asked for a size this frame
     RectI _screen;
     std::optional<RectI> _clip;
     Affine _toDevice;
@@ -120,6 +130,14 @@ public:
     // A partial frame is drawn while it covers at most this share of the screen.
     static constexpr float kPartialShare = 0.5f;
 
+    // Off: every frame walks the whole tree (a reference to compare with).
+    void SetKeepsSubtrees(bool on) {
+        _keepsSubtrees = on;
+        _recorded.clear();
+    }
+    // Nodes walked in the last recorded frame (the rest kept their recorded draws).
+    size_t NodesWalked() const { return _nodesWalked; }
+
 private:
     void Record(const Node& root, const Affine& canvasToDevice);
     // Grows the region until no draw that must be drawn whole is cut by it; false when that takes
@@ -135,8 +153,26 @@ private:
         int order;
         size_t sequence;
     };
-    void Walk(const Node& node, const Affine& parentToDevice, Vec2 parentSize, bool isRoot, float alpha,
+    // Returns whether what the subtree recorded follows from its nodes' state and the arguments.
+    bool Walk(const Node& node, const Affine& parentToDevice, Vec2 parentSize, bool isRoot, float alpha,
               const std::optional<RectI>& clip, int convex);
+    // What a subtree recorded in the last frame: where its draws are in that frame's list.
+    struct Recorded {
+        uint64_t generation = 0;  // Node change generation of that frame
+        uint64_t record = 0;      // the frame (count of Record calls)
+        Affine toDevice;
+        Vec2 size;
+        float alpha = 1;
+        std::optional<RectI> clip;
+        uint32_t firstCommand = 0, commandCount = 0;
+        uint32_t firstSized = 0, sizedCount = 0;
+        uint32_t drawCalls = 0;
+    };
+    void Reuse(Recorded& recorded);
+    // Records the node's own graphics, then its children.
+    bool WalkNode(const Node& node, const Affine& toDevice, Vec2 size, float alpha,
+                  const std::optional<RectI>& clip, int convex);
+    void Forget(const RenderDevice& device, int width, int height);
     void DrawGraphic(Graphic& graphic, const Affine& toDevice, float alpha, const std::optional<RectI>& clip,
                      int convex);
     void ApplyClip(const std::optional<RectI>& clip);
@@ -151,6 +187,14 @@ private:
     std::optional<RectI> _deviceClip;
 
     DisplayList _lists[2];
+    std::vector<Graphic*> _sizedBy[2];  // by list: the graphics that asked for a sprite size
+    std::unordered_map<const Node*, Recorded> _recorded;
+    bool _keepsSubtrees = true;
+    uint64_t _records = 0, _generation = 0;
+    const RenderDevice* _recordDevice = nullptr;
+    int _recordWidth = 0, _recordHeight = 0;
+    size_t _nodesWalked = 0, _kept = 0;
+    size_t _evictions = 0, _textureBytes = 0;  // the device's, when the frame began
     int _current = 0;  // _lists[_current] is being recorded; the other is the frame on screen
     bool _haveFrame = false;
     RenderDevice* _lastDevice = nullptr;

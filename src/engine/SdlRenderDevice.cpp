@@ -58,6 +58,7 @@ public:
     }
     std::optional<Vec2> SpriteSize(std::string_view name) override { return _textures->SpriteSize(name); }
     const Texture* Text(const TextRequest& request) override { return _textures->Text(request); }
+    void KeepTexture(const Texture* texture) override { _textures->Keep(texture); }
     RenderCacheStats CacheStats() const override { return _textures->Stats(); }
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
@@ -70,6 +71,9 @@ private:
     SDL_Surface* SoftwareTarget();  // the frame's pixels in software, else null
     bool EnsureFrameTarget();
     void ReportOnce(bool& flag, const std::string& line);
+    // A partial frame's rectangles are cleared only once a draw is about to touch them: one that
+    // an opaque 1:1 copy covers first (the background) needs no clearing at all.
+    void SettleClears(const std::optional<SDL_Rect>& opaqueCover);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -81,7 +85,9 @@ private:
     bool _inFrame = false;
     bool _frameKept = false;  // the last finished frame's pixels are still there
     int _keptWidth = 0, _keptHeight = 0;
-    std::vector<SDL_Rect> _partialRects;  // what a partial frame redraws, presented alone
+    std::vector<SDL_Rect> _partialRects;   // what a partial frame redraws, presented alone
+    std::vector<SDL_Rect> _pendingClears;  // of those, the ones not cleared or covered yet
+    SDL_Color _clearColour{};
     bool _partial = false;
     SDL_BlendMode _drawMode = SDL_BLENDMODE_BLEND;
     bool _opaqueFrame = false;  // cleared with an opaque colour
@@ -219,6 +225,7 @@ void SdlRenderDevice::BeginFrame(Color clear) {
     _clipEmpty = false;
     SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
     SDL_RenderClear(_renderer);
+    _pendingClears.clear();
     _inFrame = true;
     _partial = false;
     _opaqueFrame = Channel(clear.a) == 255;
@@ -238,18 +245,19 @@ void SdlRenderDevice::BeginPartialFrame(Color clear, std::span<const RectI> regi
     SDL_RenderSetClipRect(_renderer, nullptr);
     _clipEmpty = false;
     _partialRects.clear();
-    DrawBlended(false);
-    SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+    _pendingClears.clear();
+    _clearColour = {Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a)};
     for (const RectI& r : regions) {
         const SDL_Rect rect{r.x, r.y, r.w, r.h};
-        SDL_RenderFillRect(_renderer, &rect);
         _partialRects.push_back(rect);
+        _pendingClears.push_back(rect);
     }
     _inFrame = true;
     _partial = true;
 }
 
 void SdlRenderDevice::EndFrame() {
+    SettleClears(std::nullopt);
     _inFrame = false;
     SDL_RenderSetClipRect(_renderer, nullptr);
     _clipEmpty = false;
@@ -275,7 +283,10 @@ void SdlRenderDevice::EndFrame() {
 }
 
 std::optional<FrameImage> SdlRenderDevice::CaptureFrame() {
-    if (_inFrame) SDL_RenderFlush(_renderer);
+    if (_inFrame) {
+        SettleClears(std::nullopt);
+        SDL_RenderFlush(_renderer);
+    }
     FrameImage image;
     if (_surface) {
         image.width = _surface->w;
@@ -352,15 +363,23 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
     if (vertices.empty() || _clipEmpty) return;
     const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
     SDL_Texture* handle = sdlTexture ? sdlTexture->Handle() : nullptr;
-    if (auto quad = AsAxisQuad(vertices, indices, handle != nullptr)) {
+    const auto quad = AsAxisQuad(vertices, indices, handle != nullptr);
+    // SDL would truncate the float place and size, stretching the copy by a pixel.
+    const auto exact =
+        quad && handle ? OneToOneRect(quad->rect, sdlTexture->Width(), sdlTexture->Height()) : std::nullopt;
+    if (!_pendingClears.empty()) {
+        // Copied without blending: it replaces every pixel it covers.
+        const bool cover = exact && sdlTexture->Opaque() && Channel(quad->color.a) == 255;
+        SettleClears(cover ? exact : std::nullopt);
+    }
+    if (quad) {
         const Color c = quad->color;
         const Uint8 alpha = Channel(c.a);
         if (handle) {
             sdlTexture->Blend(alpha < 255 || !sdlTexture->Opaque());
             SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
             SDL_SetTextureAlphaMod(handle, alpha);
-            // SDL would truncate the float place and size, stretching the copy by a pixel.
-            if (const auto exact = OneToOneRect(quad->rect, sdlTexture->Width(), sdlTexture->Height())) {
+            if (exact) {
                 SDL_RenderCopy(_renderer, handle, nullptr, &*exact);
             } else {
                 SDL_RenderCopyF(_renderer, handle, nullptr, &quad->rect);
@@ -415,6 +434,47 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
         SDL_RenderGeometry(_renderer, handle, drawn.data(), static_cast<int>(drawn.size()),
                            indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ReportOnce(_reportedGeometry, Format("Render: geometry not drawn: {0}", SdlError()));
+}
+
+void SdlRenderDevice::SettleClears(const std::optional<SDL_Rect>& opaqueCover) {
+    if (_pendingClears.empty()) return;
+    // What the coming draw can touch: its clip, or everything.
+    const SDL_Rect all{0, 0, OutputWidth(), OutputHeight()};
+    const SDL_Rect reach = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : all;
+    auto contains = [](const SDL_Rect& outer, const SDL_Rect& inner) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+               inner.y + inner.h <= outer.y + outer.h;
+    };
+    bool colourSet = false;
+    for (size_t i = 0; i < _pendingClears.size();) {
+        const SDL_Rect r = _pendingClears[i];
+        const bool touched = !opaqueCover || SDL_HasIntersection(&r, &*opaqueCover);
+        if (!touched || !SDL_HasIntersection(&r, &reach)) {
+            ++i;
+            continue;
+        }
+        // Covered whole by an opaque copy before anything else drew there: nothing to clear.
+        if (!(opaqueCover && contains(reach, r) && contains(*opaqueCover, r))) {
+            if (!colourSet) {
+                DrawBlended(false);
+                SDL_SetRenderDrawColor(_renderer, _clearColour.r, _clearColour.g, _clearColour.b,
+                                       _clearColour.a);
+                colourSet = true;
+            }
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            SDL_RenderFillRect(_renderer, &r);
+        }
+        _pendingClears[i] = _pendingClears.back();
+        _pendingClears.pop_back();
+    }
+    if (colourSet) {
+        // The fills ran without the draw's clip; it goes back for the draw.
+        if (_clip && !_clipEmpty) {
+            SDL_RenderSetClipRect(_renderer, &reach);
+        } else {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+        }
+    }
 }
 
 SDL_Surface* SdlRenderDevice::SoftwareTarget() {

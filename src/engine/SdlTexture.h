@@ -1,6 +1,9 @@
 #pragma once
 // A texture of the SDL render device: the SDL texture, whether every pixel is opaque (then it is
-// copied without blending), and in software the pixels of a small one, for drawing it turned.
+// copied without blending), and in software the pixels of a small one, for drawing it turned
+// (premultiplied).
+#include <cstdint>
+
 #include <SDL2/SDL.h>
 
 #include "engine/RenderDevice.h"
@@ -20,7 +23,7 @@ public:
     int Height() const override { return _height; }
     SDL_Texture* Handle() const { return _texture; }
     bool Opaque() const { return _opaque; }
-    // The pixels, when kept; null otherwise.
+    // The pixels, when kept (premultiplied, for the turned-sprite filter); null otherwise.
     const SDL_Surface* Pixels() const { return _pixels.get(); }
     // Bytes held: the texture and any kept pixels.
     size_t Bytes() const {
@@ -35,12 +38,17 @@ public:
         SDL_SetTextureBlendMode(_texture, mode);
     }
 
+    // The cache's frame count when a draw last used it (also a draw recorded once and kept).
+    uint64_t UsedFrame() const { return _usedFrame; }
+    void MarkUsed(uint64_t frame) const { _usedFrame = frame; }
+
 private:
     SDL_Texture* _texture;
     int _width, _height;
     bool _opaque;
     SurfacePtr _pixels;
     mutable SDL_BlendMode _mode = SDL_BLENDMODE_BLEND;
+    mutable uint64_t _usedFrame = 0;
 };
 
 }  // namespace flasko

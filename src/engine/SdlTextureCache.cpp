@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/SoftwareQuad.h"
 #include "engine/TextFormat.h"
 
 namespace flasko {
@@ -25,14 +26,26 @@ std::unique_ptr<SdlTexture> SdlTextureCache::MakeTexture(SurfacePtr surface) {
     const int w = surface->w, h = surface->h;
     const bool opaque = AllOpaque(surface.get());
     SurfacePtr pixels;
-    if (_options.keepPixels && static_cast<long long>(w) * h <= kKeptPixelsLimit) pixels = std::move(surface);
+    if (_options.keepPixels && static_cast<long long>(w) * h <= kKeptPixelsLimit) {
+        PremultiplyPixels(surface.get());  // the turned-sprite filter takes them so
+        pixels = std::move(surface);
+    }
     return std::make_unique<SdlTexture>(texture, w, h, opaque, std::move(pixels));
 }
 
 const Texture* SdlTextureCache::Keep(Cached& entry) {
     entry.lastFrame = _frame;
     entry.swept = false;
+    if (entry.texture) entry.texture->MarkUsed(_frame);
     return entry.texture.get();
+}
+
+void SdlTextureCache::Keep(const Texture* texture) const {
+    if (texture) static_cast<const SdlTexture*>(texture)->MarkUsed(_frame);
+}
+
+uint64_t SdlTextureCache::LastUse(const Cached& entry) {
+    return entry.texture ? std::max(entry.lastFrame, entry.texture->UsedFrame()) : entry.lastFrame;
 }
 
 void SdlTextureCache::Admit(size_t bytes) {
@@ -41,8 +54,8 @@ void SdlTextureCache::Admit(size_t bytes) {
         Cached* oldest = nullptr;
         auto consider = [&](auto& cache) {
             for (auto& [key, entry] : cache)
-                if (entry.texture && entry.lastFrame < _frame &&
-                    (!oldest || entry.lastFrame < oldest->lastFrame))
+                if (entry.texture && LastUse(entry) < _frame &&
+                    (!oldest || LastUse(entry) < LastUse(*oldest)))
                     oldest = &entry;
         };
         consider(_sprites);
@@ -111,7 +124,8 @@ const Texture* SdlTextureCache::Text(const TextRequest& request) {
 void SdlTextureCache::ReleaseUnused() {
     auto sweep = [this](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second.swept) {
+            const bool kept = it->second.texture && it->second.texture->UsedFrame() >= _sweptAt;
+            if (it->second.swept && !kept) {
                 if (it->second.texture) _bytes -= it->second.texture->Bytes();
                 it = cache.erase(it);
             } else {
@@ -122,6 +136,7 @@ void SdlTextureCache::ReleaseUnused() {
     };
     sweep(_sprites);
     sweep(_texts);
+    _sweptAt = _frame;
     _rasters.ReleaseUnused();
     _text.ReleaseUnusedFonts();
 }

@@ -41,6 +41,9 @@ public:
     std::optional<Vec2> SpriteSize(std::string_view name) { return _rasters.Size(name); }
     const Texture* Text(const TextRequest& request);
 
+    // A texture from this cache that a frame draws again without asking for it (a recorded draw
+    // kept from the frame before): it stays, as if asked for.
+    void Keep(const Texture* texture) const;
     // The frame being made is finished: its textures may go under the budget from now on.
     void EndFrame() { ++_frame; }
     void ReleaseUnused();
@@ -81,6 +84,8 @@ private:
 
     std::unique_ptr<SdlTexture> MakeTexture(SurfacePtr surface);
     const Texture* Keep(Cached& entry);
+    // The last frame the entry was drawn in, asked for or kept.
+    static uint64_t LastUse(const Cached& entry);
     void Admit(size_t bytes);  // makes room for that many more bytes
     void ReportOnce(bool& flag, const std::string& line);
 
@@ -90,6 +95,7 @@ private:
     std::map<SpriteKey, Cached, SpriteLess> _sprites;
     std::map<TextRequest, Cached, TextLess> _texts;
     uint64_t _frame = 1;
+    uint64_t _sweptAt = 0;  // _frame at the last sweep
     size_t _bytes = 0, _peakBytes = 0, _evictions = 0, _textRasters = 0;
     bool _reportedTooLarge = false;
 };

@@ -1,46 +1,181 @@
 #include "engine/SoftwareQuad.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdint>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace flasko {
 
 namespace {
 
-constexpr int kFractionBits = 6;  // sub-texel steps of the filter
-constexpr int kOne = 1 << kFractionBits;
+constexpr int kOne = 1 << kTexelFractionBits;
+constexpr int kFixedShift = 16;
+constexpr float kFixed = 65536.0f;
 
-// The pixel indices x whose centres map inside (lo, hi) along a coordinate that starts at `start`
-// (pixel 0) and grows by `step` per pixel; empty when first > last.
-void Span(float start, float step, float lo, float hi, int& first, int& last) {
-    if (std::fabs(step) < 1e-9f) {
-        if (start <= lo || start >= hi) {
-            first = 1;
-            last = 0;
-        }
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// Narrows [first, last] to the pixels x with lo <= base + x * step < hi, exactly as the loop
+// steps, so no pixel outside the texture is visited and none inside is missed.
+void Narrow(int64_t base, int64_t step, int64_t lo, int64_t hi, int& first, int& last) {
+    if (step == 0) {
+        if (base < lo || base >= hi) last = first - 1;
         return;
     }
-    float a = (lo - start) / step, b = (hi - start) / step;
-    if (a > b) std::swap(a, b);
-    first = std::max(first, static_cast<int>(std::floor(a)));
-    last = std::min(last, static_cast<int>(std::ceil(b)));
+    int64_t from = 0, to = 0;
+    if (step > 0) {
+        from = -FloorDiv(base - lo, step);
+        to = FloorDiv(hi - 1 - base, step);
+    } else {
+        from = -FloorDiv(hi - 1 - base, -step);
+        to = FloorDiv(base - lo, -step);
+    }
+    constexpr int64_t kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    first = std::max(first, static_cast<int>(std::clamp(from, kMin, kMax)));
+    last = std::min(last, static_cast<int>(std::clamp(to, kMin, kMax)));
 }
+
+// The sample's steps in integers, the same with SSE2 and without, so pixels do not depend on the
+// machine: texels lerped across in 64ths, then down (exact), kept as levels in 8.7 fixed point;
+// tinted by a 16-bit factor per channel; the frame kept by what the sample leaves uncovered.
+constexpr int kLevelShift = 2 * kTexelFractionBits - 7;  // a lerped sum to 8.7 levels
+constexpr uint32_t kLevelHalf = 1u << 6;
+
+struct Tint {
+    uint16_t k[4];  // blue, green, red, alpha
+};
+
+uint16_t Factor(float tint, float alpha) {
+    const float f = std::clamp(tint, 0.0f, 1.0f) * std::clamp(alpha, 0.0f, 1.0f);
+    return static_cast<uint16_t>(f * 65535.0f);
+}
+
+// What of the frame shows through a sample of `coverage` (alpha in 8.7 levels), of 65535.
+uint32_t Keep(uint32_t coverage) {
+    return 65535u - (2 * coverage + (coverage >> 7));
+}
+
+#if defined(__SSE2__)
+uint32_t BlendSample(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, __m128i tint,
+                     uint32_t frame) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
+    // Each channel beside its right neighbour, so one multiply-add lerps it.
+    top = _mm_unpacklo_epi16(top, _mm_srli_si128(top, 8));
+    bottom = _mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8));
+    const __m128i across = _mm_set1_epi32(static_cast<int>((fx << 16) | (kOne - fx)));
+    __m128i rows = _mm_packs_epi32(_mm_madd_epi16(top, across), _mm_madd_epi16(bottom, across));
+    rows = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
+    const __m128i down = _mm_set1_epi32(static_cast<int>((fy << 16) | (kOne - fy)));
+    __m128i level = _mm_srli_epi32(_mm_madd_epi16(rows, down), kLevelShift);
+    level = _mm_mulhi_epu16(_mm_packs_epi32(level, level), tint);
+    const auto coverage = static_cast<uint32_t>(_mm_extract_epi16(level, 3));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(Keep(coverage)));
+    const __m128i below =
+        _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(frame)), zero), 7);
+    __m128i sum = _mm_add_epi16(_mm_add_epi16(level, _mm_mulhi_epu16(below, keep)),
+                                _mm_set1_epi16(static_cast<short>(kLevelHalf)));
+    sum = _mm_srli_epi16(sum, 7);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+
+// Two pixels side by side, each lane computed as BlendSample computes it; a pair that reaches only
+// clear texels leaves the frame as it is, which is what blending it would give.
+void BlendPair(const uint32_t* a0, const uint32_t* a1, const uint32_t* b0, const uint32_t* b1,
+               std::array<uint32_t, 4> fraction, __m128i tint, uint32_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    auto load = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i top = _mm_unpacklo_epi64(load(a0), load(b0));
+    const __m128i bottom = _mm_unpacklo_epi64(load(a1), load(b1));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(top, bottom), zero)) == 0xFFFF) return;
+    auto weights = [](uint32_t f) { return _mm_set1_epi32(static_cast<int>((f << 16) | (kOne - f))); };
+    const __m128i acrossA = weights(fraction[0]), downA = weights(fraction[1]);
+    const __m128i acrossB = weights(fraction[2]), downB = weights(fraction[3]);
+    auto lerpAcross = [&](__m128i texels) {
+        __m128i a = _mm_unpacklo_epi8(texels, zero), b = _mm_unpackhi_epi8(texels, zero);
+        a = _mm_unpacklo_epi16(a, _mm_srli_si128(a, 8));
+        b = _mm_unpacklo_epi16(b, _mm_srli_si128(b, 8));
+        return _mm_packs_epi32(_mm_madd_epi16(a, acrossA), _mm_madd_epi16(b, acrossB));
+    };
+    const __m128i upper = lerpAcross(top), lower = lerpAcross(bottom);
+    const __m128i levelA =
+        _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(upper, lower), downA), kLevelShift);
+    const __m128i levelB =
+        _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(upper, lower), downB), kLevelShift);
+    const __m128i level = _mm_mulhi_epu16(_mm_packs_epi32(levelA, levelB), tint);
+    const __m128i coverage = _mm_shufflehi_epi16(_mm_shufflelo_epi16(level, 0xFF), 0xFF);
+    const __m128i keep = _mm_sub_epi16(
+        _mm_set1_epi16(-1), _mm_add_epi16(_mm_add_epi16(coverage, coverage), _mm_srli_epi16(coverage, 7)));
+    const __m128i below = _mm_slli_epi16(_mm_unpacklo_epi8(load(out), zero), 7);
+    __m128i sum = _mm_add_epi16(_mm_add_epi16(level, _mm_mulhi_epu16(below, keep)),
+                                _mm_set1_epi16(static_cast<short>(kLevelHalf)));
+    sum = _mm_srli_epi16(sum, 7);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
+}
+#else
+uint32_t BlendSample(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, const Tint& tint,
+                     uint32_t frame) {
+    uint32_t level[4];
+    for (int c = 0; c < 4; ++c) {
+        const int shift = 8 * c;
+        const uint32_t top = ((row0[0] >> shift) & 0xFFu) * (kOne - fx) + ((row0[1] >> shift) & 0xFFu) * fx;
+        const uint32_t bottom =
+            ((row1[0] >> shift) & 0xFFu) * (kOne - fx) + ((row1[1] >> shift) & 0xFFu) * fx;
+        level[c] = (((top * (kOne - fy) + bottom * fy) >> kLevelShift) * tint.k[c]) >> 16;
+    }
+    const uint32_t keep = Keep(level[3]);
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int shift = 8 * c;
+        const uint32_t below = ((((frame >> shift) & 0xFFu) << 7) * keep) >> 16;
+        out |= std::min<uint32_t>(255, (level[c] + below + kLevelHalf) >> 7) << shift;
+    }
+    return out;
+}
+#endif
 
 }  // namespace
 
-void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* texture,
-                               Vec2 origin, Vec2 across, Vec2 down, Color tint) {
+int64_t TexelMapping::RowU(int y) const {
+    const float u = u0 + static_cast<float>(y) * uRowStep;
+    return std::llround((static_cast<double>(u) + 1.0) * kFixed);
+}
+
+int64_t TexelMapping::RowV(int y) const {
+    const float v = v0 + static_cast<float>(y) * vRowStep;
+    return std::llround((static_cast<double>(v) + 1.0) * kFixed);
+}
+
+bool MapTexels(int tw, int th, Vec2 origin, Vec2 across, Vec2 down, TexelMapping& out) {
     const float det = across.x * down.y - down.x * across.y;
-    if (std::fabs(det) < 1e-6f || texture->w <= 0 || texture->h <= 0) return;
-    const int tw = texture->w, th = texture->h;
+    if (std::fabs(det) < 1e-6f || tw <= 0 || th <= 0) return false;
     // Texel coordinates (texel centres at whole numbers) of the centre of pixel (x, y).
     const float uxStep = down.y / det * static_cast<float>(tw),
                 uyStep = -down.x / det * static_cast<float>(tw);
     const float vxStep = -across.y / det * static_cast<float>(th),
                 vyStep = across.x / det * static_cast<float>(th);
-    const float u0 = (0.5f - origin.x) * uxStep + (0.5f - origin.y) * uyStep - 0.5f;
-    const float v0 = (0.5f - origin.x) * vxStep + (0.5f - origin.y) * vyStep - 0.5f;
+    out.u0 = (0.5f - origin.x) * uxStep + (0.5f - origin.y) * uyStep - 0.5f;
+    out.v0 = (0.5f - origin.x) * vxStep + (0.5f - origin.y) * vyStep - 0.5f;
+    out.uRowStep = uyStep;
+    out.vRowStep = vyStep;
+    out.uStep = static_cast<int32_t>(std::lround(uxStep * kFixed));
+    out.vStep = static_cast<int32_t>(std::lround(vxStep * kFixed));
+    return true;
+}
+
+void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* texture,
+                               Vec2 origin, Vec2 across, Vec2 down, Color tint) {
+    const int tw = texture->w, th = texture->h;
+    TexelMapping map;
+    if (!MapTexels(tw, th, origin, across, down, map)) return;
 
     const float xs[4] = {origin.x, origin.x + across.x, origin.x + down.x, origin.x + across.x + down.x};
     const float ys[4] = {origin.y, origin.y + across.y, origin.y + down.y, origin.y + across.y + down.y};
@@ -54,13 +189,16 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
     y1 = std::min({y1, clip.y + clip.h - 1, target->h - 1});
     if (x0 > x1 || y0 > y1) return;
 
-    // Tint and alpha folded into one factor per channel on the filtered, premultiplied colour.
-    const float ta = std::clamp(tint.a, 0.0f, 1.0f);
-    const float scale = 1.0f / (static_cast<float>(kOne * kOne) * 255.0f);
-    const float kr = std::clamp(tint.r, 0.0f, 1.0f) * ta * scale,
-                kg = std::clamp(tint.g, 0.0f, 1.0f) * ta * scale,
-                kb = std::clamp(tint.b, 0.0f, 1.0f) * ta * scale;
-    const float ka = ta * scale;
+    const Tint factors{
+        {Factor(tint.b, tint.a), Factor(tint.g, tint.a), Factor(tint.r, tint.a), Factor(1, tint.a)}};
+    if (factors.k[3] == 0) return;
+#if defined(__SSE2__)
+    const auto lane = [&](int c) { return static_cast<short>(factors.k[c]); };
+    const __m128i tintLanes =
+        _mm_set_epi16(lane(3), lane(2), lane(1), lane(0), lane(3), lane(2), lane(1), lane(0));
+#else
+    const Tint& tintLanes = factors;
+#endif
 
     const bool lockTarget = SDL_MUSTLOCK(target);
     if (lockTarget && SDL_LockSurface(target) != 0) return;
@@ -70,67 +208,82 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
         if (x < 0 || y < 0 || x >= tw || y >= th) return 0;
         return reinterpret_cast<const uint32_t*>(texels + y * pitch)[x];
     };
-    // Texel coordinates in 16.16 fixed point, offset by one texel so they stay positive.
-    constexpr float kFixed = 65536.0f;
-    const auto uStep = static_cast<int32_t>(std::lround(uxStep * kFixed));
-    const auto vStep = static_cast<int32_t>(std::lround(vxStep * kFixed));
+    // A sample reaches texels iu and iu + 1 with iu = (u >> 16) - 1: it touches the texture while
+    // iu runs from -1 to tw - 1.
+    const int64_t uEnd = (int64_t{tw} + 1) << kFixedShift, vEnd = (int64_t{th} + 1) << kFixedShift;
+    constexpr int kFractionShift = kFixedShift - kTexelFractionBits;
     for (int y = y0; y <= y1; ++y) {
-        const float uRow = u0 + static_cast<float>(y) * uyStep, vRow = v0 + static_cast<float>(y) * vyStep;
+        const int64_t uBase = map.RowU(y), vBase = map.RowV(y);
         int first = x0, last = x1;
-        Span(uRow, uxStep, -1.0f, static_cast<float>(tw), first, last);
-        Span(vRow, vxStep, -1.0f, static_cast<float>(th), first, last);
+        Narrow(uBase, map.uStep, 0, uEnd, first, last);
+        Narrow(vBase, map.vStep, 0, vEnd, first, last);
         if (first > last) continue;
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
-        // From the row's start at pixel 0, so a pixel's texel does not depend on where a clip begins.
-        const int64_t uBase = std::llround((static_cast<double>(uRow) + 1.0) * kFixed);
-        const int64_t vBase = std::llround((static_cast<double>(vRow) + 1.0) * kFixed);
-        int64_t u = uBase + int64_t{first} * uStep, v = vBase + int64_t{first} * vStep;
-        for (int x = first; x <= last; ++x, u += uStep, v += vStep) {
-            if (u < 0 || v < 0) continue;
-            const int iu = static_cast<int>(u >> 16) - 1, iv = static_cast<int>(v >> 16) - 1;
-            uint32_t t00, t10, t01, t11;
-            if (iu >= 0 && iv >= 0 && iu + 1 < tw && iv + 1 < th) {
-                const auto* row0 = reinterpret_cast<const uint32_t*>(texels + iv * pitch) + iu;
-                const auto* row1 = reinterpret_cast<const uint32_t*>(texels + (iv + 1) * pitch) + iu;
-                t00 = row0[0];
-                t10 = row0[1];
-                t01 = row1[0];
-                t11 = row1[1];
-            } else {
-                t00 = fetch(iu, iv);
-                t10 = fetch(iu + 1, iv);
-                t01 = fetch(iu, iv + 1);
-                t11 = fetch(iu + 1, iv + 1);
-            }
-            if (((t00 | t10 | t01 | t11) >> 24) == 0) continue;
-            const auto fx = static_cast<uint32_t>(u >> (16 - kFractionBits)) & (kOne - 1);
-            const auto fy = static_cast<uint32_t>(v >> (16 - kFractionBits)) & (kOne - 1);
-            const uint32_t w00 = (kOne - fx) * (kOne - fy), w10 = fx * (kOne - fy), w01 = (kOne - fx) * fy,
-                           w11 = fx * fy;
-            // Weighted by alpha as well, so transparent texels lend no colour.
-            const uint32_t a00 = w00 * (t00 >> 24), a10 = w10 * (t10 >> 24), a01 = w01 * (t01 >> 24),
-                           a11 = w11 * (t11 >> 24);
-            const uint32_t alpha = a00 + a10 + a01 + a11;
-            if (alpha == 0) continue;
-            auto channel = [&](int shift) {
-                return a00 * ((t00 >> shift) & 0xFF) + a10 * ((t10 >> shift) & 0xFF) +
-                       a01 * ((t01 >> shift) & 0xFF) + a11 * ((t11 >> shift) & 0xFF);
-            };
-            const float sa = static_cast<float>(alpha) * ka;  // 0..1
-            const float keep = 1.0f - sa;
-            const uint32_t d = out[x];
-            auto mix = [&](float premultiplied, int shift) {
-                const float value = premultiplied + static_cast<float>((d >> shift) & 0xFF) * keep;
-                return static_cast<uint32_t>(std::min(255.0f, value + 0.5f)) << shift;
-            };
-            const float da = static_cast<float>(d >> 24);
-            out[x] = mix(static_cast<float>(channel(16)) * kr, 16) |
-                     mix(static_cast<float>(channel(8)) * kg, 8) |
-                     mix(static_cast<float>(channel(0)) * kb, 0) |
-                     (static_cast<uint32_t>(std::min(255.0f, sa * 255.0f + da * keep + 0.5f)) << 24);
+        // Within [inner, innerLast] all four texels of a sample lie inside the texture.
+        int inner = first, innerLast = last;
+        Narrow(uBase, map.uStep, int64_t{1} << kFixedShift, int64_t{tw} << kFixedShift, inner, innerLast);
+        Narrow(vBase, map.vStep, int64_t{1} << kFixedShift, int64_t{th} << kFixedShift, inner, innerLast);
+        if (inner > innerLast) {
+            inner = last + 1;
+            innerLast = last;
         }
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
+        auto uAt = [&](int x) { return uBase + int64_t{x} * map.uStep; };
+        auto vAt = [&](int x) { return vBase + int64_t{x} * map.vStep; };
+        auto texelRow = [&](int64_t u, int64_t v, int down) {
+            const int iu = static_cast<int>(u >> kFixedShift) - 1,
+                      iv = static_cast<int>(v >> kFixedShift) - 1;
+            return reinterpret_cast<const uint32_t*>(texels + (iv + down) * pitch) + iu;
+        };
+        auto fraction = [](int64_t c) { return static_cast<uint32_t>(c >> kFractionShift) & (kOne - 1); };
+        // On the outline: the texels beyond the texture count as transparent.
+        auto outline = [&](int x) {
+            const int64_t u = uAt(x), v = vAt(x);
+            const int iu = static_cast<int>(u >> kFixedShift) - 1,
+                      iv = static_cast<int>(v >> kFixedShift) - 1;
+            const uint32_t row0[2] = {fetch(iu, iv), fetch(iu + 1, iv)};
+            const uint32_t row1[2] = {fetch(iu, iv + 1), fetch(iu + 1, iv + 1)};
+            // Premultiplied, so a transparent texel is 0 through and through.
+            if ((row0[0] | row0[1] | row1[0] | row1[1]) == 0) return;
+            out[x] = BlendSample(row0, row1, fraction(u), fraction(v), tintLanes, out[x]);
+        };
+        auto inside = [&](int x) {
+            const int64_t u = uAt(x), v = vAt(x);
+            const uint32_t* row0 = texelRow(u, v, 0);
+            const uint32_t* row1 = texelRow(u, v, 1);
+            if ((row0[0] | row0[1] | row1[0] | row1[1]) == 0) return;
+            out[x] = BlendSample(row0, row1, fraction(u), fraction(v), tintLanes, out[x]);
+        };
+        for (int x = first; x < inner; ++x)
+            outline(x);
+        int x = inner;
+#if defined(__SSE2__)
+        for (; x < innerLast; x += 2) {
+            const int64_t ua = uAt(x), va = vAt(x), ub = ua + map.uStep, vb = va + map.vStep;
+            BlendPair(texelRow(ua, va, 0), texelRow(ua, va, 1), texelRow(ub, vb, 0), texelRow(ub, vb, 1),
+                      {fraction(ua), fraction(va), fraction(ub), fraction(vb)}, tintLanes, out + x);
+        }
+#endif
+        for (; x <= innerLast; ++x)
+            inside(x);
+        for (x = std::max(first, innerLast + 1); x <= last; ++x)
+            outline(x);
     }
     if (lockTarget) SDL_UnlockSurface(target);
+}
+
+void PremultiplyPixels(SDL_Surface* surface) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    const bool lock = SDL_MUSTLOCK(surface);
+    if (lock && SDL_LockSurface(surface) != 0) return;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            auto scaled = [&](int shift) { return ((((p >> shift) & 0xFFu) * a + 127) / 255) << shift; };
+            row[x] = (a << 24) | scaled(16) | scaled(8) | scaled(0);
+        }
+    }
+    if (lock) SDL_UnlockSurface(surface);
 }
 
 }  // namespace flasko

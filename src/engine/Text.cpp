@@ -10,57 +10,57 @@ namespace flasko {
 void Text::SetText(std::string text) {
     if (_text == text) return;
     _text = std::move(text);
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 void Text::SetBold(bool bold) {
     if (_bold == bold) return;
     _bold = bold;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 void Text::SetFontSize(float size) {
     if (_fontSize == size) return;
     _fontSize = size;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 void Text::SetAlignment(TextAlign alignment) {
     if (_alignment == alignment) return;
     _alignment = alignment;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 void Text::SetOutlineColor(Color color) {
     if (_outlineColor == color) return;
     _outlineColor = color;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 void Text::SetOutlineWidth(float width) {
     if (_outlineWidth == width) return;
     _outlineWidth = width;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 void Text::SetWrap(bool wrap) {
     if (_wrap == wrap) return;
     _wrap = wrap;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 void Text::SetFace(TextFace face) {
     if (_face == face) return;
     _face = face;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 void Text::SetBestFit(float minSize) {
     minSize = std::max(minSize, 0.0f);
     if (_minFontSize == minSize && _minShare == 0) return;
     _minFontSize = minSize;
     _minShare = 0;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 void Text::SetBestFitShare(float share) {
     share = std::clamp(share, 0.0f, 1.0f);
     if (_minShare == share && _minFontSize == 0) return;
     _minShare = share;
     _minFontSize = 0;
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 namespace {

@@ -47,6 +47,7 @@ public:
     Rect MeasuredRect() const;
 
     void Draw(RenderContext& context) override;
+    bool DrawsOnlyItsState() const override { return true; }
 
 private:
     std::string _text;

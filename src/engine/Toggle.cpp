@@ -14,7 +14,7 @@ void Toggle::SetIsOn(bool on) {
 void Toggle::SetIsOnWithoutNotify(bool on) {
     _isOn = on;
     RefreshGraphic();
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 bool Toggle::IsInteractable() const {

@@ -24,7 +24,7 @@ void WaterFallImage::Draw(RenderContext& context) {
 void WaterFallImage::SetSymbol(std::string sprite) {
     if (*_symbol == sprite) return;
     _symbol = std::move(sprite);
-    Node::MarkSceneChanged();
+    MarkChanged();
 }
 
 // Symbols wholly inside the stream, from its top down, moving with the flow.

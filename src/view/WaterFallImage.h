@@ -27,6 +27,7 @@ public:
     static constexpr float kSymbolSpeed = 500;  // units per second of game time, downwards
 
     void Draw(RenderContext& context) override;
+    bool DrawsOnlyItsState() const override { return false; }  // its symbols flow with the clock
 
 private:
     void DrawSymbols(RenderContext& context, const Rect& rect);

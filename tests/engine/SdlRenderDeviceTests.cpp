@@ -561,3 +561,46 @@ TEST(SdlRenderDevice, LargeTurnedSpritesDrawWhole) {
         }
     }
 }
+
+// A partial frame clears its rectangles lazily: where an opaque 1:1 copy covers one first it needs
+// no clearing, but every pixel of a rectangle no such copy covers must show the clear colour (and
+// what is drawn over it), whatever the order of the draws; pixels outside stay as they were.
+TEST_F(SdlRenderDeviceTest, APartialFrameClearsWhatNoOpaqueCopyCovers) {
+    const Texture* white = device->Sprite("test_white", 40, 40);
+    ASSERT_TRUE(white);
+    const Color clear{0, 1, 0, 1};
+    const std::array<RectI, 2> regions{RectI{10, 10, 60, 50}, RectI{120, 20, 50, 60}};
+    struct Case {
+        const char* what;
+        bool copyFirst;    // the opaque sprite, clipped to the first rectangle, before the fill
+        bool blendedFill;  // a half-transparent red over the second rectangle
+    } cases[] = {{"nothing drawn", false, false},
+                 {"an opaque copy over part of a rectangle", true, false},
+                 {"a blended fill", false, true},
+                 {"both", true, true}};
+    for (const Case& c : cases) {
+        device->BeginFrame(kBlue);
+        device->EndFrame();
+        device->BeginPartialFrame(clear, regions);
+        if (c.copyFirst) {
+            device->SetClip(regions[0]);
+            DrawQuad(*device, white, {40, 30}, {40, 40}, Color::White());  // covers (20..60, 10..50)
+        }
+        if (c.blendedFill) {
+            device->SetClip(regions[1]);
+            DrawQuad(*device, nullptr, {145, 50}, {50, 60}, Color(1, 0, 0, 0.5f));
+        }
+        device->SetClip(std::nullopt);
+        device->EndFrame();
+        const FrameImage f = Frame();
+        SCOPED_TRACE(c.what);
+        ExpectColorNear(f.At(5, 5), kBlue, kTol, "outside the rectangles");
+        ExpectColorNear(f.At(100, 50), kBlue, kTol, "between them");
+        ExpectColorNear(f.At(12, 40), clear, kTol, "first rectangle, beside the copy");
+        ExpectColorNear(f.At(40, 55), clear, kTol, "first rectangle, below the copy");
+        ExpectColorNear(f.At(40, 30), c.copyFirst ? Color::White() : clear, kTol,
+                        "first rectangle, under the copy");
+        ExpectColorNear(f.At(145, 50), c.blendedFill ? Color(0.5f, 0.5f, 0, 1) : clear, kTol,
+                        "second rectangle");
+    }
+}

@@ -13,6 +13,7 @@
 #include "engine/Toggle.h"
 #include "profile/LanguageManager.h"
 #include "support/GameBootFixture.h"
+#include "support/GameLanguages.h"
 #include "support/HeadlessDevice.h"
 #include "view/BtnCommon.h"
 #include "view/CellFeedback.h"
@@ -53,12 +54,9 @@ protected:
         Input::Instance().QueueText(text);
         Step();
     }
-    void UseLanguage(SystemLanguage language) {
-        LanguageManager::Instance().SetTestConfig(true, language);
-        LanguageManager::Instance().Init();
-    }
 };
 
+// Latin and Cyrillic, the longest words among them: enough to look at each dialog's fit.
 const std::pair<SystemLanguage, const char*> kLanguages[] = {
     {SystemLanguage::English, "en"},
     {SystemLanguage::Russian, "ru"},
@@ -71,7 +69,7 @@ const std::pair<SystemLanguage, const char*> kLanguages[] = {
 TEST_F(InfoDialogPictures, TheRateDialogBeforeAndAfterARating) {
     ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (const auto& [language, code] : kLanguages) {
-        UseLanguage(language);
+        test::UseLanguage(language);
         auto* rate = PanelManager::Instance().Open<PanelPopRate>(PanelLayer::Base);
         ASSERT_NE(rate, nullptr);
         StepSeconds(0.5f);
@@ -86,7 +84,7 @@ TEST_F(InfoDialogPictures, TheRateDialogBeforeAndAfterARating) {
 TEST_F(InfoDialogPictures, TheFeedbackFormEmptyFilledAndRefused) {
     ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (const auto& [language, code] : kLanguages) {
-        UseLanguage(language);
+        test::UseLanguage(language);
         const std::string suffix = std::string("_") + code;
         auto* form = PanelManager::Instance().Open<PanelPopFeedback>(PanelLayer::PopUp);
         ASSERT_NE(form, nullptr);
@@ -119,7 +117,7 @@ TEST_F(InfoDialogPictures, TheFeedbackFormEmptyFilledAndRefused) {
 TEST_F(InfoDialogPictures, TheUpdateNoticeThatCanBeClosedAndTheForcedOne) {
     ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (const auto& [language, code] : kLanguages) {
-        UseLanguage(language);
+        test::UseLanguage(language);
         for (bool canClose : {true, false}) {
             PanelPopUpdateData data;
             data.FirebaseUpdateInfo = {"Version 1.2.0 brings 200 new levels and a calmer pour sound.",
@@ -136,7 +134,7 @@ TEST_F(InfoDialogPictures, TheUpdateNoticeThatCanBeClosedAndTheForcedOne) {
 TEST_F(InfoDialogPictures, TheConsentDialogs) {
     ASSERT_NE(App::Instance().Device(), nullptr) << "no offscreen renderer";
     for (const auto& [language, code] : kLanguages) {
-        UseLanguage(language);
+        test::UseLanguage(language);
         ASSERT_NE(PanelManager::Instance().Open<PanelPopGDPR>(PanelLayer::PopUp), nullptr);
         StepSeconds(0.5f);
         Shot(std::string("gdpr_") + code);

@@ -2,17 +2,23 @@
 // scene drawn whole by a second renderer and device: every compared frame must match pixel for
 // pixel. The scenes are those where little of the screen changes: the tutorial's hand, pours on
 // the 14-tube board, a win and the complete screen, the settings and about dialogs and the
-// extra-tube offer. A mismatch leaves both pictures in "partial_frames/".
+// extra-tube offer, and changes deep in subtrees whose draws the app keeps from frame to frame.
+// A mismatch leaves both pictures in "partial_frames/".
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/ConvexMask.h"
 #include "engine/GameClock.h"
+#include "engine/Image.h"
 #include "engine/RenderDevice.h"
 #include "engine/SceneRenderer.h"
+#include "engine/Text.h"
 #include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
 
@@ -38,6 +44,7 @@ protected:
         auto device = CreateSdlRenderDevice(options);
         _whole = CreateSdlRenderDevice(options);
         if (!device || !_whole) return false;
+        _wholeRenderer.SetKeepsSubtrees(false);
         App::Instance().Init(std::move(device), nullptr);
         App::Instance().SetClearColor(Color::FromHex(0x1E2A38));
         GameSceneSettings settings;
@@ -145,6 +152,47 @@ TEST_F(PartialFrames, AWinAndTheCompleteScreen) {
     }
     ASSERT_TRUE(WaitForNextButton([this] { Frames(1, 6); }));
     ExpectPartialFramesCompared();
+}
+
+// The app keeps the draws of subtrees in which nothing changed; a change deep inside one (while
+// the hand bobs elsewhere) must reach the screen, as the same frame drawn whole shows it.
+TEST_F(PartialFrames, ChangesDeepInsideKeptSubtrees) {
+    if (!Boot(0)) GTEST_SKIP() << "no offscreen renderer";
+    Seconds(0.5f, 1);
+    Node& root = Canvas::Instance().Root();
+    Node* tube0 = root.FindDeep("Tube0");
+    Node* tube1 = root.FindDeep("Tube1");
+    Node* caption = root.FindDeep("TextTutorialObj");
+    ASSERT_TRUE(tube0 && tube1 && caption);
+    ASSERT_GT(tube0->ChildCount(), 1u);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a colour", [&] { tube0->GetComponentInChildren<Image>()->SetColor(Color::FromHex(0x30C040)); }},
+        {"an active flag", [&] { tube1->Child(tube1->ChildCount() - 1)->SetActive(false); }},
+        {"a text", [&] { caption->GetComponent<Text>()->SetText("Another caption, longer than before."); }},
+        {"a sibling order", [&] { tube0->Child(0)->SetAsLastSibling(); }},
+        {"a canvas group", [&] { tube1->AddComponent<CanvasGroup>()->SetAlpha(0.5f); }},
+        {"its alpha", [&] { tube1->GetComponent<CanvasGroup>()->SetAlpha(0.2f); }},
+        {"a mask",
+         [&] {
+             auto* mask = tube0->GetComponentInChildren<ConvexMask>();
+             ASSERT_NE(mask, nullptr);
+             mask->SetEnabled(false);
+         }},
+        {"a place",
+         [&] {
+             tube1->Child(0)->SetAnchoredPosition(tube1->Child(0)->AnchoredPosition() + Vec2{9, 4});
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Frames(6, 1);
+        Compare();  // also when the frames after the change drew nothing
+    }
+    EXPECT_LT(App::Instance().Renderer().NodesWalked(), 40u) << "frames walk only what changed";
 }
 
 TEST_F(PartialFrames, TheSettingsAboutAndExtraTubeDialogs) {
