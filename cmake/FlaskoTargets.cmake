@@ -1,3 +1,14 @@
+# The header every file of a target starts with. A unity batch reads it once for its 16 files, so
+# there it is included as it is: precompiling it would cost more than it saves (most test targets
+# are a single batch).
+function(flasko_common_header name header)
+  if(CMAKE_UNITY_BUILD)
+    target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${header}>")
+  else()
+    target_precompile_headers(${name} PRIVATE ${header})
+  endif()
+endfunction()
+
 # A static library made of every .cpp under the given folders (new files join on the next build).
 function(flasko_library name)
   set(sources)
@@ -24,7 +35,7 @@ function(flasko_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_common.h)
+  flasko_common_header(${name} ${PROJECT_SOURCE_DIR}/cmake/pch_common.h)
 endfunction()
 
 # Flags for the test executables' own files only, after the build type's (the clang preset compiles
@@ -42,7 +53,7 @@ function(flasko_test_executable name dir)
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
+  flasko_common_header(${name} ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
   target_compile_options(${name} PRIVATE ${FLASKO_TEST_CXX_FLAGS})
   if(FLASKO_FUZZ)
     # The fuzzers' coverage belongs in the libraries they call, not in the tests' own files.

@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev time xvfb clang-format
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev lld-14
   fonts-dejavu-core fonts-droid-fallback fonts-comfortaa
 )
 

@@ -33,6 +33,7 @@ fi
 mkdir -p build/web-build
 if ! emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DFLASKO_HOST_SOUNDGEN="$PWD/$soundgen" -DFLASKO_WEB_OUT="$PWD/build/web" \
   -DFLASKO_WEB_DEPS="${FLASKO_WEB_DEPS_DIR:-$PWD/build/web-deps}/prefix" >build/web-build/configure.log 2>&1; then
   cat build/web-build/configure.log >&2

@@ -229,10 +229,10 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
         auto uAt = [&](int x) { return uBase + int64_t{x} * map.uStep; };
         auto vAt = [&](int x) { return vBase + int64_t{x} * map.vStep; };
-        auto texelRow = [&](int64_t u, int64_t v, int down) {
+        auto texelRow = [&](int64_t u, int64_t v, int rowsDown) {
             const int iu = static_cast<int>(u >> kFixedShift) - 1,
                       iv = static_cast<int>(v >> kFixedShift) - 1;
-            return reinterpret_cast<const uint32_t*>(texels + (iv + down) * pitch) + iu;
+            return reinterpret_cast<const uint32_t*>(texels + (iv + rowsDown) * pitch) + iu;
         };
         auto fraction = [](int64_t c) { return static_cast<uint32_t>(c >> kFractionShift) & (kOne - 1); };
         // On the outline: the texels beyond the texture count as transparent.

@@ -26,7 +26,7 @@ struct LoopState {
 constexpr double kLongestIdleMs = 500;  // an idle page still steps now and then
 constexpr double kPausedPeriodMs = 50;  // a paused app only looks at its events
 
-LoopState& State() {
+LoopState& WebLoopState() {
     static LoopState state;
     return state;
 }
@@ -39,7 +39,7 @@ int DropVisibilityEvents(void*, SDL_Event* e) {
 }
 
 void Stop(const char* what) {
-    LoopState& s = State();
+    LoopState& s = WebLoopState();
     s.stopped = true;
     emscripten_cancel_main_loop();
     Log::Error(std::string("stopped: ") + what);
@@ -64,7 +64,7 @@ bool Idle(LoopState& s, double now) {
 }
 
 void Frame() {
-    LoopState& s = State();
+    LoopState& s = WebLoopState();
     if (s.stopped) return;
     const double now = emscripten_get_now();
     const double period = s.app->IsPaused() ? kPausedPeriodMs : 1000.0 / s.app->TargetFrameRate();
@@ -88,7 +88,7 @@ void Frame() {
 }  // namespace
 
 void WebFrameLoop::Start(App& app, std::function<void(const char* what)> onStopped) {
-    LoopState& s = State();
+    LoopState& s = WebLoopState();
     s.app = &app;
     s.onStopped = std::move(onStopped);
     SDL_SetEventFilter(DropVisibilityEvents, nullptr);
@@ -96,11 +96,11 @@ void WebFrameLoop::Start(App& app, std::function<void(const char* what)> onStopp
 }
 
 uint64_t WebFrameLoop::Steps() {
-    return State().steps;
+    return WebLoopState().steps;
 }
 
 void WebFrameLoop::SetHidden(bool hidden) {
-    LoopState& s = State();
+    LoopState& s = WebLoopState();
     if (!s.app || s.stopped) return;
     try {
         if (hidden) {

@@ -24,7 +24,7 @@ struct ClientState {
     std::filesystem::path extraCaFile;
 };
 
-ClientState& State() {
+ClientState& WebHttpState() {
     static ClientState state;
     return state;
 }
@@ -121,7 +121,7 @@ EM_JS(void, flasko_web_http_abort_all, (), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void flasko_web_http_done(int id, int completed, int status, const char* body,
                                                           int length, const char* error) {
-    flasko::ClientState& s = flasko::State();
+    flasko::ClientState& s = flasko::WebHttpState();
     auto it = s.pending.find(id);
     if (it == s.pending.end()) return;
     flasko::HttpClient::Callback onDone = std::move(it->second);
@@ -142,7 +142,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void flasko_web_http_done(int id, int completed,
 namespace flasko {
 
 void HttpClient::Send(HttpRequest request, Callback onDone) {
-    ClientState& s = State();
+    ClientState& s = WebHttpState();
     if (s.closed) return;
     const int id = s.next++;
     s.pending.emplace(id, std::move(onDone));
@@ -166,27 +166,27 @@ bool HttpClient::SetExtraCaFile(const std::filesystem::path& pemFile) {
         if (text.find("-----BEGIN CERTIFICATE-----") == std::string::npos) return false;
         Log::Write("the page leaves the server's certificate to the browser's trust: " + pemFile.string());
     }
-    State().extraCaFile = pemFile;
+    WebHttpState().extraCaFile = pemFile;
     return true;
 }
 
 const std::filesystem::path& HttpClient::ExtraCaFile() {
-    return State().extraCaFile;
+    return WebHttpState().extraCaFile;
 }
 
 void HttpClient::Shutdown(double) {
-    ClientState& s = State();
+    ClientState& s = WebHttpState();
     s.closed = true;
     s.pending.clear();
     flasko_web_http_abort_all();
 }
 
 void HttpClient::Reopen() {
-    State().closed = false;
+    WebHttpState().closed = false;
 }
 
 size_t HttpClient::InFlight() {
-    return State().pending.size();
+    return WebHttpState().pending.size();
 }
 
 }  // namespace flasko

@@ -1,0 +1,35 @@
+# Writes a Ninja file that compiles every file of a configured build's compile_commands.json once
+# more with MODE added (scripts/gcc-check.sh: GCC's diagnostics of the ci preset without objects
+# or links). The precompiled headers are left out: each file includes its header as text.
+#   cmake -DBUILD=build/gcc-check -DOUT=build/gcc-check/check -DMODE=-fsyntax-only -P cmake/SyntaxCheck.cmake
+foreach(var BUILD OUT MODE)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "SyntaxCheck.cmake needs -D${var}=...")
+  endif()
+endforeach()
+file(READ ${BUILD}/compile_commands.json commands)
+string(JSON count LENGTH "${commands}")
+if(count EQUAL 0)
+  message(FATAL_ERROR "${BUILD}/compile_commands.json lists no files")
+endif()
+math(EXPR last "${count} - 1")
+set(ninja "rule check\n  command = cd $dir && $cmd\n  description = $file\n\n")
+set(checked 0)
+foreach(i RANGE ${last})
+  string(JSON file GET "${commands}" ${i} file)
+  if(file MATCHES "cmake_pch\\.hxx\\.cxx$")
+    continue()
+  endif()
+  string(JSON dir GET "${commands}" ${i} directory)
+  string(JSON cmd GET "${commands}" ${i} command)
+  # Straight to the compiler (no ccache: nothing to cache), no object and no use of a built
+  # precompiled header, which may be stale or absent.
+  string(REGEX REPLACE "^.* [^ ]*ccache " "" cmd "${cmd}")
+  string(REGEX REPLACE " -o [^ ]+" " -o /dev/null" cmd "${cmd}")
+  string(REPLACE "-Winvalid-pch " "" cmd "${cmd}")
+  string(REPLACE "$" "$$" cmd "${cmd}")
+  string(APPEND ninja "build check_${i}: check\n  dir = ${dir}\n  cmd = ${cmd} ${MODE}\n  file = ${file}\n")
+  math(EXPR checked "${checked} + 1")
+endforeach()
+file(WRITE ${OUT}/build.ninja "${ninja}")
+message(STATUS "${checked} files to check")
