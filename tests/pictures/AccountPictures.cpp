@@ -32,6 +32,7 @@ namespace {
 
 class AccountPictures : public test::GameBootFixture {
 protected:
+    AccountPictures() { drawOnlyForScreenshots = true; }
     void SetUp() override {
         GameBootFixture::SetUp();
         GameConfigSettings s;

@@ -29,6 +29,7 @@ namespace {
 
 class InfoDialogPictures : public test::GameBootFixture {
 protected:
+    InfoDialogPictures() { drawOnlyForScreenshots = true; }
     void SetUp() override {
         GameBootFixture::SetUp();
         std::filesystem::create_directories("info_pictures");

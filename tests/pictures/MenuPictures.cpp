@@ -22,6 +22,7 @@ namespace {
 
 class MenuPictures : public test::GameBootFixture {
 protected:
+    MenuPictures() { drawOnlyForScreenshots = true; }
     void SetUp() override {
         GameBootFixture::SetUp();
         std::filesystem::create_directories("menu_pictures");

@@ -24,6 +24,7 @@ namespace {
 
 class SelectPictures : public test::GameBootFixture {
 protected:
+    SelectPictures() { drawOnlyForScreenshots = true; }
     void Boot(int highest, int coins) {
         StatusManager::SetCoin(coins);
         std::filesystem::create_directories("select_pictures");

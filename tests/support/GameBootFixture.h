@@ -38,10 +38,12 @@ protected:
         ResetEngine();
         ResetNativeBridges();
         Log::SetEnabled(false);
+        App::Instance().SetDrawOnlyForScreenshots(drawOnlyForScreenshots);
     }
     void TearDown() override {
         adPlugin.reset();
         ResetEngine();
+        App::Instance().SetDrawOnlyForScreenshots(false);
         TweenManager::Instance().KillAll();
         Scheduler::Instance().StopAll();
         ResetNativeBridges();
@@ -103,6 +105,9 @@ protected:
     }
 
     std::shared_ptr<DesktopAdPlugin> adPlugin;
+    // Pictures taken only through Screenshot() (it draws its frame whole) need no frame drawn
+    // between them, as in the game's own headless runs; set before SetUp.
+    bool drawOnlyForScreenshots = false;
 
     static PanelGame* Screen() { return PanelManager::Instance().Find<PanelGame>(); }
     static PanelPreload* Preload() { return PanelManager::Instance().Find<PanelPreload>(); }
