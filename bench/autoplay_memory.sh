@@ -7,15 +7,8 @@
 set -euo pipefail
 bin=${1:-build/bin}
 levels=${2:-20}
-command -v Xvfb >/dev/null || { echo "autoplay_memory: needs Xvfb (the xvfb package)" >&2; exit 2; }
-
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "autoplay_memory: no free X display" >&2; exit 2; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb.sh"
+xvfb_start autoplay_memory
 profiles=$(mktemp -d)
 log=$(mktemp)
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$profiles" "$log"' EXIT

@@ -10,15 +10,8 @@ bin=${1:-build/bin}
 seconds=${2:-10}
 settle=6  # the first launch holds its splash for 2 s; the board then fades in
 data="$bin/../data"
-command -v Xvfb >/dev/null || { echo "idle_cpu: needs Xvfb (the xvfb package)" >&2; exit 2; }
-
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "idle_cpu: no free X display" >&2; exit 2; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb.sh"
+xvfb_start idle_cpu
 profiles=$(mktemp -d)
 log=$(mktemp)
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$profiles" "$log"' EXIT

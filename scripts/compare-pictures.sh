@@ -32,6 +32,7 @@ else
 fi
 git archive "$ref" | tar -x -C "$work"
 cp tests/pictures/ComparedPictures.cpp "$work/tests/pictures/"
+cp tests/support/RegisteredDialogs.h "$work/tests/support/"  # older commits may lack it
 cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE)" \
     -DCMAKE_CXX_FLAGS_DEBUG="$(cache CMAKE_CXX_FLAGS_DEBUG)" -DFLASKO_SANITIZE="$(cache FLASKO_SANITIZE)" \
     -DFLASKO_BUILD_TESTS=ON -DFLASKO_BUILD_BENCH=OFF >/dev/null

@@ -16,21 +16,11 @@
 #include "support/CompleteScreen.h"
 #include "support/GameBootFixture.h"
 #include "support/HeadlessDevice.h"
+#include "support/RegisteredDialogs.h"
 #include "view/ScreenTemplates.h"
 
 namespace flasko::test {
 namespace {
-
-std::vector<std::string> RegisteredDialogs() {
-    ScreenTemplates::Register();
-    std::vector<std::string> dialogs;
-    for (const std::string& name : ResourceLoader::Instance().Names()) {
-        if (name.rfind("PanelPop", 0) == 0 && ResourceLoader::Instance().Template(name).GetComponent<Panel>())
-            dialogs.push_back(name);
-    }
-    ResourceLoader::Instance().Clear();
-    return dialogs;
-}
 
 class ComparedPictures : public GameBootFixture {
 protected:

@@ -33,6 +33,7 @@
 #include "support/CapturedLog.h"
 #include "support/GameBootFixture.h"
 #include "support/ServerProcess.h"
+#include "support/SuiteServer.h"
 #include "support/TestFolders.h"
 #include "view/BtnCommon.h"
 #include "view/CellSettingContent.h"
@@ -42,23 +43,13 @@ namespace flasko::test {
 
 class AccountFixture : public GameBootFixture {
 protected:
-    static void SetUpTestSuite() {
-        _serverFolder = std::make_unique<TempFolder>();
-        _server = std::make_unique<ServerProcess>(_serverFolder->Path() / "server");
-        HttpClient::SetExtraCaFile(_server->CaFile());
-    }
-    static void TearDownTestSuite() {
-        HttpClient::Shutdown();
-        HttpClient::Reopen();
-        HttpClient::SetExtraCaFile({});
-        _server.reset();
-        _serverFolder.reset();
-    }
+    static void SetUpTestSuite() { _suite = std::make_unique<SuiteServer>(); }
+    static void TearDownTestSuite() { _suite.reset(); }
 
     void SetUp() override {
         GameBootFixture::SetUp();
-        HttpClient::SetExtraCaFile(_server->CaFile());
-        UseRoot(_server->Root());
+        HttpClient::SetExtraCaFile(_suite->Server().CaFile());
+        UseRoot(_suite->Server().Root());
         ResetAccountSingletons();
         ResetAnalyticsSingletons();
         sdk = InstallRecordingSdks();
@@ -110,7 +101,7 @@ protected:
         GameConfig::ApplySettings(s);
         NetworkUtil::ResetSettings();
     }
-    static std::string Root() { return _server->Root(); }
+    static std::string Root() { return _suite->Server().Root(); }
     // A root under which every request gets this status and body (after `delayMs`).
     static std::string FixedRoot(int status, const std::string& body, int delayMs = 0) {
         return Root() + "test/fixed/" + std::to_string(status) + "/" + std::to_string(delayMs) + "/" +
@@ -297,8 +288,7 @@ private:
         return reply.Value().value_or(T{});
     }
 
-    static inline std::unique_ptr<TempFolder> _serverFolder;
-    static inline std::unique_ptr<ServerProcess> _server;
+    static inline std::unique_ptr<SuiteServer> _suite;
 };
 
 }  // namespace flasko::test

@@ -13,24 +13,15 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "support/ServerProcess.h"
+#include "support/SuiteServer.h"
 #include "support/TestFolders.h"
 
 namespace flasko::test {
 
 class LiveServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        _folder = std::make_unique<TempFolder>();
-        _server = std::make_unique<ServerProcess>(_folder->Path() / "server");
-        HttpClient::SetExtraCaFile(_server->CaFile());
-    }
-    static void TearDownTestSuite() {
-        HttpClient::Shutdown();
-        HttpClient::Reopen();
-        HttpClient::SetExtraCaFile({});
-        _server.reset();
-        _folder.reset();
-    }
+    static void SetUpTestSuite() { _suite = std::make_unique<SuiteServer>(); }
+    static void TearDownTestSuite() { _suite.reset(); }
     void SetUp() override {
         _logWas = Log::IsEnabled();
         Log::SetEnabled(true);
@@ -43,10 +34,10 @@ protected:
     void TearDown() override { Log::SetEnabled(_logWas); }
 
 public:
-    static ServerProcess& Server() { return *_server; }
-    static std::filesystem::path ServerData() { return _folder->Path() / "server"; }
+    static ServerProcess& Server() { return _suite->Server(); }
+    static std::filesystem::path ServerData() { return _suite->Data(); }
     // The server's address of `path` ("api/accountData").
-    static std::string Url(const std::string& path) { return _server->Root() + path; }
+    static std::string Url(const std::string& path) { return _suite->Server().Root() + path; }
     // A test reply of this status and body.
     static std::string Reply(int status, const std::string& body) {
         return Url("test/reply?status=" + std::to_string(status) + "&body=" + FormBody::Escape(body));
@@ -55,8 +46,7 @@ public:
     static std::string Unreachable() { return "https://127.0.0.1:1/"; }
 
 private:
-    static inline std::unique_ptr<TempFolder> _folder;
-    static inline std::unique_ptr<ServerProcess> _server;
+    static inline std::unique_ptr<SuiteServer> _suite;
     bool _logWas = true;
 };
 

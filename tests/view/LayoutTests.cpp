@@ -28,6 +28,7 @@
 #include "support/GameBootFixture.h"
 #include "support/GameLanguages.h"
 #include "support/LayoutCheck.h"
+#include "support/RegisteredDialogs.h"
 #include "view/CellFeedback.h"
 #include "view/CellSettingContent.h"
 #include "view/PanelPopFeedback.h"
@@ -39,17 +40,6 @@
 
 namespace flasko::test {
 namespace {
-
-std::vector<std::string> RegisteredDialogs() {
-    ScreenTemplates::Register();
-    std::vector<std::string> dialogs;
-    for (const std::string& name : ResourceLoader::Instance().Names()) {
-        if (name.rfind("PanelPop", 0) == 0 && ResourceLoader::Instance().Template(name).GetComponent<Panel>())
-            dialogs.push_back(name);
-    }
-    ResourceLoader::Instance().Clear();
-    return dialogs;
-}
 
 class LayoutTest : public GameBootFixture {
 protected:
