@@ -174,6 +174,10 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
     textures.keepPixels = _software;  // a turned sprite is drawn from its pixels (SoftwareQuad)
     textures.maxTextureSide = _maxTextureSide;
     textures.diskCache = options.spriteCache;
+    if (_software && _window) {
+        if (const SDL_Surface* screen = SDL_GetWindowSurface(_window); screen && screen->format->Amask == 0)
+            textures.opaqueFormat = screen->format->format;
+    }
     // Enough for a few screens of art (the background, a dialog's backdrop and card) and the
     // board's sprites and texts, at the size they are drawn at.
     const size_t frameBytes = static_cast<size_t>(OutputWidth()) * static_cast<size_t>(OutputHeight()) * 4;

@@ -16,7 +16,12 @@ SdlTextureCache::~SdlTextureCache() = default;
 
 std::unique_ptr<SdlTexture> SdlTextureCache::MakeTexture(SurfacePtr surface) {
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_options.renderer, surface.get());
+    const bool opaque = AllOpaque(surface.get());
+    SurfacePtr inTargetFormat;
+    if (opaque && _options.opaqueFormat != 0 && _options.opaqueFormat != surface->format->format)
+        inTargetFormat.reset(SDL_ConvertSurfaceFormat(surface.get(), _options.opaqueFormat, 0));
+    SDL_Texture* texture =
+        SDL_CreateTextureFromSurface(_options.renderer, inTargetFormat ? inTargetFormat.get() : surface.get());
     if (!texture) {
         Log::Error(Format("Render: cannot make a texture: {0}", std::string(SDL_GetError())));
         return nullptr;
@@ -24,7 +29,6 @@ std::unique_ptr<SdlTexture> SdlTextureCache::MakeTexture(SurfacePtr surface) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const int w = surface->w, h = surface->h;
-    const bool opaque = AllOpaque(surface.get());
     SurfacePtr pixels;
     if (_options.keepPixels && static_cast<long long>(w) * h <= kKeptPixelsLimit) {
         PremultiplyPixels(surface.get());  // the turned-sprite filter takes them so

@@ -28,6 +28,10 @@ struct SdlTextureCacheOptions {
     int maxTextureSide = 16384;
     size_t budgetBytes = 48u << 20;
     std::filesystem::path diskCache;  // for large rasters (SpriteRasters); empty: none
+    // Opaque sprites are kept in this format when set (SDL's software renderer drawing into a
+    // window surface without alpha): SDL then copies them over with memcpy instead of dropping
+    // the alpha of each pixel.
+    Uint32 opaqueFormat = 0;
 };
 
 class SdlTextureCache {
