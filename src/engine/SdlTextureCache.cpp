@@ -20,8 +20,8 @@ std::unique_ptr<SdlTexture> SdlTextureCache::MakeTexture(SurfacePtr surface) {
     SurfacePtr inTargetFormat;
     if (opaque && _options.opaqueFormat != 0 && _options.opaqueFormat != surface->format->format)
         inTargetFormat.reset(SDL_ConvertSurfaceFormat(surface.get(), _options.opaqueFormat, 0));
-    SDL_Texture* texture =
-        SDL_CreateTextureFromSurface(_options.renderer, inTargetFormat ? inTargetFormat.get() : surface.get());
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(
+        _options.renderer, inTargetFormat ? inTargetFormat.get() : surface.get());
     if (!texture) {
         Log::Error(Format("Render: cannot make a texture: {0}", std::string(SDL_GetError())));
         return nullptr;
