@@ -1,0 +1,47 @@
+// One draw of a turned tube glass (img_tube_1 at 145 x 406, as a 14-tube board shows it) by the
+// software bilinear filter into a 1080 x 1920 frame, whole and unclipped, at a few angles. The
+// pour frame draws the tilted tube this way, so its time is a large part of that frame's.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/SdlSurfaces.h"
+#include "engine/SoftwareQuad.h"
+#include "engine/SpriteRasters.h"
+
+using namespace flasko;
+
+namespace {
+
+constexpr int kSpriteWidth = 145, kSpriteHeight = 406;
+
+void BM_TurnedTubeGlass(benchmark::State& state) {
+    SpriteRasters rasters;
+    SurfacePtr texture = rasters.Rasterise("img_tube_1", kSpriteWidth, kSpriteHeight);
+    SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!texture || !frame) {
+        state.SkipWithError("no img_tube_1 raster (is the data folder built?)");
+        return;
+    }
+    PremultiplyPixels(texture.get());
+    SDL_FillRect(frame.get(), nullptr, 0xFF3A6FA0);
+
+    const float radians = static_cast<float>(state.range(0)) * 3.14159265f / 180.0f;
+    const float c = std::cos(radians), s = std::sin(radians);
+    const Vec2 across{c * kSpriteWidth, s * kSpriteWidth}, down{-s * kSpriteHeight, c * kSpriteHeight};
+    const Vec2 origin{540.3f - (across.x + down.x) / 2, 960.6f - (across.y + down.y) / 2};
+    const SDL_Rect clip{0, 0, frame->w, frame->h};
+    for (auto _ : state) {
+        DrawTexturedParallelogram(frame.get(), clip, texture.get(), origin, across, down, Color::White());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSpriteWidth * kSpriteHeight);  // sprite pixels
+}
+
+}  // namespace
+
+BENCHMARK(BM_TurnedTubeGlass)->Arg(7)->Arg(30)->Arg(60)->Arg(90)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
