@@ -35,4 +35,13 @@ void PremultiplyPixels(SDL_Surface* surface);
 void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* texture,
                                Vec2 origin, Vec2 across, Vec2 down, Color tint);
 
+// The filter's inner loop comes in versions for what the machine offers, all giving the same
+// bytes; draws take the best one this machine runs. Tests pick each in turn.
+namespace software_quad {
+enum class Path { Scalar, Sse2, Avx2 };
+bool Runs(Path path);  // built in and supported by this processor
+bool Use(Path path);   // false, changing nothing, when it does not run here
+Path InUse();
+}  // namespace software_quad
+
 }  // namespace flasko
