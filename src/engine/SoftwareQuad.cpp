@@ -29,10 +29,10 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 class StepDivisor {
 public:
     explicit StepDivisor(int64_t step) : _d(step < 0 ? -step : step), _inverse(_d ? 1.0 / double(_d) : 0) {}
-    int64_t Divide(int64_t a) const {  // rounded down
+    int64_t Divide(int64_t a) const {                // rounded down
         constexpr int64_t kNear = int64_t{1} << 50;  // the estimate is off by at most one below this
         if (a > kNear || a < -kNear) return FloorDiv(a, _d);
-        auto q = static_cast<int64_t>(std::floor(static_cast<double>(a) * _inverse));
+        auto q = static_cast<int64_t>(static_cast<double>(a) * _inverse);  // within two of the floor
         while (q * _d > a)
             --q;
         while ((q + 1) * _d <= a)
@@ -73,7 +73,7 @@ uint16_t Factor(float tint, float alpha) {
 
 #if defined(__SSE2__)
 uint32_t BlendSampleSse2(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, __m128i tint,
-                     uint32_t frame) {
+                         uint32_t frame) {
     const __m128i zero = _mm_setzero_si128();
     __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
     __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
@@ -353,8 +353,9 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
         for (int x = first; x < inner; ++x)
             outline(uAt(x), vAt(x), out[x]);
         if (inner <= innerLast) {
-            const TexelSpan span{texels,    pitch,     uAt(inner),         vAt(inner),
-                                 map.uStep, map.vStep, innerLast - inner + 1, out + inner};
+            const TexelSpan span{
+                texels,     pitch, uAt(inner), vAt(inner), map.uStep, map.vStep, innerLast - inner + 1,
+                out + inner};
             switch (path) {
 #if defined(FLASKO_QUAD_AVX2)
                 case Path::Avx2:
