@@ -330,6 +330,8 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
     // A sample reaches texels iu and iu + 1 with iu = (u >> 16) - 1: it touches the texture while
     // iu runs from -1 to tw - 1.
     const int64_t uEnd = (int64_t{tw} + 1) << kFixedShift, vEnd = (int64_t{th} + 1) << kFixedShift;
+    const int64_t uInsideFrom = int64_t{1} << kFixedShift, uInsideEnd = int64_t{tw} << kFixedShift;
+    const int64_t vInsideFrom = int64_t{1} << kFixedShift, vInsideEnd = int64_t{th} << kFixedShift;
     const StepDivisor byUStep(map.uStep), byVStep(map.vStep);
     for (int y = y0; y <= y1; ++y) {
         const int64_t uBase = map.RowU(y), vBase = map.RowV(y);
@@ -337,19 +339,22 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
         Narrow(uBase, map.uStep, byUStep, 0, uEnd, first, last);
         Narrow(vBase, map.vStep, byVStep, 0, vEnd, first, last);
         if (first > last) continue;
-        // Within [inner, innerLast] all four texels of a sample lie inside the texture.
-        int inner = first, innerLast = last;
-        Narrow(uBase, map.uStep, byUStep, int64_t{1} << kFixedShift, int64_t{tw} << kFixedShift, inner,
-               innerLast);
-        Narrow(vBase, map.vStep, byVStep, int64_t{1} << kFixedShift, int64_t{th} << kFixedShift, inner,
-               innerLast);
-        if (inner > innerLast) {
-            inner = last + 1;
-            innerLast = last;
-        }
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
         auto uAt = [&](int x) { return uBase + int64_t{x} * map.uStep; };
         auto vAt = [&](int x) { return vBase + int64_t{x} * map.vStep; };
+        // Within [inner, innerLast] all four texels of a sample lie inside the texture. The outline
+        // pixels on either side are about a texel wide, so stepping over them costs less than
+        // dividing, and they are drawn one by one anyway.
+        auto inside = [&](int x) {
+            const int64_t u = uAt(x), v = vAt(x);
+            return u >= uInsideFrom && u < uInsideEnd && v >= vInsideFrom && v < vInsideEnd;
+        };
+        int inner = first;
+        while (inner <= last && !inside(inner))
+            ++inner;
+        int innerLast = last;
+        while (innerLast >= inner && !inside(innerLast))
+            --innerLast;
         for (int x = first; x < inner; ++x)
             outline(uAt(x), vAt(x), out[x]);
         if (inner <= innerLast) {
