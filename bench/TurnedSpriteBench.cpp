@@ -1,6 +1,8 @@
 // One draw of a turned tube glass (img_tube_1 at 145 x 406, as a 14-tube board shows it) by the
-// software bilinear filter into a 1080 x 1920 frame, whole and unclipped, at a few angles. The
-// pour frame draws the tilted tube this way, so its time is a large part of that frame's.
+// software bilinear filter into a 1080 x 1920 frame, whole and unclipped, at a few angles, by each
+// version of the filter's inner loop this processor runs (the second argument: 0 plain, 1 SSE2,
+// 2 AVX2, 3 AVX-512; the game takes the last one that runs). The pour frame draws the tilted tube
+// this way, so its time is a large part of that frame's.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -18,6 +20,12 @@ namespace {
 constexpr int kSpriteWidth = 145, kSpriteHeight = 406;
 
 void BM_TurnedTubeGlass(benchmark::State& state) {
+    const auto path = static_cast<software_quad::Path>(state.range(1));
+    const software_quad::Path before = software_quad::InUse();
+    if (!software_quad::Use(path)) {
+        state.SkipWithError("this processor does not run that inner loop");
+        return;
+    }
     SpriteRasters rasters;
     SurfacePtr texture = rasters.Rasterise("img_tube_1", kSpriteWidth, kSpriteHeight);
     SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -38,10 +46,14 @@ void BM_TurnedTubeGlass(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kSpriteWidth * kSpriteHeight);  // sprite pixels
+    software_quad::Use(before);
 }
 
 }  // namespace
 
-BENCHMARK(BM_TurnedTubeGlass)->Arg(7)->Arg(30)->Arg(60)->Arg(90)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurnedTubeGlass)
+    ->ArgsProduct({{7, 30, 60, 90}, {0, 1, 2, 3}})
+    ->ArgNames({"degrees", "path"})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

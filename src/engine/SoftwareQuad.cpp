@@ -66,6 +66,17 @@ void Narrow(int64_t base, int64_t step, const StepDivisor& byStep, int64_t lo, i
     last = std::min(last, static_cast<int>(std::clamp(to, kMin, kMax)));
 }
 
+// std::llround without the library call, which every row makes twice.
+int64_t RoundHalfAway(double x) {
+    constexpr double kExact = 4503599627370496.0;  // 2^52: below it a double's fraction is exact
+    if (!(x > -kExact && x < kExact)) return std::llround(x);
+    auto r = static_cast<int64_t>(x);  // toward zero
+    const double rest = x - static_cast<double>(r);
+    if (rest >= 0.5) ++r;
+    if (rest <= -0.5) --r;
+    return r;
+}
+
 uint16_t Factor(float tint, float alpha) {
     const float f = std::clamp(tint, 0.0f, 1.0f) * std::clamp(alpha, 0.0f, 1.0f);
     return static_cast<uint16_t>(f * 65535.0f);
@@ -192,6 +203,7 @@ void BlendSpanSse2(const TexelSpan& span, __m128i tint) {
 
 Path BestPath() {
 #if defined(FLASKO_QUAD_AVX2)
+    if (ProcessorRunsAvx512()) return Path::Avx512;
     if (ProcessorRunsAvx2()) return Path::Avx2;
 #endif
 #if defined(__SSE2__)
@@ -224,6 +236,12 @@ bool Runs(Path path) {
 #else
             return false;
 #endif
+        case Path::Avx512:
+#if defined(FLASKO_QUAD_AVX2)
+            return ProcessorRunsAvx512();
+#else
+            return false;
+#endif
     }
     return false;
 }
@@ -241,15 +259,15 @@ Path InUse() {
 }  // namespace software_quad
 
 int64_t TexelMapping::RowU(int y) const {
-    using software_quad::kFixed;
+    using software_quad::kFixed, software_quad::RoundHalfAway;
     const float u = u0 + static_cast<float>(y) * uRowStep;
-    return std::llround((static_cast<double>(u) + 1.0) * kFixed);
+    return RoundHalfAway((static_cast<double>(u) + 1.0) * kFixed);
 }
 
 int64_t TexelMapping::RowV(int y) const {
-    using software_quad::kFixed;
+    using software_quad::kFixed, software_quad::RoundHalfAway;
     const float v = v0 + static_cast<float>(y) * vRowStep;
-    return std::llround((static_cast<double>(v) + 1.0) * kFixed);
+    return RoundHalfAway((static_cast<double>(v) + 1.0) * kFixed);
 }
 
 bool MapTexels(int tw, int th, Vec2 origin, Vec2 across, Vec2 down, TexelMapping& out) {
@@ -300,9 +318,9 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
 #endif
     const auto* texels = static_cast<const uint8_t*>(texture->pixels);
     const int pitch = texture->pitch;
-    // The AVX2 loop keeps coordinates and offsets in 32-bit lanes.
+    // The AVX loops keep coordinates and offsets in 32-bit lanes.
     constexpr int kLaneSide = 1 << (31 - kFixedShift);
-    if (path == Path::Avx2 &&
+    if ((path == Path::Avx2 || path == Path::Avx512) &&
         (tw >= kLaneSide || th >= kLaneSide || int64_t{th} * pitch > std::numeric_limits<int32_t>::max()))
         path = Runs(Path::Sse2) ? Path::Sse2 : Path::Scalar;
 
@@ -365,6 +383,9 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
 #if defined(FLASKO_QUAD_AVX2)
                 case Path::Avx2:
                     BlendSpanAvx2(span, factors);
+                    break;
+                case Path::Avx512:
+                    BlendSpanAvx512(span, factors);
                     break;
 #endif
 #if defined(__SSE2__)

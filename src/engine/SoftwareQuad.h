@@ -38,7 +38,7 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
 // The filter's inner loop comes in versions for what the machine offers, all giving the same
 // bytes; draws take the best one this machine runs. Tests pick each in turn.
 namespace software_quad {
-enum class Path { Scalar, Sse2, Avx2 };
+enum class Path { Scalar, Sse2, Avx2, Avx512 };
 bool Runs(Path path);  // built in and supported by this processor
 bool Use(Path path);   // false, changing nothing, when it does not run here
 Path InUse();

@@ -12,14 +12,14 @@ namespace flasko::software_quad {
 namespace {
 
 // Two pixels' texels, one pixel per 128-bit lane: its pair in the upper row, then in the lower.
-FLASKO_AVX2 inline __m256i Avx2Texels(const uint8_t* texels, int pitch, int32_t first, int32_t second) {
-    auto pixel = [](const uint8_t* at, int pitch) {
-        const __m128i upper = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+FLASKO_AVX2 inline __m256i Avx2Texels(const uint8_t* upper, const uint8_t* lower, int32_t first,
+                                      int32_t second) {
+    auto pixel = [&](int32_t at) {
+        const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + at));
         return _mm_castpd_si128(
-            _mm_loadh_pd(_mm_castsi128_pd(upper), reinterpret_cast<const double*>(at + pitch)));
+            _mm_loadh_pd(_mm_castsi128_pd(pair), reinterpret_cast<const double*>(lower + at)));
     };
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(pixel(texels + first, pitch)),
-                                   pixel(texels + second, pitch), 1);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(pixel(first)), pixel(second), 1);
 }
 
 // A lane's sample: lerped across (bytes by 64ths), then down (words), to 8.7 levels b g r a.
@@ -66,14 +66,20 @@ FLASKO_AVX2 void BlendSpanAvx2(const TexelSpan& span, const Tint& tint) {
     const __m256i pitch = _mm256_set1_epi32(span.pitch);
     // A sample's texels start one left and one up of its fixed-point position.
     const __m256i back = _mm256_set1_epi32(-(span.pitch + 4));
-    const __m256i fractionMask = _mm256_set1_epi32(kOne - 1), one = _mm256_set1_epi32(kOne);
+    const __m256i fractionMask = _mm256_set1_epi32(kOne - 1);
+    // Weights from a fraction f by one multiply-add: bytes (64 - f, f) twice across, words
+    // (64 - f, f) down.
+    const __m256i acrossScale = _mm256_set1_epi32(0x00FF00FF),
+                  acrossBase = _mm256_set1_epi32(kOne * 0x00010001);
+    const __m256i downScale = _mm256_set1_epi32(0x0000FFFF), downBase = _mm256_set1_epi32(kOne);
     const __m256i tintWords =
         _mm256_set1_epi64x(static_cast<long long>(uint64_t{tint.k[0]} | uint64_t{tint.k[1]} << 16 |
                                                   uint64_t{tint.k[2]} << 32 | uint64_t{tint.k[3]} << 48));
     const __m256i zero = _mm256_setzero_si256();
     // Kept apart from the span so writing the frame does not make them read again.
-    const uint8_t* const texels = span.texels;
-    const int texelPitch = span.pitch, count = span.count;
+    const uint8_t* const upper = span.texels;
+    const uint8_t* const lower = span.texels + span.pitch;
+    const int count = span.count;
     uint32_t* const frame = span.out;
 
     for (int x = 0; x < count; x += 8) {
@@ -92,18 +98,17 @@ FLASKO_AVX2 void BlendSpanAvx2(const TexelSpan& span, const Tint& tint) {
         for (int i = left; i < 8; ++i)  // the span's end: lanes past it read the first one's texels
             at[i] = at[0];
         // Lanes: pixels 0 and 4, 1 and 5, 2 and 6, 3 and 7, as the frame's pixels unpack.
-        const __m256i texels04 = Avx2Texels(texels, texelPitch, at[0], at[4]);
-        const __m256i texels15 = Avx2Texels(texels, texelPitch, at[1], at[5]);
-        const __m256i texels26 = Avx2Texels(texels, texelPitch, at[2], at[6]);
-        const __m256i texels37 = Avx2Texels(texels, texelPitch, at[3], at[7]);
+        const __m256i texels04 = Avx2Texels(upper, lower, at[0], at[4]);
+        const __m256i texels15 = Avx2Texels(upper, lower, at[1], at[5]);
+        const __m256i texels26 = Avx2Texels(upper, lower, at[2], at[6]);
+        const __m256i texels37 = Avx2Texels(upper, lower, at[3], at[7]);
         // Eight samples of clear texels leave the frame as it is, which is what blending them gives.
         const __m256i any =
             _mm256_or_si256(_mm256_or_si256(texels04, texels15), _mm256_or_si256(texels26, texels37));
         if (_mm256_testz_si256(any, any)) continue;
 
-        __m256i across = _mm256_or_si256(_mm256_slli_epi32(fx, 8), _mm256_sub_epi32(one, fx));
-        across = _mm256_or_si256(across, _mm256_slli_epi32(across, 16));
-        const __m256i down = _mm256_or_si256(_mm256_slli_epi32(fy, 16), _mm256_sub_epi32(one, fy));
+        const __m256i across = _mm256_add_epi32(_mm256_mullo_epi32(fx, acrossScale), acrossBase);
+        const __m256i down = _mm256_add_epi32(_mm256_mullo_epi32(fy, downScale), downBase);
         // Lane k of a register takes pixel k's weights, from the same place in each half.
         const __m256i level01 = _mm256_mulhi_epu16(
             _mm256_packs_epi32(

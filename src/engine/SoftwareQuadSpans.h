@@ -39,9 +39,11 @@ struct TexelSpan {
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define FLASKO_QUAD_AVX2 1
 bool ProcessorRunsAvx2();
-// Eight pixels a step in 32-bit lanes: the texture must be under 32768 texels a side and
-// height x pitch under 2^31 bytes.
+bool ProcessorRunsAvx512();
+// Eight and sixteen pixels a step in 32-bit lanes: the texture must be under 32768 texels a side
+// and height x pitch under 2^31 bytes.
 void BlendSpanAvx2(const TexelSpan& span, const Tint& tint);
+void BlendSpanAvx512(const TexelSpan& span, const Tint& tint);
 #endif
 
 }  // namespace flasko::software_quad

@@ -259,14 +259,14 @@ struct PathRestore {
 
 }  // namespace
 
-// Each version of the inner loop the build has and this processor runs (plain, SSE2, AVX2) draws
+// Each version of the inner loop the build has and this processor runs (plain, SSE2, AVX2, AVX-512) draws
 // the very same bytes, over random turns, sizes, shears, mirrors, tints, clips and textures with
 // clear columns and padded rows.
 TEST(SoftwareQuad, EveryInnerLoopDrawsTheSameBytes) {
     using software_quad::Path;
     const PathRestore restore;
     std::vector<Path> others;
-    for (const Path path : {Path::Sse2, Path::Avx2})
+    for (const Path path : {Path::Sse2, Path::Avx2, Path::Avx512})
         if (software_quad::Runs(path)) others.push_back(path);
     if (others.empty()) GTEST_SKIP() << "only the plain loop runs here";
 
