@@ -171,7 +171,8 @@ uint32_t Fraction(int64_t c) {
     return static_cast<uint32_t>(c >> kFractionShift) & (kOne - 1);
 }
 
-void BlendSpanScalar(const TexelSpan& span, const Tint& tint) {
+// The span by value, so writing the frame does not make the compiler read it again.
+void BlendSpanScalar(const TexelSpan span, const Tint& tint) {
     for (int x = 0; x < span.count; ++x) {
         const int64_t u = span.u + int64_t{x} * span.uStep, v = span.v + int64_t{x} * span.vStep;
         const uint32_t* row0 = TexelRow(span, u, v, 0);
@@ -182,7 +183,7 @@ void BlendSpanScalar(const TexelSpan& span, const Tint& tint) {
 }
 
 #if defined(__SSE2__)
-void BlendSpanSse2(const TexelSpan& span, __m128i tint) {
+void BlendSpanSse2(const TexelSpan span, __m128i tint) {
     int x = 0;
     for (; x + 1 < span.count; x += 2) {
         const int64_t ua = span.u + int64_t{x} * span.uStep, va = span.v + int64_t{x} * span.vStep;
