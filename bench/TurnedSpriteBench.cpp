@@ -34,6 +34,7 @@ void BM_TurnedTubeGlass(benchmark::State& state) {
         return;
     }
     PremultiplyPixels(texture.get());
+    const SDL_Rect visible = VisibleTexels(texture.get());  // as the game's textures keep it
     SDL_FillRect(frame.get(), nullptr, 0xFF3A6FA0);
 
     const float radians = static_cast<float>(state.range(0)) * 3.14159265f / 180.0f;
@@ -42,7 +43,8 @@ void BM_TurnedTubeGlass(benchmark::State& state) {
     const Vec2 origin{540.3f - (across.x + down.x) / 2, 960.6f - (across.y + down.y) / 2};
     const SDL_Rect clip{0, 0, frame->w, frame->h};
     for (auto _ : state) {
-        DrawTexturedParallelogram(frame.get(), clip, texture.get(), origin, across, down, Color::White());
+        DrawTexturedParallelogram(frame.get(), clip, texture.get(), origin, across, down, Color::White(),
+                                  &visible);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kSpriteWidth * kSpriteHeight);  // sprite pixels

@@ -290,7 +290,7 @@ bool MapTexels(int tw, int th, Vec2 origin, Vec2 across, Vec2 down, TexelMapping
 }
 
 void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* texture,
-                               Vec2 origin, Vec2 across, Vec2 down, Color tint) {
+                               Vec2 origin, Vec2 across, Vec2 down, Color tint, const SDL_Rect* visible) {
     using namespace software_quad;
     const int tw = texture->w, th = texture->h;
     TexelMapping map;
@@ -325,6 +325,15 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
         (tw >= kLaneSide || th >= kLaneSide || int64_t{th} * pitch > std::numeric_limits<int32_t>::max()))
         path = Runs(Path::Sse2) ? Path::Sse2 : Path::Scalar;
 
+    // A sample reaches texels iu and iu + 1 with iu = (u >> 16) - 1: it touches texels from x to
+    // x + w - 1 while iu runs from x - 1 to x + w - 1. Pixels reaching only clear texels keep
+    // their colour, so the visible ones bound the rows' spans.
+    SDL_Rect reach{0, 0, tw, th};
+    if (visible && !SDL_IntersectRect(visible, &reach, &reach)) return;
+    const int64_t uFrom = int64_t{reach.x} << kFixedShift,
+                  uEnd = int64_t{reach.x + reach.w + 1} << kFixedShift;
+    const int64_t vFrom = int64_t{reach.y} << kFixedShift,
+                  vEnd = int64_t{reach.y + reach.h + 1} << kFixedShift;
     const bool lockTarget = SDL_MUSTLOCK(target);
     if (lockTarget && SDL_LockSurface(target) != 0) return;
     auto fetch = [&](int x, int y) -> uint32_t {
@@ -346,17 +355,14 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
 #endif
         pixel = BlendSampleScalar(row0, row1, Fraction(u), Fraction(v), factors, pixel);
     };
-    // A sample reaches texels iu and iu + 1 with iu = (u >> 16) - 1: it touches the texture while
-    // iu runs from -1 to tw - 1.
-    const int64_t uEnd = (int64_t{tw} + 1) << kFixedShift, vEnd = (int64_t{th} + 1) << kFixedShift;
     const int64_t uInsideFrom = int64_t{1} << kFixedShift, uInsideEnd = int64_t{tw} << kFixedShift;
     const int64_t vInsideFrom = int64_t{1} << kFixedShift, vInsideEnd = int64_t{th} << kFixedShift;
     const StepDivisor byUStep(map.uStep), byVStep(map.vStep);
     for (int y = y0; y <= y1; ++y) {
         const int64_t uBase = map.RowU(y), vBase = map.RowV(y);
         int first = x0, last = x1;
-        Narrow(uBase, map.uStep, byUStep, 0, uEnd, first, last);
-        Narrow(vBase, map.vStep, byVStep, 0, vEnd, first, last);
+        Narrow(uBase, map.uStep, byUStep, uFrom, uEnd, first, last);
+        Narrow(vBase, map.vStep, byVStep, vFrom, vEnd, first, last);
         if (first > last) continue;
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
         auto uAt = [&](int x) { return uBase + int64_t{x} * map.uStep; };
@@ -402,6 +408,25 @@ void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const 
             outline(uAt(x), vAt(x), out[x]);
     }
     if (lockTarget) SDL_UnlockSurface(target);
+}
+
+SDL_Rect VisibleTexels(const SDL_Surface* texture) {
+    int x0 = texture->w, x1 = -1, y0 = texture->h, y1 = -1;
+    for (int y = 0; y < texture->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(texture->pixels) +
+                                                            y * texture->pitch);
+        int left = 0, right = texture->w - 1;
+        while (left <= right && row[left] == 0)
+            ++left;
+        if (left > right) continue;
+        while (row[right] == 0)
+            --right;
+        x0 = std::min(x0, left);
+        x1 = std::max(x1, right);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 void PremultiplyPixels(SDL_Surface* surface) {
