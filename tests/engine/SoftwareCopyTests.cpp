@@ -26,8 +26,8 @@ Surface Noise(int w, int h, Uint32 format, uint32_t seed, bool withClearAndOpaqu
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t p = rng();
-            if (withClearAndOpaque && x % 5 == 0) p &= 0x00FFFFFF;            // clear
-            if (withClearAndOpaque && (x + y) % 7 == 0) p |= 0xFF000000;      // opaque
+            if (withClearAndOpaque && x % 5 == 0) p &= 0x00FFFFFF;               // clear
+            if (withClearAndOpaque && (x + y) % 7 == 0) p |= 0xFF000000;         // opaque
             if (withClearAndOpaque && y < 3) p = (p & 0x00FFFFFF) | 0x01000000;  // nearly clear
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = p;
         }
@@ -65,7 +65,8 @@ void DrawWithSdl(SDL_Surface* frame, const SDL_Surface* texture, const Case& c) 
 }
 
 void DrawOurs(SDL_Surface* frame, const SDL_Surface* texture, const Case& c) {
-    const PixelRows rows{static_cast<const uint8_t*>(texture->pixels), texture->pitch, texture->w, texture->h};
+    const PixelRows rows{static_cast<const uint8_t*>(texture->pixels), texture->pitch, texture->w,
+                         texture->h};
     ASSERT_TRUE(CopiesInto(frame));
     if (c.blend) {
         BlendPixels(frame, c.clip, rows, {c.place.x, c.place.y});
@@ -78,8 +79,10 @@ long long Differing(const SDL_Surface* a, const SDL_Surface* b) {
     long long n = 0;
     for (int y = 0; y < a->h; ++y)
         for (int x = 0; x < a->w; ++x) {
-            const auto pa = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(a->pixels) + y * a->pitch)[x];
-            const auto pb = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(b->pixels) + y * b->pitch)[x];
+            const auto pa =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(a->pixels) + y * a->pitch)[x];
+            const auto pb =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(b->pixels) + y * b->pitch)[x];
             n += pa != pb;
         }
     return n;
