@@ -18,6 +18,7 @@
 #include "engine/SdlTexture.h"
 #include "engine/SdlTextureCache.h"
 #include "engine/SdlWindowRenderer.h"
+#include "engine/SoftwareCopy.h"
 #include "engine/SoftwareQuad.h"
 #include "engine/SoftwareTriangles.h"
 #include "engine/TextFormat.h"
@@ -74,6 +75,8 @@ private:
     // A partial frame's rectangles are cleared only once a draw is about to touch them: one that
     // an opaque 1:1 copy covers first (the background) needs no clearing at all.
     void SettleClears(const std::optional<SDL_Rect>& opaqueCover);
+    // A 1:1 copy at full colour drawn straight into a software frame; false leaves it to SDL.
+    bool CopyOneToOne(const SdlTexture& texture, Color tint, const SDL_Rect& place);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -171,7 +174,8 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SdlTextureCacheOptions textures;
     textures.renderer = _renderer;
-    textures.keepPixels = _software;  // a turned sprite is drawn from its pixels (SoftwareQuad)
+    textures.keepPixels = _software;      // a turned sprite is drawn from its pixels (SoftwareQuad)
+    textures.readablePixels = _software;  // and a 1:1 copy from SDL's (SoftwareCopy)
     textures.maxTextureSide = _maxTextureSide;
     textures.diskCache = options.spriteCache;
     // Enough for a few screens of art (the background, a dialog's backdrop and card) and the
@@ -376,6 +380,7 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
         const Color c = quad->color;
         const Uint8 alpha = Channel(c.a);
         if (handle) {
+            if (exact && CopyOneToOne(*sdlTexture, c, *exact)) return;
             sdlTexture->Blend(alpha < 255 || !sdlTexture->Opaque());
             SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
             SDL_SetTextureAlphaMod(handle, alpha);
@@ -434,6 +439,28 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
         SDL_RenderGeometry(_renderer, handle, drawn.data(), static_cast<int>(drawn.size()),
                            indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ReportOnce(_reportedGeometry, Format("Render: geometry not drawn: {0}", SdlError()));
+}
+
+bool SdlRenderDevice::CopyOneToOne(const SdlTexture& texture, Color tint, const SDL_Rect& place) {
+    const PixelRows& rows = texture.StraightPixels();
+    if (!rows.pixels || Channel(tint.r) != 255 || Channel(tint.g) != 255 || Channel(tint.b) != 255 ||
+        Channel(tint.a) != 255)
+        return false;
+#if !defined(__SSE2__)
+    // Elsewhere SDL blends with other rounding; only the plain copy is the same everywhere.
+    if (!texture.Opaque()) return false;
+#endif
+    SDL_Surface* target = SoftwareTarget();
+    if (!target || !CopiesInto(target)) return false;
+    SDL_RenderFlush(_renderer);  // what SDL has queued lies below
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;
+    if (texture.Opaque()) {
+        CopyPixels(target, clip, rows, {place.x, place.y});
+    } else {
+        BlendPixels(target, clip, rows, {place.x, place.y});
+    }
+    return true;
 }
 
 void SdlRenderDevice::SettleClears(const std::optional<SDL_Rect>& opaqueCover) {
