@@ -77,6 +77,8 @@ private:
     void SettleClears(const std::optional<SDL_Rect>& opaqueCover);
     // A 1:1 copy at full colour drawn straight into a software frame; false leaves it to SDL.
     bool CopyOneToOne(const SdlTexture& texture, Color tint, const SDL_Rect& place);
+    bool CopyCropped(const SdlTexture& texture, std::span<const Vertex> vertices,
+                     std::span<const int> indices);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -412,6 +414,7 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
             }
         }
     }
+    if (handle && CopyCropped(*sdlTexture, vertices, indices)) return;
     bool opaque = true;
     _vertexScratch.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -460,6 +463,32 @@ bool SdlRenderDevice::CopyOneToOne(const SdlTexture& texture, Color tint, const 
     } else {
         BlendPixels(target, clip, rows, {place.x, place.y});
     }
+    return true;
+}
+
+// SDL draws a cropped quad as triangles, a texel at a time and many times slower than a copy; one
+// whose texels land 1:1 on pixels is copied as the whole sprites are (its place rounded).
+bool SdlRenderDevice::CopyCropped(const SdlTexture& texture, std::span<const Vertex> vertices,
+                                  std::span<const int> indices) {
+    const auto cropped = AsCroppedQuad(vertices, indices);
+    if (!cropped) return false;
+    const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+    const float x = cropped->uv.x * tw, y = cropped->uv.y * th, w = cropped->uv.w * tw,
+                h = cropped->uv.h * th;
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    if (!whole(x) || !whole(y) || !whole(w) || !whole(h)) return false;
+    const SDL_Rect source{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                          static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    const auto exact = OneToOneRect(cropped->rect, source.w, source.h);
+    if (!exact || source.w < 1 || source.h < 1) return false;
+    const Color c = cropped->color;
+    SDL_Texture* handle = texture.Handle();
+    texture.Blend(Channel(c.a) < 255 || !texture.Opaque());
+    SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(handle, Channel(c.a));
+    SDL_RenderCopy(_renderer, handle, &source, &*exact);
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
     return true;
 }
 
