@@ -75,8 +75,9 @@ private:
     // A partial frame's rectangles are cleared only once a draw is about to touch them: one that
     // an opaque 1:1 copy covers first (the background) needs no clearing at all.
     void SettleClears(const std::optional<SDL_Rect>& opaqueCover);
-    // A 1:1 copy at full colour drawn straight into a software frame; false leaves it to SDL.
-    bool CopyOneToOne(const SdlTexture& texture, Color tint, const SDL_Rect& place);
+    // A 1:1 copy of `rows` (the texture's pixels, or a part) drawn straight into a software frame as
+    // SDL would draw it; false leaves it to SDL.
+    bool CopyOneToOne(const SdlTexture& texture, const PixelRows& rows, Color tint, const SDL_Rect& place);
     bool CopyCropped(const SdlTexture& texture, std::span<const Vertex> vertices,
                      std::span<const int> indices);
 
@@ -382,7 +383,7 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
         const Color c = quad->color;
         const Uint8 alpha = Channel(c.a);
         if (handle) {
-            if (exact && CopyOneToOne(*sdlTexture, c, *exact)) return;
+            if (exact && CopyOneToOne(*sdlTexture, sdlTexture->StraightPixels(), c, *exact)) return;
             sdlTexture->Blend(alpha < 255 || !sdlTexture->Opaque());
             SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
             SDL_SetTextureAlphaMod(handle, alpha);
@@ -444,24 +445,29 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
     if (rc != 0) ReportOnce(_reportedGeometry, Format("Render: geometry not drawn: {0}", SdlError()));
 }
 
-bool SdlRenderDevice::CopyOneToOne(const SdlTexture& texture, Color tint, const SDL_Rect& place) {
-    const PixelRows& rows = texture.StraightPixels();
-    if (!rows.pixels || Channel(tint.r) != 255 || Channel(tint.g) != 255 || Channel(tint.b) != 255 ||
-        Channel(tint.a) != 255)
-        return false;
-#if !defined(__SSE2__)
-    // Elsewhere SDL blends with other rounding; only the plain copy is the same everywhere.
-    if (!texture.Opaque()) return false;
-#endif
-    SDL_Surface* target = SoftwareTarget();
+bool SdlRenderDevice::CopyOneToOne(const SdlTexture& texture, const PixelRows& rows, Color tint,
+                                   const SDL_Rect& place) {
+    SDL_Surface* target = rows.pixels ? SoftwareTarget() : nullptr;
     if (!target || !CopiesInto(target)) return false;
+    const uint8_t tints[4] = {Channel(tint.b), Channel(tint.g), Channel(tint.r), Channel(tint.a)};
+    const bool plain = tints[0] == 255 && tints[1] == 255 && tints[2] == 255 && tints[3] == 255;
+    const bool blend = tints[3] < 255 || !texture.Opaque();
+    // Tinted into a frame without alpha SDL converts on its own terms.
+    if (!plain && target->format->Amask != 0xFF000000u) return false;
+#if !defined(__SSE2__)
+    // Elsewhere SDL's untinted blend rounds its own way.
+    if (plain && blend) return false;
+#endif
     SDL_RenderFlush(_renderer);  // what SDL has queued lies below
     const SDL_Rect bounds{0, 0, target->w, target->h};
     const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;
-    if (texture.Opaque()) {
-        CopyPixels(target, clip, rows, {place.x, place.y});
+    const SDL_Point at{place.x, place.y};
+    if (!plain) {
+        ModulatePixels(target, clip, rows, at, tints, blend);
+    } else if (blend) {
+        BlendPixels(target, clip, rows, at);
     } else {
-        BlendPixels(target, clip, rows, {place.x, place.y});
+        CopyPixels(target, clip, rows, at);
     }
     return true;
 }
@@ -480,8 +486,17 @@ bool SdlRenderDevice::CopyCropped(const SdlTexture& texture, std::span<const Ver
     const SDL_Rect source{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                           static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
     const auto exact = OneToOneRect(cropped->rect, source.w, source.h);
-    if (!exact || source.w < 1 || source.h < 1) return false;
+    if (!exact || source.w < 1 || source.h < 1 || source.x < 0 || source.y < 0 ||
+        source.x + source.w > texture.Width() || source.y + source.h > texture.Height())
+        return false;
     const Color c = cropped->color;
+    PixelRows part = texture.StraightPixels();
+    if (part.pixels) {
+        part.pixels += static_cast<ptrdiff_t>(source.y) * part.pitch + static_cast<ptrdiff_t>(source.x) * 4;
+        part.width = source.w;
+        part.height = source.h;
+        if (CopyOneToOne(texture, part, c, *exact)) return true;
+    }
     SDL_Texture* handle = texture.Handle();
     texture.Blend(Channel(c.a) < 255 || !texture.Opaque());
     SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
