@@ -83,7 +83,62 @@ void BlendRow(const uint32_t* in, uint32_t* out, int n) {
 }
 #endif
 
+void ModulateRowScalar(const uint32_t* in, uint32_t* out, int n, const uint8_t tint[4], bool blend) {
+    for (int i = 0; i < n; ++i)
+        out[i] = software_copy::ModulateOne(in[i], out[i], tint, blend);
+}
+
+#if defined(__SSE2__)
+// x / 255 for every 16-bit x, as a multiply and shifts.
+__m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+void ModulateRow(const uint32_t* in, uint32_t* out, int n, const uint8_t tint[4], bool blend) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tints =
+        _mm_set_epi16(tint[3], tint[2], tint[1], tint[0], tint[3], tint[2], tint[1], tint[0]);
+    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m128i full = _mm_set1_epi16(0xFF);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        auto half = [&](__m128i s16, __m128i d16) {
+            const __m128i tinted = Div255(_mm_mullo_epi16(s16, tints));
+            if (!blend) return tinted;
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);
+            const __m128i weighted = Div255(_mm_mullo_epi16(tinted, _mm_or_si128(a, alphaLanes)));
+            return _mm_add_epi16(weighted, Div255(_mm_mullo_epi16(d16, _mm_xor_si128(a, full))));
+        };
+        const __m128i d = blend ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)) : zero;
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    ModulateRowScalar(in + i, out + i, n - i, tint, blend);
+}
+#else
+void ModulateRow(const uint32_t* in, uint32_t* out, int n, const uint8_t tint[4], bool blend) {
+    ModulateRowScalar(in, out, n, tint, blend);
+}
+#endif
+
 }  // namespace
+
+uint32_t software_copy::ModulateOne(uint32_t source, uint32_t frame, const uint8_t tint[4], bool blend) {
+    uint32_t s[4], d[4];
+    for (int c = 0; c < 4; ++c) {
+        s[c] = ((source >> (8 * c)) & 0xFFu) * tint[c] / 255;
+        d[c] = (frame >> (8 * c)) & 0xFFu;
+    }
+    if (blend) {
+        const uint32_t a = s[3];
+        for (int c = 0; c < 3; ++c)
+            s[c] = s[c] * a / 255 + (255 - a) * d[c] / 255;
+        s[3] = a + (255 - a) * d[3] / 255;
+    }
+    return s[0] | (s[1] << 8) | (s[2] << 16) | (s[3] << 24);
+}
 
 uint32_t software_copy::BlendOne(uint32_t source, uint32_t frame) {
     const uint32_t a = source >> 24;
@@ -119,6 +174,17 @@ void CopyPixels(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& sour
     }
     EachRow(target, clip, source, place, [](const uint32_t* in, uint32_t* out, int n) {
         std::memcpy(out, in, static_cast<size_t>(n) * 4);
+    });
+}
+
+void ModulatePixels(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& source, SDL_Point place,
+                    const uint8_t tint[4], bool blend) {
+    EachRow(target, clip, source, place, [&](const uint32_t* in, uint32_t* out, int n) {
+        if (g_scalar) {
+            ModulateRowScalar(in, out, n, tint, blend);
+        } else {
+            ModulateRow(in, out, n, tint, blend);
+        }
     });
 }
 

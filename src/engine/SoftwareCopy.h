@@ -25,9 +25,16 @@ void CopyPixels(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& sour
 // (s * a >> 8) + (d * (255 - a) >> 8), alpha taking 255 for a; a = 0 keeps, a = 255 copies.
 void BlendPixels(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& source, SDL_Point place);
 
+// The same copy tinted by `tint` (blue, green, red, alpha; 255 leaves a channel) into an ARGB8888
+// frame, as SDL's modulating blitters compute it with /255 steps: blended, or (`blend` false, an
+// opaque texture at full alpha) replacing what is there.
+void ModulatePixels(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& source, SDL_Point place,
+                    const uint8_t tint[4], bool blend);
+
 namespace software_copy {
 // The per-pixel form of BlendPixels, which the vector path must equal.
 uint32_t BlendOne(uint32_t source, uint32_t frame);
+uint32_t ModulateOne(uint32_t source, uint32_t frame, const uint8_t tint[4], bool blend);
 // Forces the per-pixel path (true) or the fastest one (false), for comparing them.
 void UseScalar(bool scalar);
 }  // namespace software_copy

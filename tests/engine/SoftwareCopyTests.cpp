@@ -46,6 +46,7 @@ struct Case {
     bool blend;
     SDL_Rect place;  // w and h are the texture's size
     SDL_Rect clip;
+    SDL_Color tint{255, 255, 255, 255};
 };
 
 // SDL's software renderer copying a streaming texture 1:1, as the device does without our path.
@@ -57,6 +58,8 @@ void DrawWithSdl(SDL_Surface* frame, const SDL_Surface* texture, const Case& c) 
     ASSERT_NE(t, nullptr);
     SDL_UpdateTexture(t, nullptr, texture->pixels, texture->pitch);
     SDL_SetTextureBlendMode(t, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(t, c.tint.a);
     SDL_RenderSetClipRect(renderer, &c.clip);
     SDL_RenderCopy(renderer, t, nullptr, &c.place);
     SDL_RenderFlush(renderer);
@@ -68,7 +71,11 @@ void DrawOurs(SDL_Surface* frame, const SDL_Surface* texture, const Case& c) {
     const PixelRows rows{static_cast<const uint8_t*>(texture->pixels), texture->pitch, texture->w,
                          texture->h};
     ASSERT_TRUE(CopiesInto(frame));
-    if (c.blend) {
+    const SDL_Color& k = c.tint;
+    if (k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255) {
+        const uint8_t tint[4] = {k.b, k.g, k.r, k.a};
+        ModulatePixels(frame, c.clip, rows, {c.place.x, c.place.y}, tint, c.blend);
+    } else if (c.blend) {
         BlendPixels(frame, c.clip, rows, {c.place.x, c.place.y});
     } else {
         CopyPixels(frame, c.clip, rows, {c.place.x, c.place.y});
@@ -106,6 +113,36 @@ TEST_P(SoftwareCopies, GiveSdlsPixels) {
         {"copy inside", SDL_PIXELFORMAT_ARGB8888, false, {10, 12, 37, 29}, {0, 0, 120, 90}},
         {"copy cut and off the edge", SDL_PIXELFORMAT_ARGB8888, false, {-5, 70, 37, 29}, {2, 75, 20, 40}},
         {"copy into a frame without alpha", SDL_PIXELFORMAT_RGB888, false, {10, 12, 37, 29}, {0, 0, 120, 90}},
+        {"tinted blend",
+         SDL_PIXELFORMAT_ARGB8888,
+         true,
+         {10, 12, 37, 29},
+         {0, 0, 120, 90},
+         {200, 90, 17, 255}},
+        {"faded blend",
+         SDL_PIXELFORMAT_ARGB8888,
+         true,
+         {-3, 12, 37, 29},
+         {0, 0, 120, 90},
+         {255, 255, 255, 77}},
+        {"tinted and faded, clipped",
+         SDL_PIXELFORMAT_ARGB8888,
+         true,
+         {10, 12, 37, 29},
+         {13, 14, 11, 9},
+         {135, 80, 234, 201}},
+        {"tinted and clear",
+         SDL_PIXELFORMAT_ARGB8888,
+         true,
+         {10, 12, 37, 29},
+         {0, 0, 120, 90},
+         {1, 254, 0, 0}},
+        {"tinted copy",
+         SDL_PIXELFORMAT_ARGB8888,
+         false,
+         {100, 70, 37, 29},
+         {0, 0, 120, 90},
+         {33, 240, 128, 255}},
     };
     uint32_t seed = 1;
     for (const Case& c : cases) {
