@@ -8,6 +8,7 @@
 
 #include "engine/RenderDevice.h"
 #include "engine/SdlSurfaces.h"
+#include "engine/SoftwareCopy.h"
 #include "engine/SoftwareQuad.h"
 
 namespace flasko {
@@ -33,6 +34,9 @@ public:
     const SDL_Surface* Pixels() const { return _pixels.get(); }
     // The kept pixels' rectangle holding all that is not transparent, so a turned draw skips the rest.
     const SDL_Rect& Visible() const { return _visible; }
+    // SDL's own straight-alpha pixels of a software texture (for 1:1 copies); null otherwise.
+    const PixelRows& StraightPixels() const { return _straight; }
+    void SetStraightPixels(const PixelRows& rows) { _straight = rows; }
     // Bytes held: the texture and any kept pixels.
     size_t Bytes() const {
         const size_t texture = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
@@ -56,6 +60,7 @@ private:
     bool _opaque;
     SurfacePtr _pixels;
     SDL_Rect _visible;
+    PixelRows _straight;
     mutable SDL_BlendMode _mode = SDL_BLENDMODE_BLEND;
     mutable uint64_t _usedFrame = 0;
 };
