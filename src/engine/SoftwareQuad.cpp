@@ -24,15 +24,16 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// Floor division by one step, which every row divides by twice: a multiply by its inverse,
-// corrected to the exact quotient, instead of two 64-bit divisions.
+// Floor division by the size of a step, which every row makes twice per step: a multiply by its
+// inverse, corrected to the exact quotient, instead of a 64-bit division.
 class StepDivisor {
 public:
     explicit StepDivisor(int64_t step) : _d(step < 0 ? -step : step), _inverse(_d ? 1.0 / double(_d) : 0) {}
-    int64_t Divide(int64_t a) const {                // rounded down
-        constexpr int64_t kNear = int64_t{1} << 50;  // the estimate is off by at most one below this
+    int64_t Divide(int64_t a) const {  // rounded down
+        // Below this the estimate, rounded toward zero, is within two of the floor.
+        constexpr int64_t kNear = int64_t{1} << 50;
         if (a > kNear || a < -kNear) return FloorDiv(a, _d);
-        auto q = static_cast<int64_t>(static_cast<double>(a) * _inverse);  // within two of the floor
+        auto q = static_cast<int64_t>(static_cast<double>(a) * _inverse);
         while (q * _d > a)
             --q;
         while ((q + 1) * _d <= a)
@@ -46,7 +47,7 @@ private:
 };
 
 // Narrows [first, last] to the pixels x with lo <= base + x * step < hi, exactly as the loop
-// steps, so no pixel outside the texture is visited and none inside is missed.
+// steps, so no pixel outside the range is visited and none inside is missed.
 void Narrow(int64_t base, int64_t step, const StepDivisor& byStep, int64_t lo, int64_t hi, int& first,
             int& last) {
     if (step == 0) {
