@@ -1,0 +1,412 @@
+#include "engine/SoftwareTexturedTriangles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace flasko {
+
+namespace {
+
+// Corners further out than this leave SDL's int cross products to overflow; SDL draws those.
+constexpr float kMaxPlace = 8000.0f;
+
+// x / 255 for 0 <= x <= 255 * 255.
+inline uint32_t Div255(uint32_t x) {
+    return (x * 32897u) >> 23;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    const int64_t q = a / b;
+    return a % b < 0 ? q - 1 : q;
+}
+
+// A corner as SDL queues it: the place in half pixels, the texel truncated.
+struct Corner {
+    int x = 0, y = 0;
+    int sx = 0, sy = 0;
+    SDL_Color c{};
+};
+
+Corner Convert(const SDL_Vertex& v, int tw, int th) {
+    Corner out;
+    out.x = static_cast<int>(v.position.x) * 2;
+    out.y = static_cast<int>(v.position.y) * 2;
+    out.sx = static_cast<int>(v.tex_coord.x * static_cast<float>(tw));
+    out.sy = static_cast<int>(v.tex_coord.y * static_cast<float>(th));
+    out.c = v.color;
+    return out;
+}
+
+int64_t Cross(const Corner& a, const Corner& b, int64_t cx, int64_t cy) {
+    return static_cast<int64_t>(b.x - a.x) * (cy - a.y) - static_cast<int64_t>(b.y - a.y) * (cx - a.x);
+}
+
+bool TopLeft(const Corner& a, const Corner& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+bool SameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0 || x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// A value that is linear over the triangle's pixels, SDL's quotient of it by the area kept as a
+// quotient and remainder that step along a row without dividing.
+struct Quotient {
+    int64_t row = 0, rowStep = 0, step = 0;  // the numerator at the row's start, per row, per pixel
+    int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
+
+    void Start(int64_t x, int64_t area) {
+        const int64_t n = row + x * step;
+        d = area;
+        q = FloorDiv(n, area);  // never negative inside the triangle, where it equals SDL's quotient
+        r = n - q * area;
+        dq = FloorDiv(step, area);
+        dr = step - dq * area;
+    }
+    void Next() {
+        q += dq;
+        r += dr;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+    int Value() const { return static_cast<int>(q); }
+};
+
+// SDL_SW_BlitTriangle's setup for one triangle.
+struct Triangle {
+    SDL_Rect rect{};  // the pixels looked at, within the clip
+    int64_t area = 0;
+    int64_t w[3] = {}, stepX[3] = {}, stepY[3] = {};  // edge values at the row's start
+    int bias[3] = {};
+    Quotient tx, ty, colour[4];
+    bool uniform = true;
+    bool modColour = false, modAlpha = false;
+    SDL_Color c0{};
+};
+
+enum class Setup { Nothing, Draw, NotExact };
+
+Setup Prepare(Corner d0, Corner d1, Corner d2, int tw, int th, const SDL_Rect* bounds, Triangle& t) {
+    const int64_t signedArea = Cross(d0, d1, d2.x, d2.y);
+    if (signedArea == 0) return Setup::Nothing;
+    if (std::llabs(signedArea) > INT32_MAX) return Setup::NotExact;
+    // SDL keeps the largest texel coordinates inside by one.
+    const int maxX = std::max({d0.sx, d1.sx, d2.sx}), minX = std::min({d0.sx, d1.sx, d2.sx});
+    const int maxY = std::max({d0.sy, d1.sy, d2.sy}), minY = std::min({d0.sy, d1.sy, d2.sy});
+    for (Corner* s : {&d0, &d1, &d2}) {
+        if (maxX > minX && s->sx == maxX) --s->sx;
+        if (maxY > minY && s->sy == maxY) --s->sy;
+        if (s->sx < 0 || s->sy < 0 || s->sx >= tw || s->sy >= th) return Setup::NotExact;
+    }
+    const int64_t area = std::llabs(signedArea);
+    if (static_cast<int64_t>(d2.sx) * area > INT32_MAX || static_cast<int64_t>(d2.sy) * area > INT32_MAX)
+        return Setup::NotExact;
+    if (!bounds) return Setup::Draw;
+
+    const int fx0 = std::min({d0.x, d1.x, d2.x}), fx1 = std::max({d0.x, d1.x, d2.x});
+    const int fy0 = std::min({d0.y, d1.y, d2.y}), fy1 = std::max({d0.y, d1.y, d2.y});
+    const SDL_Rect box{fx0 >> 1, fy0 >> 1, (fx1 - fx0) >> 1, (fy1 - fy0) >> 1};
+    if (!Intersect(box, *bounds, t.rect)) return Setup::Nothing;
+
+    const bool clockwise = signedArea > 0;
+    const int64_t sign = clockwise ? 1 : -1;
+    t.area = area;
+    t.stepX[0] = sign * (d1.y - d2.y) * 2;
+    t.stepX[1] = sign * (d2.y - d0.y) * 2;
+    t.stepX[2] = sign * (d0.y - d1.y) * 2;
+    t.stepY[0] = sign * (d2.x - d1.x) * 2;
+    t.stepY[1] = sign * (d0.x - d2.x) * 2;
+    t.stepY[2] = sign * (d1.x - d0.x) * 2;
+    const int64_t px = static_cast<int64_t>(t.rect.x) * 2 + 1, py = static_cast<int64_t>(t.rect.y) * 2 + 1;
+    t.w[0] = sign * Cross(d1, d2, px, py);
+    t.w[1] = sign * Cross(d2, d0, px, py);
+    t.w[2] = sign * Cross(d0, d1, px, py);
+    t.bias[0] = TopLeft(d1, d2, clockwise) ? 0 : -1;
+    t.bias[1] = TopLeft(d2, d0, clockwise) ? 0 : -1;
+    t.bias[2] = TopLeft(d0, d1, clockwise) ? 0 : -1;
+
+    // texel = (w0 * (s0 - s2) + w1 * (s1 - s2) + s2 * area) / area
+    auto texel = [&](Quotient& q, int s0, int s1, int s2) {
+        const int64_t a = s0 - s2, b = s1 - s2;
+        q.row = t.w[0] * a + t.w[1] * b + static_cast<int64_t>(s2) * area;
+        q.step = t.stepX[0] * a + t.stepX[1] * b;
+        q.rowStep = t.stepY[0] * a + t.stepY[1] * b;
+    };
+    texel(t.tx, d0.sx, d1.sx, d2.sx);
+    texel(t.ty, d0.sy, d1.sy, d2.sy);
+
+    t.c0 = d0.c;
+    t.uniform = SameColour(d0.c, d1.c) && SameColour(d1.c, d2.c);
+    t.modColour = false;
+    t.modAlpha = false;
+    for (const Corner* c : {&d0, &d1, &d2}) {
+        t.modColour = t.modColour || c->c.r != 255 || c->c.g != 255 || c->c.b != 255;
+        t.modAlpha = t.modAlpha || c->c.a != 255;
+    }
+    if (!t.uniform) {
+        // colour = (w0 * c0 + w1 * c1 + w2 * c2) / area
+        const Uint8 SDL_Color::*channels[4] = {&SDL_Color::r, &SDL_Color::g, &SDL_Color::b, &SDL_Color::a};
+        for (int i = 0; i < 4; ++i) {
+            const int64_t a = d0.c.*channels[i], b = d1.c.*channels[i], c = d2.c.*channels[i];
+            Quotient& q = t.colour[i];
+            q.row = t.w[0] * a + t.w[1] * b + t.w[2] * c;
+            q.step = t.stepX[0] * a + t.stepX[1] * b + t.stepX[2] * c;
+            q.rowStep = t.stepY[0] * a + t.stepY[1] * b + t.stepY[2] * c;
+        }
+    }
+    return Setup::Draw;
+}
+
+// The pixels of a row inside the triangle, [lo, hi], by SDL's test w + bias >= 0 on each edge.
+bool Span(const Triangle& t, int& lo, int& hi) {
+    int64_t first = 0, last = t.rect.w - 1;
+    for (int i = 0; i < 3; ++i) {
+        const int64_t a = t.w[i] + t.bias[i], e = t.stepX[i];
+        if (e > 0) {
+            first = std::max(first, -FloorDiv(a, e));
+        } else if (e < 0) {
+            last = std::min(last, FloorDiv(a, -e));
+        } else if (a < 0) {
+            return false;
+        }
+    }
+    lo = static_cast<int>(first);
+    hi = static_cast<int>(last);
+    return first <= last;
+}
+
+// SDL_BlitTriangle_Slow's arithmetic for one pixel of an ARGB8888 texel over a frame with alpha
+// (ARGB8888) or without (XRGB8888, read as opaque and written with a zero spare byte).
+template <bool kBlend, bool kFrameAlpha>
+inline uint32_t Shade(uint32_t texel, uint32_t frame, const uint32_t mod[4], bool modColour, bool modAlpha) {
+    uint32_t sr = (texel >> 16) & 0xFFu, sg = (texel >> 8) & 0xFFu, sb = texel & 0xFFu, sa = texel >> 24;
+    if (modColour) {
+        sr = Div255(sr * mod[0]);
+        sg = Div255(sg * mod[1]);
+        sb = Div255(sb * mod[2]);
+    }
+    if (modAlpha) sa = Div255(sa * mod[3]);
+    uint32_t r = sr, g = sg, b = sb, a = sa;
+    if constexpr (kBlend) {
+        if (sa < 255) {
+            sr = Div255(sr * sa);
+            sg = Div255(sg * sa);
+            sb = Div255(sb * sa);
+        }
+        const uint32_t keep = 255 - sa;
+        r = sr + Div255(keep * ((frame >> 16) & 0xFFu));
+        g = sg + Div255(keep * ((frame >> 8) & 0xFFu));
+        b = sb + Div255(keep * (frame & 0xFFu));
+        a = sa + Div255(keep * (kFrameAlpha ? frame >> 24 : 0xFFu));
+    }
+    if constexpr (kFrameAlpha) return (a << 24) | (r << 16) | (g << 8) | b;
+    return (r << 16) | (g << 8) | b;
+}
+
+template <bool kBlend, bool kFrameAlpha, bool kUniform>
+void ShadeRow(Triangle& t, const PixelRows& texture, uint32_t* out, int n) {
+    uint32_t mod[4] = {t.c0.r, t.c0.g, t.c0.b, t.c0.a};
+    const bool modColour = t.modColour, modAlpha = t.modAlpha;
+    for (int i = 0; i < n; ++i) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            texture.pixels + static_cast<ptrdiff_t>(t.ty.Value()) * texture.pitch);
+        const uint32_t texel = row[t.tx.Value()];
+        if constexpr (!kUniform) {
+            for (int c = 0; c < 4; ++c)
+                mod[c] = static_cast<uint32_t>(t.colour[c].Value());
+        }
+        out[i] = Shade<kBlend, kFrameAlpha>(texel, out[i], mod, modColour, modAlpha);
+        t.tx.Next();
+        t.ty.Next();
+        if constexpr (!kUniform) {
+            for (auto& c : t.colour)
+                c.Next();
+        }
+    }
+}
+
+// Texels as they are, when SDL copies them untouched (its fast path).
+void CopyRow(Triangle& t, const PixelRows& texture, uint32_t* out, int n) {
+    for (int i = 0; i < n; ++i) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            texture.pixels + static_cast<ptrdiff_t>(t.ty.Value()) * texture.pitch);
+        out[i] = row[t.tx.Value()];
+        t.tx.Next();
+        t.ty.Next();
+    }
+}
+
+using RowFn = void (*)(Triangle&, const PixelRows&, uint32_t*, int);
+
+RowFn PickRow(const Triangle& t, bool blend, bool frameAlpha) {
+    const bool modulated = !t.uniform || !SameColour(t.c0, SDL_Color{255, 255, 255, 255});
+    if (!blend && frameAlpha && !modulated) return CopyRow;
+    if (blend) {
+        if (frameAlpha) return t.uniform ? ShadeRow<true, true, true> : ShadeRow<true, true, false>;
+        return t.uniform ? ShadeRow<true, false, true> : ShadeRow<true, false, false>;
+    }
+    if (frameAlpha) return t.uniform ? ShadeRow<false, true, true> : ShadeRow<false, true, false>;
+    return t.uniform ? ShadeRow<false, false, true> : ShadeRow<false, false, false>;
+}
+
+void Draw(SDL_Surface* target, Triangle& t, const PixelRows& texture, bool blend) {
+    const RowFn rowFn = PickRow(t, blend, target->format->Amask != 0);
+    auto* base = static_cast<uint8_t*>(target->pixels);
+    for (int y = 0; y < t.rect.h; ++y) {
+        int lo = 0, hi = 0;
+        if (Span(t, lo, hi)) {
+            t.tx.Start(lo, t.area);
+            t.ty.Start(lo, t.area);
+            if (!t.uniform) {
+                for (auto& c : t.colour)
+                    c.Start(lo, t.area);
+            }
+            auto* out =
+                reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(t.rect.y + y) * target->pitch) +
+                t.rect.x + lo;
+            rowFn(t, texture, out, hi - lo + 1);
+        }
+        for (int i = 0; i < 3; ++i)
+            t.w[i] += t.stepY[i];
+        t.tx.row += t.tx.rowStep;
+        t.ty.row += t.ty.rowStep;
+        if (!t.uniform) {
+            for (auto& c : t.colour)
+                c.row += c.rowStep;
+        }
+    }
+}
+
+template <typename F>
+void EachTriangle(std::span<const SDL_Vertex> vertices, std::span<const int> indices, F&& f) {
+    const size_t count = indices.empty() ? vertices.size() : indices.size();
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        if (indices.empty()) {
+            f(vertices[i], vertices[i + 1], vertices[i + 2]);
+        } else {
+            f(vertices[static_cast<size_t>(indices[i])], vertices[static_cast<size_t>(indices[i + 1])],
+              vertices[static_cast<size_t>(indices[i + 2])]);
+        }
+    }
+}
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y && SameColour(a.color, b.color);
+}
+
+// SDL_SW_RenderGeometryRaw draws two triangles that make an upright rectangle of one colour as
+// a copy (or a fill); whether it finds any such pair here, by its own steps.
+bool SdlFindsRectangle(std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    const bool indexed = !indices.empty();
+    const int count = static_cast<int>(indexed ? indices.size() : vertices.size());
+    int prev[3] = {-1, -1, -1};
+    auto remap = [&](int k) {
+        if (prev[0] == -1) return k;
+        for (int p : prev)
+            if (SameVertex(vertices[static_cast<size_t>(p)], vertices[static_cast<size_t>(k)])) return p;
+        return k;
+    };
+    auto at = [&](int k) { return vertices[static_cast<size_t>(k)].position; };
+    for (int i = 0; i < count; i += 3) {
+        int k[3];
+        for (int j = 0; j < 3; ++j)
+            k[j] = indexed ? indices[static_cast<size_t>(i + j)] : remap(i + j);
+        if (prev[0] == -1) {
+            std::copy(k, k + 3, prev);
+            continue;
+        }
+        int shared = 0;
+        for (int p : prev)
+            shared += (p == k[0] || p == k[1] || p == k[2]) ? 1 : 0;
+        if (shared == 2) {
+            const SDL_FPoint p0 = at(k[0]), p1 = at(k[1]), p2 = at(k[2]);
+            int a = 0, b = 0, c = 0, c2 = 0;
+            if (p0.x <= p1.x && p0.y <= p1.y) {
+                a = (p0.x <= p2.x && p0.y <= p2.y) ? k[0] : k[2];
+            } else {
+                a = (p1.x <= p2.x && p1.y <= p2.y) ? k[1] : k[2];
+            }
+            if (p0.x >= p1.x && p0.y >= p1.y) {
+                b = (p0.x >= p2.x && p0.y >= p2.y) ? k[0] : k[2];
+            } else {
+                b = (p1.x >= p2.x && p1.y >= p2.y) ? k[1] : k[2];
+            }
+            c = (k[0] != a && k[0] != b) ? k[0] : (k[1] != a && k[1] != b) ? k[1] : k[2];
+            c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
+                 : (prev[1] != a && prev[1] != b) ? prev[1]
+                                                  : prev[2];
+            const SDL_FPoint pa = at(a), pb = at(b);
+            auto rightAngle = [&](SDL_FPoint pc) {
+                return (pa.x == pc.x && pb.y == pc.y) || (pa.y == pc.y && pb.x == pc.x);
+            };
+            const SDL_Color ca = vertices[static_cast<size_t>(a)].color;
+            if (rightAngle(at(c)) && rightAngle(at(c2)) &&
+                SameColour(ca, vertices[static_cast<size_t>(b)].color) &&
+                SameColour(ca, vertices[static_cast<size_t>(c)].color) &&
+                SameColour(ca, vertices[static_cast<size_t>(c2)].color))
+                return true;
+        }
+        std::copy(k, k + 3, prev);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TexturedTrianglesExact(const SDL_Surface* target, const PixelRows& texture,
+                            std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    if (!target || !texture.pixels || texture.width < 1 || texture.height < 1) return false;
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    const size_t count = indices.empty() ? vertices.size() : indices.size();
+    if (vertices.size() < 3 || count % 3 != 0 || vertices.size() > INT32_MAX) return false;
+    for (const SDL_Vertex& v : vertices) {
+        // SDL rejects the whole draw for a texture coordinate outside [0, 1].
+        const SDL_FPoint uv = v.tex_coord, p = v.position;
+        if (!(uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f)) return false;
+        if (!(std::fabs(p.x) < kMaxPlace && std::fabs(p.y) < kMaxPlace)) return false;
+    }
+    for (int i : indices)
+        if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return false;
+    if (SdlFindsRectangle(vertices, indices)) return false;
+    bool exact = true;
+    Triangle t;
+    EachTriangle(vertices, indices, [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+        const int tw = texture.width, th = texture.height;
+        exact = exact && Prepare(Convert(a, tw, th), Convert(b, tw, th), Convert(c, tw, th), tw, th, nullptr,
+                                 t) != Setup::NotExact;
+    });
+    return exact;
+}
+
+void DrawTexturedTriangles(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& texture, bool blend,
+                           std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    SDL_Rect bounds{};
+    if (!Intersect(clip, SDL_Rect{0, 0, target->w, target->h}, bounds)) return;
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && SDL_LockSurface(target) != 0) return;
+    Triangle t;
+    EachTriangle(vertices, indices, [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+        const int tw = texture.width, th = texture.height;
+        if (Prepare(Convert(a, tw, th), Convert(b, tw, th), Convert(c, tw, th), tw, th, &bounds, t) ==
+            Setup::Draw)
+            Draw(target, t, texture, blend);
+    });
+    if (lock) SDL_UnlockSurface(target);
+}
+
+}  // namespace flasko
