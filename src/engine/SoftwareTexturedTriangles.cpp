@@ -7,6 +7,8 @@
 
 namespace flasko {
 
+// Its own namespace: the unity builds put this file's helpers beside the other software paths'.
+namespace textured_triangles {
 namespace {
 
 // Corners further out than this leave SDL's int cross products to overflow; SDL draws those.
@@ -365,10 +367,8 @@ bool SdlFindsRectangle(std::span<const SDL_Vertex> vertices, std::span<const int
     return false;
 }
 
-}  // namespace
-
-bool TexturedTrianglesExact(const SDL_Surface* target, const PixelRows& texture,
-                            std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+bool Exact(const SDL_Surface* target, const PixelRows& texture, std::span<const SDL_Vertex> vertices,
+           std::span<const int> indices) {
     if (!target || !texture.pixels || texture.width < 1 || texture.height < 1) return false;
     const Uint32 format = target->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
@@ -393,8 +393,8 @@ bool TexturedTrianglesExact(const SDL_Surface* target, const PixelRows& texture,
     return exact;
 }
 
-void DrawTexturedTriangles(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& texture, bool blend,
-                           std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+void DrawAll(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& texture, bool blend,
+             std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
     SDL_Rect bounds{};
     if (!Intersect(clip, SDL_Rect{0, 0, target->w, target->h}, bounds)) return;
     const bool lock = SDL_MUSTLOCK(target);
@@ -407,6 +407,19 @@ void DrawTexturedTriangles(SDL_Surface* target, const SDL_Rect& clip, const Pixe
             Draw(target, t, texture, blend);
     });
     if (lock) SDL_UnlockSurface(target);
+}
+
+}  // namespace
+}  // namespace textured_triangles
+
+bool TexturedTrianglesExact(const SDL_Surface* target, const PixelRows& texture,
+                            std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    return textured_triangles::Exact(target, texture, vertices, indices);
+}
+
+void DrawTexturedTriangles(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& texture, bool blend,
+                           std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    textured_triangles::DrawAll(target, clip, texture, blend, vertices, indices);
 }
 
 }  // namespace flasko

@@ -20,6 +20,8 @@
 
 using namespace flasko;
 
+// Its own namespace: the unity builds put these helpers beside the copy tests' own.
+namespace textured_triangle_tests {
 namespace {
 
 struct SurfaceFree {
@@ -394,3 +396,4 @@ TEST(SoftwareTexturedTriangles, GiveSdlsPixels) {
 }
 
 }  // namespace
+}  // namespace textured_triangle_tests
