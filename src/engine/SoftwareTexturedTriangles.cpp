@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace flasko {
 
 // Its own namespace: the unity builds put this file's helpers beside the other software paths'.
@@ -22,6 +26,24 @@ inline uint32_t Div255(uint32_t x) {
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     const int64_t q = a / b;
     return a % b < 0 ? q - 1 : q;
+}
+
+// The same by a divisor's reciprocal (a 64-bit division costs tens of cycles, once per row per
+// value here): estimated in doubles, which are off by one at most for these magnitudes, then
+// put right (truncation too).
+int64_t FloorDivBy(int64_t a, int64_t b, double inverse, int64_t& remainder) {
+    int64_t q = static_cast<int64_t>(static_cast<double>(a) * inverse);
+    int64_t r = a - q * b;
+    while (r < 0) {
+        --q;
+        r += b;
+    }
+    while (r >= b) {
+        ++q;
+        r -= b;
+    }
+    remainder = r;
+    return q;
 }
 
 // A corner as SDL queues it: the place in half pixels, the texel truncated.
@@ -67,22 +89,23 @@ bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
 struct Quotient {
     int64_t row = 0, rowStep = 0, step = 0;  // the numerator at the row's start, per row, per pixel
     int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
+    double inverse = 1;
 
-    void Start(int64_t x, int64_t area) {
-        const int64_t n = row + x * step;
+    void Prepare(int64_t area) {
         d = area;
-        q = FloorDiv(n, area);  // never negative inside the triangle, where it equals SDL's quotient
-        r = n - q * area;
+        inverse = 1.0 / static_cast<double>(area);
         dq = FloorDiv(step, area);
         dr = step - dq * area;
     }
+    void Start(int64_t x) {
+        // Never negative inside the triangle, where the floor is SDL's truncated quotient.
+        q = FloorDivBy(row + x * step, d, inverse, r);
+    }
     void Next() {
-        q += dq;
         r += dr;
-        if (r >= d) {
-            r -= d;
-            ++q;
-        }
+        const int64_t carry = r >= d ? 1 : 0;  // no branch: the carries come irregularly
+        q += dq + carry;
+        r -= d & -carry;
     }
     int Value() const { return static_cast<int>(q); }
 };
@@ -92,6 +115,7 @@ struct Triangle {
     SDL_Rect rect{};  // the pixels looked at, within the clip
     int64_t area = 0;
     int64_t w[3] = {}, stepX[3] = {}, stepY[3] = {};  // edge values at the row's start
+    double inverseStep[3] = {};                       // 1 / |stepX|
     int bias[3] = {};
     Quotient tx, ty, colour[4];
     bool uniform = true;
@@ -136,6 +160,8 @@ Setup Prepare(Corner d0, Corner d1, Corner d2, int tw, int th, const SDL_Rect* b
     t.w[0] = sign * Cross(d1, d2, px, py);
     t.w[1] = sign * Cross(d2, d0, px, py);
     t.w[2] = sign * Cross(d0, d1, px, py);
+    for (int i = 0; i < 3; ++i)
+        t.inverseStep[i] = t.stepX[i] != 0 ? 1.0 / static_cast<double>(std::llabs(t.stepX[i])) : 0.0;
     t.bias[0] = TopLeft(d1, d2, clockwise) ? 0 : -1;
     t.bias[1] = TopLeft(d2, d0, clockwise) ? 0 : -1;
     t.bias[2] = TopLeft(d0, d1, clockwise) ? 0 : -1;
@@ -149,6 +175,8 @@ Setup Prepare(Corner d0, Corner d1, Corner d2, int tw, int th, const SDL_Rect* b
     };
     texel(t.tx, d0.sx, d1.sx, d2.sx);
     texel(t.ty, d0.sy, d1.sy, d2.sy);
+    t.tx.Prepare(area);
+    t.ty.Prepare(area);
 
     t.c0 = d0.c;
     t.uniform = SameColour(d0.c, d1.c) && SameColour(d1.c, d2.c);
@@ -167,6 +195,7 @@ Setup Prepare(Corner d0, Corner d1, Corner d2, int tw, int th, const SDL_Rect* b
             q.row = t.w[0] * a + t.w[1] * b + t.w[2] * c;
             q.step = t.stepX[0] * a + t.stepX[1] * b + t.stepX[2] * c;
             q.rowStep = t.stepY[0] * a + t.stepY[1] * b + t.stepY[2] * c;
+            q.Prepare(area);
         }
     }
     return Setup::Draw;
@@ -174,13 +203,13 @@ Setup Prepare(Corner d0, Corner d1, Corner d2, int tw, int th, const SDL_Rect* b
 
 // The pixels of a row inside the triangle, [lo, hi], by SDL's test w + bias >= 0 on each edge.
 bool Span(const Triangle& t, int& lo, int& hi) {
-    int64_t first = 0, last = t.rect.w - 1;
+    int64_t first = 0, last = t.rect.w - 1, unused = 0;
     for (int i = 0; i < 3; ++i) {
         const int64_t a = t.w[i] + t.bias[i], e = t.stepX[i];
         if (e > 0) {
-            first = std::max(first, -FloorDiv(a, e));
+            first = std::max(first, -FloorDivBy(a, e, t.inverseStep[i], unused));
         } else if (e < 0) {
-            last = std::min(last, FloorDiv(a, -e));
+            last = std::min(last, FloorDivBy(a, -e, t.inverseStep[i], unused));
         } else if (a < 0) {
             return false;
         }
@@ -218,25 +247,93 @@ inline uint32_t Shade(uint32_t texel, uint32_t frame, const uint32_t mod[4], boo
     return (r << 16) | (g << 8) | b;
 }
 
+template <bool kUniform>
+inline uint32_t NextTexel(Triangle& t, const PixelRows& texture, uint32_t& mod) {
+    const auto* row = reinterpret_cast<const uint32_t*>(texture.pixels +
+                                                        static_cast<ptrdiff_t>(t.ty.Value()) * texture.pitch);
+    const uint32_t texel = row[t.tx.Value()];
+    t.tx.Next();
+    t.ty.Next();
+    if constexpr (!kUniform) {
+        mod = static_cast<uint32_t>(t.colour[3].Value()) << 24 |
+              static_cast<uint32_t>(t.colour[0].Value()) << 16 |
+              static_cast<uint32_t>(t.colour[1].Value()) << 8 | static_cast<uint32_t>(t.colour[2].Value());
+        for (auto& c : t.colour)
+            c.Next();
+    }
+    return texel;
+}
+
+template <bool kBlend, bool kFrameAlpha>
+inline uint32_t ShadeOne(uint32_t texel, uint32_t frame, uint32_t mod, bool modColour, bool modAlpha) {
+    const uint32_t m[4] = {(mod >> 16) & 0xFFu, (mod >> 8) & 0xFFu, mod & 0xFFu, mod >> 24};
+    return Shade<kBlend, kFrameAlpha>(texel, frame, m, modColour, modAlpha);
+}
+
+#if defined(__SSE2__)
+// x / 255 in each 16-bit lane, for 0 <= x <= 255 * 255: (x * 0x8081) >> 23.
+inline __m128i Div255x8(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// Shade for two pixels in 16-bit lanes (B G R A each). A modulation by 255 changes nothing, so
+// the colour and alpha are always applied: SDL's skipped steps give the same values.
+template <bool kBlend>
+inline __m128i ShadeTwo(__m128i s, __m128i d, __m128i mod) {
+    s = Div255x8(_mm_mullo_epi16(s, mod));
+    if constexpr (!kBlend) return s;
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    // Colours times alpha, alpha itself times 255.
+    s = Div255x8(_mm_mullo_epi16(s, _mm_or_si128(_mm_andnot_si128(alphaLanes, alpha), alphaLanes)));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(0xFF), alpha);
+    return _mm_add_epi16(s, Div255x8(_mm_mullo_epi16(keep, d)));
+}
+#endif
+
 template <bool kBlend, bool kFrameAlpha, bool kUniform>
 void ShadeRow(Triangle& t, const PixelRows& texture, uint32_t* out, int n) {
-    uint32_t mod[4] = {t.c0.r, t.c0.g, t.c0.b, t.c0.a};
+    uint32_t mod = static_cast<uint32_t>(t.c0.a) << 24 | static_cast<uint32_t>(t.c0.r) << 16 |
+                   static_cast<uint32_t>(t.c0.g) << 8 | t.c0.b;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // A frame without alpha is read as opaque and keeps a zero spare byte.
+    const __m128i frameAlpha = _mm_set1_epi32(kFrameAlpha ? 0 : static_cast<int>(0xFF000000u));
+    const __m128i keepMask = _mm_set1_epi32(kFrameAlpha ? -1 : 0x00FFFFFF);
+    alignas(16) uint32_t texels[4] = {}, mods[4] = {mod, mod, mod, mod}, frame[4] = {};
+    auto four = [&](uint32_t* at) {
+        const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
+        const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(mods));
+        const __m128i d = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), frameAlpha);
+        const __m128i lo = ShadeTwo<kBlend>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
+                                            _mm_unpacklo_epi8(m, zero));
+        const __m128i hi = ShadeTwo<kBlend>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
+                                            _mm_unpackhi_epi8(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(_mm_packus_epi16(lo, hi), keepMask));
+    };
+    for (; i + 4 <= n; i += 4) {
+        for (int k = 0; k < 4; ++k)
+            texels[k] = NextTexel<kUniform>(t, texture, mods[k]);
+        four(out + i);
+    }
+    if (i < n) {
+        // The last few through the same lanes, by way of a copy.
+        const int rest = n - i;
+        for (int k = 0; k < rest; ++k) {
+            texels[k] = NextTexel<kUniform>(t, texture, mods[k]);
+            frame[k] = out[i + k];
+        }
+        four(frame);
+        for (int k = 0; k < rest; ++k)
+            out[i + k] = frame[k];
+        return;
+    }
+#endif
     const bool modColour = t.modColour, modAlpha = t.modAlpha;
-    for (int i = 0; i < n; ++i) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            texture.pixels + static_cast<ptrdiff_t>(t.ty.Value()) * texture.pitch);
-        const uint32_t texel = row[t.tx.Value()];
-        if constexpr (!kUniform) {
-            for (int c = 0; c < 4; ++c)
-                mod[c] = static_cast<uint32_t>(t.colour[c].Value());
-        }
-        out[i] = Shade<kBlend, kFrameAlpha>(texel, out[i], mod, modColour, modAlpha);
-        t.tx.Next();
-        t.ty.Next();
-        if constexpr (!kUniform) {
-            for (auto& c : t.colour)
-                c.Next();
-        }
+    for (; i < n; ++i) {
+        const uint32_t texel = NextTexel<kUniform>(t, texture, mod);
+        out[i] = ShadeOne<kBlend, kFrameAlpha>(texel, out[i], mod, modColour, modAlpha);
     }
 }
 
@@ -270,11 +367,11 @@ void Draw(SDL_Surface* target, Triangle& t, const PixelRows& texture, bool blend
     for (int y = 0; y < t.rect.h; ++y) {
         int lo = 0, hi = 0;
         if (Span(t, lo, hi)) {
-            t.tx.Start(lo, t.area);
-            t.ty.Start(lo, t.area);
+            t.tx.Start(lo);
+            t.ty.Start(lo);
             if (!t.uniform) {
                 for (auto& c : t.colour)
-                    c.Start(lo, t.area);
+                    c.Start(lo);
             }
             auto* out =
                 reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(t.rect.y + y) * target->pitch) +
