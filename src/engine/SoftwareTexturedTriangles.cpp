@@ -115,7 +115,9 @@ struct Triangle {
     SDL_Rect rect{};  // the pixels looked at, within the clip
     int64_t area = 0;
     int64_t w[3] = {}, stepX[3] = {}, stepY[3] = {};  // edge values at the row's start
-    double inverseStep[3] = {};                       // 1 / |stepX|
+    // Each sloped edge's bound on the row, first or last pixel, stepped from row to row.
+    Quotient edge[3];
+    int side[3] = {};  // 1: the first pixel, -1: the last, 0: a level edge
     int bias[3] = {};
     Quotient tx, ty, colour[4];
     bool uniform = true;
@@ -160,11 +162,21 @@ Setup Prepare(Corner d0, Corner d1, Corner d2, int tw, int th, const SDL_Rect* b
     t.w[0] = sign * Cross(d1, d2, px, py);
     t.w[1] = sign * Cross(d2, d0, px, py);
     t.w[2] = sign * Cross(d0, d1, px, py);
-    for (int i = 0; i < 3; ++i)
-        t.inverseStep[i] = t.stepX[i] != 0 ? 1.0 / static_cast<double>(std::llabs(t.stepX[i])) : 0.0;
     t.bias[0] = TopLeft(d1, d2, clockwise) ? 0 : -1;
     t.bias[1] = TopLeft(d2, d0, clockwise) ? 0 : -1;
     t.bias[2] = TopLeft(d0, d1, clockwise) ? 0 : -1;
+    // Inside an edge where w + bias + x * e >= 0: from ceil(-(w + bias) / e) for e > 0, up to
+    // floor((w + bias) / -e) for e < 0.
+    for (int i = 0; i < 3; ++i) {
+        const int64_t a = t.w[i] + t.bias[i], e = t.stepX[i];
+        Quotient& q = t.edge[i];
+        t.side[i] = e > 0 ? 1 : e < 0 ? -1 : 0;
+        if (e == 0) continue;
+        q.row = e > 0 ? -a + e - 1 : a;
+        q.step = e > 0 ? -t.stepY[i] : t.stepY[i];
+        q.Prepare(std::llabs(e));
+        q.Start(0);
+    }
 
     // texel = (w0 * (s0 - s2) + w1 * (s1 - s2) + s2 * area) / area
     auto texel = [&](Quotient& q, int s0, int s1, int s2) {
@@ -201,22 +213,25 @@ Setup Prepare(Corner d0, Corner d1, Corner d2, int tw, int th, const SDL_Rect* b
     return Setup::Draw;
 }
 
-// The pixels of a row inside the triangle, [lo, hi], by SDL's test w + bias >= 0 on each edge.
-bool Span(const Triangle& t, int& lo, int& hi) {
-    int64_t first = 0, last = t.rect.w - 1, unused = 0;
+// The pixels of a row inside the triangle, [lo, hi], by SDL's test w + bias >= 0 on each edge;
+// then on to the next row.
+bool RowSpan(Triangle& t, int& lo, int& hi) {
+    int64_t first = 0, last = t.rect.w - 1;
+    bool inside = true;
     for (int i = 0; i < 3; ++i) {
-        const int64_t a = t.w[i] + t.bias[i], e = t.stepX[i];
-        if (e > 0) {
-            first = std::max(first, -FloorDivBy(a, e, t.inverseStep[i], unused));
-        } else if (e < 0) {
-            last = std::min(last, FloorDivBy(a, -e, t.inverseStep[i], unused));
-        } else if (a < 0) {
-            return false;
+        if (t.side[i] > 0) {
+            first = std::max(first, t.edge[i].q);
+        } else if (t.side[i] < 0) {
+            last = std::min(last, t.edge[i].q);
+        } else {
+            inside = inside && t.w[i] + t.bias[i] >= 0;
         }
+        if (t.side[i] != 0) t.edge[i].Next();
+        t.w[i] += t.stepY[i];
     }
     lo = static_cast<int>(first);
     hi = static_cast<int>(last);
-    return first <= last;
+    return inside && first <= last;
 }
 
 // SDL_BlitTriangle_Slow's arithmetic for one pixel of an ARGB8888 texel over a frame with alpha
@@ -301,32 +316,42 @@ void ShadeRow(Triangle& t, const PixelRows& texture, uint32_t* out, int n) {
     // A frame without alpha is read as opaque and keeps a zero spare byte.
     const __m128i frameAlpha = _mm_set1_epi32(kFrameAlpha ? 0 : static_cast<int>(0xFF000000u));
     const __m128i keepMask = _mm_set1_epi32(kFrameAlpha ? -1 : 0x00FFFFFF);
-    alignas(16) uint32_t texels[4] = {}, mods[4] = {mod, mod, mod, mod}, frame[4] = {};
-    auto four = [&](uint32_t* at) {
-        const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
-        const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(mods));
-        const __m128i d = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), frameAlpha);
+    // Lanes built from registers: four stores and a wide load would stall on store forwarding.
+    const __m128i uniformMod = _mm_set1_epi32(static_cast<int>(mod));
+    auto shade = [&](__m128i s, __m128i m, __m128i d) {
+        d = _mm_or_si128(d, frameAlpha);
         const __m128i lo = ShadeTwo<kBlend>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
                                             _mm_unpacklo_epi8(m, zero));
         const __m128i hi = ShadeTwo<kBlend>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
                                             _mm_unpackhi_epi8(m, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(_mm_packus_epi16(lo, hi), keepMask));
+        return _mm_and_si128(_mm_packus_epi16(lo, hi), keepMask);
+    };
+    uint32_t m[4] = {mod, mod, mod, mod};
+    auto lanes = [](const uint32_t* v) {
+        return _mm_set_epi32(static_cast<int>(v[3]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                             static_cast<int>(v[0]));
     };
     for (; i + 4 <= n; i += 4) {
+        uint32_t x[4];
         for (int k = 0; k < 4; ++k)
-            texels[k] = NextTexel<kUniform>(t, texture, mods[k]);
-        four(out + i);
+            x[k] = NextTexel<kUniform>(t, texture, m[k]);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         shade(lanes(x), kUniform ? uniformMod : lanes(m), d));
     }
     if (i < n) {
-        // The last few through the same lanes, by way of a copy.
+        // The last few through the same lanes.
         const int rest = n - i;
+        uint32_t x[4] = {}, f[4] = {};
         for (int k = 0; k < rest; ++k) {
-            texels[k] = NextTexel<kUniform>(t, texture, mods[k]);
-            frame[k] = out[i + k];
+            x[k] = NextTexel<kUniform>(t, texture, m[k]);
+            f[k] = out[i + k];
         }
-        four(frame);
-        for (int k = 0; k < rest; ++k)
-            out[i + k] = frame[k];
+        __m128i r = shade(lanes(x), kUniform ? uniformMod : lanes(m), lanes(f));
+        for (int k = 0; k < rest; ++k) {
+            out[i + k] = static_cast<uint32_t>(_mm_cvtsi128_si32(r));
+            r = _mm_srli_si128(r, 4);
+        }
         return;
     }
 #endif
@@ -366,7 +391,7 @@ void Draw(SDL_Surface* target, Triangle& t, const PixelRows& texture, bool blend
     auto* base = static_cast<uint8_t*>(target->pixels);
     for (int y = 0; y < t.rect.h; ++y) {
         int lo = 0, hi = 0;
-        if (Span(t, lo, hi)) {
+        if (RowSpan(t, lo, hi)) {
             t.tx.Start(lo);
             t.ty.Start(lo);
             if (!t.uniform) {
@@ -378,8 +403,6 @@ void Draw(SDL_Surface* target, Triangle& t, const PixelRows& texture, bool blend
                 t.rect.x + lo;
             rowFn(t, texture, out, hi - lo + 1);
         }
-        for (int i = 0; i < 3; ++i)
-            t.w[i] += t.stepY[i];
         t.tx.row += t.tx.rowStep;
         t.ty.row += t.ty.rowStep;
         if (!t.uniform) {
