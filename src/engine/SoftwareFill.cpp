@@ -48,45 +48,53 @@ void FillRow(const FillTarget& t, int y, int x, int count, uint32_t colour) {
                 colour);
 }
 
-// An edge function along a row of the triangle's box: `value` at the row's first pixel centre
-// (the top-left bias included), `step` per pixel to the right, `rowStep` per row down. A pixel is
-// inside while value + i * step >= 0 for all three edges.
+// Floor division and its remainder (0 <= remainder < divisor), for a positive divisor.
+void FloorDivide(int64_t value, int64_t divisor, int64_t& quotient, int64_t& remainder) {
+    quotient = value / divisor;
+    remainder = value % divisor;
+    if (remainder < 0) {
+        remainder += divisor;
+        --quotient;
+    }
+}
+
+// Where the rows cross one edge. Its edge function (sign-adjusted, the top-left bias included) is
+// w + i * s at pixel i of a row, w growing by r per row down, and the pixels inside are those
+// with w + i * s >= 0: i >= -floor(w / s) for s > 0, i <= floor(w / -s) for s < 0, all or none
+// for s = 0. floor(w / |s|) is kept exact from row to row, without dividing, by its quotient and
+// remainder stepping by those of r.
 struct FillEdge {
-    int64_t value = 0, step = 0, rowStep = 0;
-    double inverse = 0;  // 1 / |step|, for a first guess of where a row crosses the edge
+    int side = 0;  // 1: bounds a row on the left, -1: on the right, 0: takes all of it or none
+    int64_t quotient = 0, remainder = 0, divisor = 1, rowQuotient = 0, rowRemainder = 0;
+
+    void NextRow() {
+        // Without a branch: the carry is as good as random from row to row.
+        remainder += rowRemainder;
+        const int64_t carry = remainder >= divisor;
+        quotient += rowQuotient + carry;
+        remainder -= divisor & -carry;
+    }
 };
 
 FillEdge MakeFillEdge(FillPoint a, FillPoint b, bool clockwise, const SDL_Rect& box) {
     const int64_t sign = clockwise ? 1 : -1;
+    // At the centre of the box's first pixel, as SDL starts; a pixel is two fixed-point units.
+    const int64_t w = sign * FillCross(a, b, 2 * int64_t{box.x} + 1, 2 * int64_t{box.y} + 1) -
+                      (IsTopLeftEdge(a, b, clockwise) ? 0 : 1);
+    const int64_t s = -sign * 2 * (b.y - a.y);
+    const int64_t r = sign * 2 * (b.x - a.x);
     FillEdge e;
-    e.value = sign * FillCross(a, b, 2 * int64_t{box.x} + 1, 2 * int64_t{box.y} + 1) -
-              (IsTopLeftEdge(a, b, clockwise) ? 0 : 1);
-    e.step = -sign * 2 * (b.y - a.y);
-    e.rowStep = sign * 2 * (b.x - a.x);
-    if (e.step != 0) e.inverse = 1.0 / static_cast<double>(e.step < 0 ? -e.step : e.step);
+    e.side = s > 0 ? 1 : s < 0 ? -1 : 0;
+    if (e.side == 0) {
+        // The function itself, stepped by whole rows: quotient and remainder of a division by one.
+        e.quotient = w;
+        e.rowQuotient = r;
+        return e;
+    }
+    e.divisor = s > 0 ? s : -s;
+    FloorDivide(w, e.divisor, e.quotient, e.remainder);
+    FloorDivide(r, e.divisor, e.rowQuotient, e.rowRemainder);
     return e;
-}
-
-// The first i in [0, n] with value + i * step >= 0 (step > 0): a guess in doubles, made exact.
-int FirstInside(const FillEdge& e, int n) {
-    const double guess = static_cast<double>(-e.value) * e.inverse;
-    int i = guess <= 0 ? 0 : guess >= n ? n : static_cast<int>(guess);
-    while (i < n && e.value + i * e.step < 0)
-        ++i;
-    while (i > 0 && e.value + (i - 1) * e.step >= 0)
-        --i;
-    return i;
-}
-
-// The last i in [-1, n - 1] with value + i * step >= 0 (step < 0).
-int LastInside(const FillEdge& e, int n) {
-    const double guess = static_cast<double>(e.value) * e.inverse;
-    int i = guess <= -1 ? -1 : guess >= n - 1 ? n - 1 : static_cast<int>(guess);
-    while (i >= 0 && e.value + i * e.step < 0)
-        --i;
-    while (i < n - 1 && e.value + (i + 1) * e.step >= 0)
-        ++i;
-    return i;
 }
 
 // SDL_SW_FillTriangle's pixels: the centres within its edges, in the box of its corners (whole
@@ -103,18 +111,20 @@ void FillTriangle(const FillTarget& t, FillPoint d0, FillPoint d1, FillPoint d2,
     std::array<FillEdge, 3> edges{MakeFillEdge(d1, d2, clockwise, box), MakeFillEdge(d2, d0, clockwise, box),
                                   MakeFillEdge(d0, d1, clockwise, box)};
     for (int y = 0; y < box.h; ++y) {
-        int first = 0, last = box.w - 1;
+        int64_t first = 0, last = box.w - 1;
         for (FillEdge& e : edges) {
-            if (e.step > 0) {
-                first = std::max(first, FirstInside(e, box.w));
-            } else if (e.step < 0) {
-                last = std::min(last, LastInside(e, box.w));
-            } else if (e.value < 0) {
+            if (e.side > 0) {
+                first = std::max(first, -e.quotient);
+            } else if (e.side < 0) {
+                last = std::min(last, e.quotient);
+            } else if (e.quotient < 0) {
                 last = -1;
             }
-            e.value += e.rowStep;
+            e.NextRow();
         }
-        if (first <= last) FillRow(t, box.y + y, box.x + first, last - first + 1, colour);
+        if (first <= last)
+            FillRow(t, box.y + y, box.x + static_cast<int>(first), static_cast<int>(last - first + 1),
+                    colour);
     }
 }
 
