@@ -76,10 +76,11 @@ struct FillEdge {
     }
 };
 
-FillEdge MakeFillEdge(FillPoint a, FillPoint b, bool clockwise, const SDL_Rect& box) {
+// The edge from a to b of a triangle or polygon of that winding, from the pixel (x, y) on.
+FillEdge MakeFillEdge(FillPoint a, FillPoint b, bool clockwise, int x, int y) {
     const int64_t sign = clockwise ? 1 : -1;
-    // At the centre of the box's first pixel, as SDL starts; a pixel is two fixed-point units.
-    const int64_t w = sign * FillCross(a, b, 2 * int64_t{box.x} + 1, 2 * int64_t{box.y} + 1) -
+    // At the pixel's centre; a pixel is two fixed-point units.
+    const int64_t w = sign * FillCross(a, b, 2 * int64_t{x} + 1, 2 * int64_t{y} + 1) -
                       (IsTopLeftEdge(a, b, clockwise) ? 0 : 1);
     const int64_t s = -sign * 2 * (b.y - a.y);
     const int64_t r = sign * 2 * (b.x - a.x);
@@ -108,8 +109,9 @@ void FillTriangle(const FillTarget& t, FillPoint d0, FillPoint d1, FillPoint d2,
         FillIntersection({minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1}, t.bounds);
     if (box.w <= 0 || box.h <= 0) return;
     const bool clockwise = area > 0;
-    std::array<FillEdge, 3> edges{MakeFillEdge(d1, d2, clockwise, box), MakeFillEdge(d2, d0, clockwise, box),
-                                  MakeFillEdge(d0, d1, clockwise, box)};
+    std::array<FillEdge, 3> edges{MakeFillEdge(d1, d2, clockwise, box.x, box.y),
+                                  MakeFillEdge(d2, d0, clockwise, box.x, box.y),
+                                  MakeFillEdge(d0, d1, clockwise, box.x, box.y)};
     for (int y = 0; y < box.h; ++y) {
         int64_t first = 0, last = box.w - 1;
         for (FillEdge& e : edges) {
@@ -126,6 +128,143 @@ void FillTriangle(const FillTarget& t, FillPoint d0, FillPoint d1, FillPoint d2,
             FillRow(t, box.y + y, box.x + static_cast<int>(first), static_cast<int>(last - first + 1),
                     colour);
     }
+}
+
+// A fan of triangles (p0, p1, p2), (p0, p2, p3), ... around a convex polygon, as a liquid clipped
+// by its tube comes: each row of the polygon is one run between its left and right edge, instead
+// of a run per triangle. The pixels are the triangles' own: where two triangles of one winding
+// share an edge, the top-left rule gives a pixel centre on it to exactly one of them, no centre
+// falls on a corner (corners are whole pixels, centres halves), so the triangles together hold
+// the centres inside the polygon's outline, taken or left on it by the same rule.
+constexpr int kMaxFanPoints = 64;
+
+struct FillFan {
+    std::array<FillPoint, kMaxFanPoints> points{};
+    int count = 0;
+    int firstIndex = -1, lastIndex = -1;  // the vertices the fan goes on from
+};
+
+int Sign(int64_t v) {
+    return (v > 0) - (v < 0);
+}
+
+// The fan's outline without repeated corners, if it is convex: every corner turns the same way
+// or goes straight on, and the edges go down and up once each around it (not twice around).
+// Triangles without area that SDL leaves out lie along its edges, where the outline has the same
+// edge functions. False for anything else.
+bool ConvexOutline(const FillFan& f, FillFan& outline, bool& clockwise) {
+    outline.count = 0;
+    for (int i = 0; i < f.count; ++i) {
+        const FillPoint p = f.points[i];
+        if (outline.count > 0 && p.x == outline.points[outline.count - 1].x &&
+            p.y == outline.points[outline.count - 1].y)
+            continue;
+        outline.points[outline.count++] = p;
+    }
+    const FillPoint* p = outline.points.data();
+    int n = outline.count;
+    while (n > 1 && p[n - 1].x == p[0].x && p[n - 1].y == p[0].y)
+        --n;
+    outline.count = n;
+    if (n < 3) return false;
+    int sign = 0, verticalTurns = 0, lastDown = 0;
+    for (int i = 0; i < n; ++i) {
+        const FillPoint a = p[(i + n - 1) % n], b = p[i], c = p[(i + 1) % n];
+        const int turn = Sign(FillCross(a, b, c.x, c.y));
+        if (turn == 0) {
+            // Straight on, not back.
+            if (int64_t{b.x - a.x} * (c.x - b.x) + int64_t{b.y - a.y} * (c.y - b.y) <= 0) return false;
+        } else if (sign == 0) {
+            sign = turn;
+        } else if (turn != sign) {
+            return false;
+        }
+        if (const int down = Sign(c.y - b.y); down != 0) {
+            verticalTurns += lastDown != 0 && down != lastDown;
+            lastDown = down;
+        }
+    }
+    // Around from the last edge going up or down to the first.
+    for (int i = 0; i < n; ++i)
+        if (const int down = Sign(p[(i + 1) % n].y - p[i].y); down != 0) {
+            verticalTurns += down != lastDown;
+            break;
+        }
+    if (sign == 0 || verticalTurns != 2) return false;
+    clockwise = sign > 0;
+    return true;
+}
+
+// One side of a convex polygon from its top corner down: the edge that crosses the current row.
+struct FanSide {
+    int step = 1;            // through the corners forwards or backwards
+    int corner = 0;          // where the current edge ends
+    int endRow = INT32_MIN;  // the first row below the current edge
+    FillEdge edge;
+
+    // Goes down to the edge crossing row y's centre (the row lies within the polygon's).
+    void MoveTo(const FillFan& f, int x, int y, bool clockwise) {
+        for (int guard = 0; endRow <= y && guard < f.count; ++guard) {
+            const int from = corner;
+            corner = (corner + step + f.count) % f.count;
+            const FillPoint a = f.points[from], b = f.points[corner];
+            endRow = b.y >> 1;
+            // The edge function in the polygon's own order of corners.
+            if (endRow > y)
+                edge = step > 0 ? MakeFillEdge(a, b, clockwise, x, y) : MakeFillEdge(b, a, clockwise, x, y);
+        }
+    }
+};
+
+void FillConvexFan(const FillTarget& t, const FillFan& f, bool clockwise, uint32_t colour) {
+    int top = 0, minX = f.points[0].x, maxX = minX, minY = f.points[0].y, maxY = minY;
+    for (int i = 1; i < f.count; ++i) {
+        const FillPoint p = f.points[i];
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+        if (p.y < minY) {
+            minY = p.y;
+            top = i;
+        }
+    }
+    const SDL_Rect box =
+        FillIntersection({minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1}, t.bounds);
+    if (box.w <= 0 || box.h <= 0) return;
+    FanSide sides[2];
+    sides[0].step = 1;
+    sides[1].step = -1;
+    for (FanSide& side : sides)
+        side.corner = top;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        int64_t first = 0, last = box.w - 1;
+        for (FanSide& side : sides) {
+            side.MoveTo(f, box.x, y, clockwise);
+            if (side.edge.side > 0) {
+                first = std::max(first, -side.edge.quotient);
+            } else {
+                last = std::min(last, side.edge.quotient);
+            }
+            side.edge.NextRow();
+        }
+        if (first <= last)
+            FillRow(t, y, box.x + static_cast<int>(first), static_cast<int>(last - first + 1), colour);
+    }
+}
+
+void FillFanTriangles(const FillTarget& t, FillFan& f, uint32_t colour) {
+    if (f.count >= 4) {
+        FillFan outline;
+        bool clockwise = false;
+        if (ConvexOutline(f, outline, clockwise)) {
+            FillConvexFan(t, outline, clockwise, colour);
+            f.count = 0;
+            return;
+        }
+    }
+    for (int i = 1; i + 1 < f.count; ++i)
+        FillTriangle(t, f.points[0], f.points[i], f.points[i + 1], colour);
+    f.count = 0;
 }
 
 void FillRect(const FillTarget& t, const SDL_Rect& rect, uint32_t colour) {
@@ -248,9 +387,20 @@ void FillSoftwareGeometry(SDL_Surface* target, const SDL_Rect& clip, std::span<c
     uint32_t triangleColour = colour;
 
     const int count = static_cast<int>(indices.empty() ? vertices.size() : indices.size());
+    // Triangles in SDL's order, gathered while they go on around one fan.
+    FillFan fan;
     auto triangle = [&](const std::array<int, 3>& k) {
-        FillTriangle(t, ToFillPoint(vertices[k[0]]), ToFillPoint(vertices[k[1]]), ToFillPoint(vertices[k[2]]),
-                     triangleColour);
+        if (fan.count > 0 && fan.count < kMaxFanPoints && k[0] == fan.firstIndex && k[1] == fan.lastIndex) {
+            fan.points[fan.count++] = ToFillPoint(vertices[k[2]]);
+        } else {
+            FillFanTriangles(t, fan, triangleColour);
+            fan.points[0] = ToFillPoint(vertices[k[0]]);
+            fan.points[1] = ToFillPoint(vertices[k[1]]);
+            fan.points[2] = ToFillPoint(vertices[k[2]]);
+            fan.count = 3;
+            fan.firstIndex = k[0];
+        }
+        fan.lastIndex = k[2];
     };
     std::array<int, 3> prev{-1, -1, -1};
     for (int i = 0; i + 2 < count; i += 3) {
@@ -269,6 +419,7 @@ void FillSoftwareGeometry(SDL_Surface* target, const SDL_Rect& clip, std::span<c
         if (FillRectanglePair(vertices, prev, k, rect)) {
             // SDL's rectangle fill truncates the place and the size, and fills at least one pixel.
             if (rect.w != 0.0f && rect.h != 0.0f) {
+                FillFanTriangles(t, fan, triangleColour);
                 FillRect(t,
                          {static_cast<int>(rect.x), static_cast<int>(rect.y),
                           std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)},
@@ -282,6 +433,7 @@ void FillSoftwareGeometry(SDL_Surface* target, const SDL_Rect& clip, std::span<c
         }
     }
     if (prev[0] != -1) triangle(prev);
+    FillFanTriangles(t, fan, triangleColour);
 }
 
 }  // namespace flasko

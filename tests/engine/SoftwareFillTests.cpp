@@ -209,30 +209,95 @@ FillMesh RectangleFill(std::mt19937& rng) {
     return m;
 }
 
-// A liquid's layer: a band between two levels cut by a tilted tube with a round bottom, as a
-// convex polygon of many corners split into a fan from its first corner.
-FillMeshMaker LiquidFanFill(bool reversed) {
+// Triangles (0, i, i + 1) around the corners, appended to the mesh.
+void AddFillFan(FillMesh& m, const std::vector<SDL_FPoint>& corners) {
+    const int base = static_cast<int>(m.vertices.size());
+    for (const SDL_FPoint& p : corners)
+        m.vertices.push_back(FillVertex(p.x, p.y));
+    for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i)
+        m.indices.insert(m.indices.end(), {base, base + i, base + i + 1});
+}
+
+// A liquid's layer as the tube's mask cuts it: the level's straight line and a tilted round
+// bottom, a convex polygon of `least` to `least + 15` corners split into a fan from its first
+// corner, `radius` pixels across, twice in a list as a cut quad gives two.
+FillMeshMaker LiquidFanFill(bool reversed, float minRadius, float maxRadius, int least) {
     return [=](std::mt19937& rng) {
         FillMesh m;
-        const float cx = FillUniform(rng, 30, 70), cy = FillUniform(rng, 30, 55),
-                    radius = FillUniform(rng, 15, 35);
-        const float turn = FillUniform(rng, -0.6f, 0.6f), level = FillUniform(rng, -10, 10);
-        const float c = std::cos(turn), s = std::sin(turn);
-        std::vector<SDL_FPoint> corners;
-        const int n = 8 + static_cast<int>(rng() % 16);
-        for (int i = 0; i < n; ++i) {
-            // Half a circle below the level and the level's own straight line.
-            const float a = 3.14159265f * static_cast<float>(i) / static_cast<float>(n - 1);
-            const float x = radius * std::cos(a), y = level + radius * std::sin(a) * 1.4f;
-            corners.push_back({cx + c * x - s * y, cy + s * x + c * y});
+        for (int half = 0; half < 2; ++half) {
+            const float cx = FillUniform(rng, 30, 70), cy = FillUniform(rng, 30, 55),
+                        radius = FillUniform(rng, minRadius, maxRadius);
+            const float turn = FillUniform(rng, -0.6f, 0.6f), level = FillUniform(rng, -10, 10);
+            const float c = std::cos(turn), s = std::sin(turn);
+            std::vector<SDL_FPoint> corners;
+            const int n = least + static_cast<int>(rng() % 16);
+            for (int i = 0; i < n; ++i) {
+                const float a = 3.14159265f * static_cast<float>(i) / static_cast<float>(n - 1);
+                const float x = radius * std::cos(a), y = level + radius * std::sin(a) * 1.4f;
+                corners.push_back({cx + c * x - s * y, cy + s * x + c * y});
+            }
+            if (reversed) std::reverse(corners.begin(), corners.end());
+            // Starting anywhere around the outline.
+            std::rotate(corners.begin(), corners.begin() + static_cast<long>(rng() % corners.size()),
+                        corners.end());
+            AddFillFan(m, corners);
         }
-        if (reversed) std::reverse(corners.begin(), corners.end());
-        for (const SDL_FPoint& p : corners)
-            m.vertices.push_back(FillVertex(p.x, p.y));
-        for (int i = 1; i + 1 < n; ++i)
-            m.indices.insert(m.indices.end(), {0, i, i + 1});
         return m;
     };
+}
+
+// Fans that are no convex polygon's, or whose triangles overlap: a star around its first
+// corner, corners going round one and a half or two turns, a spike back along an edge; and
+// convex ones with corners along straight edges, repeated corners, and the first corner in the
+// middle of an edge.
+FillMesh OddFansFill(std::mt19937& rng) {
+    FillMesh m;
+    const float cx = FillUniform(rng, 35, 60), cy = FillUniform(rng, 30, 50), r = FillUniform(rng, 12, 30);
+    std::vector<SDL_FPoint> star{{cx, cy}};
+    for (int i = 0; i <= 12; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 12, k = i % 2 ? r : r / 2;
+        star.push_back({cx + k * std::cos(a), cy + k * std::sin(a)});
+    }
+    AddFillFan(m, star);
+    for (const float turns : {1.5f, 2.0f}) {
+        std::vector<SDL_FPoint> around;
+        for (int i = 0; i < 20; ++i) {
+            const float a = 6.2831853f * turns * static_cast<float>(i) / 20;
+            around.push_back({cx + r * std::cos(a) + 9.3f, cy + r * std::sin(a) - 4.1f});
+        }
+        AddFillFan(m, around);
+    }
+    const float x = FillUniform(rng, 0, 50), y = FillUniform(rng, 0, 40), w = FillUniform(rng, 10, 45),
+                h = FillUniform(rng, 10, 40);
+    AddFillFan(m, {{x, y}, {x + w, y}, {x + w, y + h}, {x + w, y + h / 3}, {x, y + h}});  // spikes
+    AddFillFan(m, {{x, y + 2}, {x + w, y + 2}, {x + w / 3, y + 2}, {x + w / 2, y + h}});
+    AddFillFan(m, {{x + w / 2, y + h},
+                   {x, y + h},
+                   {x, y + h / 2},
+                   {x, y},
+                   {x, y},
+                   {x + w / 3, y},
+                   {x + w, y},
+                   {x + w, y + h},
+                   {x + w, y + h}});
+    return m;
+}
+
+// Convex polygons of many corners, a full circle each: more corners than one fan is gathered in.
+FillMesh RoundFansFill(std::mt19937& rng) {
+    FillMesh m;
+    for (int k = 0; k < 2; ++k) {
+        const float cx = FillUniform(rng, 0, 97), cy = FillUniform(rng, 0, 83), r = FillUniform(rng, 20, 60);
+        std::vector<SDL_FPoint> circle;
+        const int n = 40 + static_cast<int>(rng() % 120);
+        for (int i = 0; i < n; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+            circle.push_back({cx + r * std::cos(a), cy + r * std::sin(a) * 0.8f});
+        }
+        if (k == 1) std::reverse(circle.begin(), circle.end());
+        AddFillFan(m, circle);
+    }
+    return m;
 }
 
 // Without indices, where SDL takes a vertex equal to one of the triangle before as that one:
@@ -270,8 +335,12 @@ const FillCase kFillCases[] = {
     {"jittered grid", GridFill(4)},
     {"grid of rectangles", GridFill(0)},
     {"rectangles", RectangleFill},
-    {"liquid fan", LiquidFanFill(false)},
-    {"liquid fan, other winding", LiquidFanFill(true)},
+    {"liquid fans", LiquidFanFill(false, 15, 35, 8)},
+    {"liquid fans, other winding", LiquidFanFill(true, 15, 35, 8)},
+    {"tiny fans", LiquidFanFill(false, 0.3f, 4, 4)},
+    {"small fans, other winding", LiquidFanFill(true, 2, 8, 5)},
+    {"odd fans", OddFansFill},
+    {"round fans", RoundFansFill},
     {"without indices", UnindexedFill},
 };
 
