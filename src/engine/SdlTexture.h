@@ -8,6 +8,7 @@
 
 #include "engine/RenderDevice.h"
 #include "engine/SdlSurfaces.h"
+#include "engine/SoftwareCopy.h"
 
 namespace flasko {
 
@@ -25,6 +26,9 @@ public:
     bool Opaque() const { return _opaque; }
     // The pixels, when kept (premultiplied, for the turned-sprite filter); null otherwise.
     const SDL_Surface* Pixels() const { return _pixels.get(); }
+    // SDL's own straight-alpha pixels of a software texture (for 1:1 copies); null otherwise.
+    const PixelRows& StraightPixels() const { return _straight; }
+    void SetStraightPixels(const PixelRows& rows) { _straight = rows; }
     // Bytes held: the texture and any kept pixels.
     size_t Bytes() const {
         const size_t texture = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
@@ -47,6 +51,7 @@ private:
     int _width, _height;
     bool _opaque;
     SurfacePtr _pixels;
+    PixelRows _straight;
     mutable SDL_BlendMode _mode = SDL_BLENDMODE_BLEND;
     mutable uint64_t _usedFrame = 0;
 };

@@ -144,7 +144,7 @@ struct FillFan {
     int firstIndex = -1, lastIndex = -1;  // the vertices the fan goes on from
 };
 
-int Sign(int64_t v) {
+int FillSign(int64_t v) {
     return (v > 0) - (v < 0);
 }
 
@@ -170,7 +170,7 @@ bool ConvexOutline(const FillFan& f, FillFan& outline, bool& clockwise) {
     int sign = 0, verticalTurns = 0, lastDown = 0;
     for (int i = 0; i < n; ++i) {
         const FillPoint a = p[(i + n - 1) % n], b = p[i], c = p[(i + 1) % n];
-        const int turn = Sign(FillCross(a, b, c.x, c.y));
+        const int turn = FillSign(FillCross(a, b, c.x, c.y));
         if (turn == 0) {
             // Straight on, not back.
             if (int64_t{b.x - a.x} * (c.x - b.x) + int64_t{b.y - a.y} * (c.y - b.y) <= 0) return false;
@@ -179,14 +179,14 @@ bool ConvexOutline(const FillFan& f, FillFan& outline, bool& clockwise) {
         } else if (turn != sign) {
             return false;
         }
-        if (const int down = Sign(c.y - b.y); down != 0) {
+        if (const int down = FillSign(c.y - b.y); down != 0) {
             verticalTurns += lastDown != 0 && down != lastDown;
             lastDown = down;
         }
     }
     // Around from the last edge going up or down to the first.
     for (int i = 0; i < n; ++i)
-        if (const int down = Sign(p[(i + 1) % n].y - p[i].y); down != 0) {
+        if (const int down = FillSign(p[(i + 1) % n].y - p[i].y); down != 0) {
             verticalTurns += down != lastDown;
             break;
         }
