@@ -1,7 +1,8 @@
 #pragma once
 // Untextured triangles of one opaque colour drawn straight into a software frame a row at a time.
 // SDL's software renderer tests every pixel of each triangle's bounding box against its edges;
-// here each row's run of pixels is found from the same edge functions, so the pixels are exactly
+// here each row's run of pixels (of a triangle, or of a fan around a convex outline, as a liquid
+// cut by its tube is) is found from the same edge functions, so the pixels are exactly
 // SDL's: the vertices truncated to whole pixels in SDL's fixed point, its top-left rule, its
 // bounding rectangle and clip, and the pairs of triangles it turns into rectangle fills.
 #include <SDL2/SDL.h>
