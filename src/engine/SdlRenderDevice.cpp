@@ -19,6 +19,7 @@
 #include "engine/SdlTextureCache.h"
 #include "engine/SdlWindowRenderer.h"
 #include "engine/SoftwareCopy.h"
+#include "engine/SoftwareFill.h"
 #include "engine/SoftwareQuad.h"
 #include "engine/SoftwareTexturedTriangles.h"
 #include "engine/SoftwareTriangles.h"
@@ -428,6 +429,18 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
             SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
             SDL_FPoint{v.uv.x, v.uv.y}};
         opaque = opaque && _vertexScratch[i].color.a == 255;
+    }
+    if (_software && !sdlTexture && opaque) {
+        // One opaque colour: filled a row at a time, with the pixels SDL's test of every pixel
+        // of each triangle's box would give.
+        SDL_Surface* target = SoftwareTarget();
+        if (target && SoftwareFillMatches(_renderer, target, _vertexScratch, indices)) {
+            SDL_RenderFlush(_renderer);  // what SDL has queued lies below
+            const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h}
+                                        : SDL_Rect{0, 0, target->w, target->h};
+            FillSoftwareGeometry(target, clip, _vertexScratch, indices);
+            return;
+        }
     }
     if (sdlTexture) {
         sdlTexture->Blend(!opaque || !sdlTexture->Opaque());
