@@ -533,6 +533,14 @@ bool SdlRenderDevice::DrawTexturedTrianglesHere(const SdlTexture& texture,
     SDL_Surface* target = SoftwareTarget();
     const PixelRows& rows = texture.StraightPixels();
     if (!target || !TexturedTrianglesExact(target, rows, vertices, indices)) return false;
+    // SDL places the corners by the renderer's scale and viewport, which are left as they are.
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(_renderer, &viewport);
+    if (scaleX != 1.0f || scaleY != 1.0f || viewport.x != 0 || viewport.y != 0 || viewport.w != target->w ||
+        viewport.h != target->h)
+        return false;
     SDL_RenderFlush(_renderer);  // what SDL has queued lies below
     const SDL_Rect bounds{0, 0, target->w, target->h};
     const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;

@@ -489,7 +489,15 @@ bool SdlFindsRectangle(std::span<const SDL_Vertex> vertices, std::span<const int
 
 bool Exact(const SDL_Surface* target, const PixelRows& texture, std::span<const SDL_Vertex> vertices,
            std::span<const int> indices) {
-    if (!target || !texture.pixels || texture.width < 1 || texture.height < 1) return false;
+    // The steps followed are SDL 2.26's.
+    static const bool sdl226 = [] {
+        SDL_version v{};
+        SDL_GetVersion(&v);
+        return v.major == 2 && v.minor == 26;
+    }();
+    if (!sdl226 || !target || SDL_MUSTLOCK(target) || !texture.pixels || texture.width < 1 ||
+        texture.height < 1)
+        return false;
     const Uint32 format = target->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
     const size_t count = indices.empty() ? vertices.size() : indices.size();
@@ -517,8 +525,6 @@ void DrawAll(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& texture
              std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
     SDL_Rect bounds{};
     if (!Intersect(clip, SDL_Rect{0, 0, target->w, target->h}, bounds)) return;
-    const bool lock = SDL_MUSTLOCK(target);
-    if (lock && SDL_LockSurface(target) != 0) return;
     Triangle t;
     EachTriangle(vertices, indices, [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
         const int tw = texture.width, th = texture.height;
@@ -526,7 +532,6 @@ void DrawAll(SDL_Surface* target, const SDL_Rect& clip, const PixelRows& texture
             Setup::Draw)
             Draw(target, t, texture, blend);
     });
-    if (lock) SDL_UnlockSurface(target);
 }
 
 }  // namespace

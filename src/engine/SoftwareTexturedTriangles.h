@@ -11,9 +11,10 @@
 namespace flasko {
 
 // Whether these triangles of an ARGB8888 texture of `texture`'s size can be drawn here as SDL
-// would draw them into `target`: an ARGB8888 or XRGB8888 frame, every texel SDL reads inside the
-// texture, no pair of triangles that SDL turns into a rectangle copy, nothing SDL rejects.
-// Without indices the vertices are taken three by three.
+// 2.26 would draw them into `target`: an ARGB8888 or XRGB8888 frame that needs no lock, every
+// texel SDL reads inside the texture, no pair of triangles that SDL turns into a rectangle copy,
+// nothing SDL rejects. Without indices the vertices are taken three by three. The renderer's
+// scale and viewport are the caller's to check (none).
 bool TexturedTrianglesExact(const SDL_Surface* target, const PixelRows& texture,
                             std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
