@@ -19,7 +19,9 @@
 #include "engine/SdlTextureCache.h"
 #include "engine/SdlWindowRenderer.h"
 #include "engine/SoftwareCopy.h"
+#include "engine/SoftwareFill.h"
 #include "engine/SoftwareQuad.h"
+#include "engine/SoftwareTexturedTriangles.h"
 #include "engine/SoftwareTriangles.h"
 #include "engine/TextFormat.h"
 
@@ -70,6 +72,8 @@ public:
 private:
     void DrawBlended(bool blend);   // the blend mode of fills and untextured triangles
     SDL_Surface* SoftwareTarget();  // the frame's pixels in software, else null
+    bool DrawTexturedTrianglesHere(const SdlTexture& texture, std::span<const SDL_Vertex> vertices,
+                                   std::span<const int> indices, bool blend);
     bool EnsureFrameTarget();
     void ReportOnce(bool& flag, const std::string& line);
     // A partial frame's rectangles are cleared only once a draw is about to touch them: one that
@@ -426,6 +430,18 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
             SDL_FPoint{v.uv.x, v.uv.y}};
         opaque = opaque && _vertexScratch[i].color.a == 255;
     }
+    if (_software && !sdlTexture && opaque) {
+        // One opaque colour: filled a row at a time, with the pixels SDL's test of every pixel
+        // of each triangle's box would give.
+        SDL_Surface* target = SoftwareTarget();
+        if (target && SoftwareFillMatches(_renderer, target, _vertexScratch, indices)) {
+            SDL_RenderFlush(_renderer);  // what SDL has queued lies below
+            const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h}
+                                        : SDL_Rect{0, 0, target->w, target->h};
+            FillSoftwareGeometry(target, clip, _vertexScratch, indices);
+            return;
+        }
+    }
     if (sdlTexture) {
         sdlTexture->Blend(!opaque || !sdlTexture->Opaque());
     } else {
@@ -439,6 +455,8 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
         drawn = _splitVertices;
         indices = _splitIndices;
     }
+    if (handle && DrawTexturedTrianglesHere(*sdlTexture, drawn, indices, !opaque || !sdlTexture->Opaque()))
+        return;
     const int rc =
         SDL_RenderGeometry(_renderer, handle, drawn.data(), static_cast<int>(drawn.size()),
                            indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
@@ -504,6 +522,29 @@ bool SdlRenderDevice::CopyCropped(const SdlTexture& texture, std::span<const Ver
     SDL_RenderCopy(_renderer, handle, &source, &*exact);
     SDL_SetTextureColorMod(handle, 255, 255, 255);
     SDL_SetTextureAlphaMod(handle, 255);
+    return true;
+}
+
+// SDL's software triangles divide twice for every pixel's texel and blend through its generic
+// path; the same pixels come out of SoftwareTexturedTriangles many times faster.
+bool SdlRenderDevice::DrawTexturedTrianglesHere(const SdlTexture& texture,
+                                                std::span<const SDL_Vertex> vertices,
+                                                std::span<const int> indices, bool blend) {
+    SDL_Surface* target = SoftwareTarget();
+    const PixelRows& rows = texture.StraightPixels();
+    if (!target || !TexturedTrianglesExact(target, rows, vertices, indices)) return false;
+    // SDL places the corners by the renderer's scale and viewport, which are left as they are.
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(_renderer, &viewport);
+    if (scaleX != 1.0f || scaleY != 1.0f || viewport.x != 0 || viewport.y != 0 || viewport.w != target->w ||
+        viewport.h != target->h)
+        return false;
+    SDL_RenderFlush(_renderer);  // what SDL has queued lies below
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;
+    DrawTexturedTriangles(target, clip, rows, blend, vertices, indices);
     return true;
 }
 

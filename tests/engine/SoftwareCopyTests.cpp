@@ -15,13 +15,13 @@ using namespace flasko;
 
 namespace {
 
-struct SurfaceFree {
+struct CopySurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using CopySurface = std::unique_ptr<SDL_Surface, CopySurfaceFree>;
 
-Surface Noise(int w, int h, Uint32 format, uint32_t seed, bool withClearAndOpaque) {
-    Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+CopySurface Noise(int w, int h, Uint32 format, uint32_t seed, bool withClearAndOpaque) {
+    CopySurface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
     std::mt19937 rng(seed);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -34,8 +34,8 @@ Surface Noise(int w, int h, Uint32 format, uint32_t seed, bool withClearAndOpaqu
     return s;
 }
 
-Surface Copy(const SDL_Surface* s) {
-    Surface out(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, s->format->format));
+CopySurface Copy(const SDL_Surface* s) {
+    CopySurface out(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, s->format->format));
     std::memcpy(out->pixels, s->pixels, static_cast<size_t>(s->pitch) * s->h);
     return out;
 }
@@ -147,9 +147,9 @@ TEST_P(SoftwareCopies, GiveSdlsPixels) {
     uint32_t seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Surface texture = Noise(c.place.w, c.place.h, SDL_PIXELFORMAT_ARGB8888, ++seed, true);
-        const Surface sdl = Noise(120, 90, c.frameFormat, ++seed, false);
-        const Surface ours = Copy(sdl.get());
+        const CopySurface texture = Noise(c.place.w, c.place.h, SDL_PIXELFORMAT_ARGB8888, ++seed, true);
+        const CopySurface sdl = Noise(120, 90, c.frameFormat, ++seed, false);
+        const CopySurface ours = Copy(sdl.get());
         DrawWithSdl(sdl.get(), texture.get(), c);
         DrawOurs(ours.get(), texture.get(), c);
         EXPECT_EQ(Differing(sdl.get(), ours.get()), 0);
@@ -157,12 +157,12 @@ TEST_P(SoftwareCopies, GiveSdlsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FastAndPerPixel, SoftwareCopies, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "PerPixel" : "Fast"; });
+                         [](const auto& tested) { return tested.param ? "PerPixel" : "Fast"; });
 
 // Every alpha over every frame level, one channel at a time, so no rounding case hides in noise.
 TEST(SoftwareCopy, BlendsEveryLevelAsSdl) {
-    Surface texture(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
-    Surface frame(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
+    CopySurface texture(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
+    CopySurface frame(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const auto a = static_cast<uint32_t>(y), v = static_cast<uint32_t>(x);
@@ -171,7 +171,7 @@ TEST(SoftwareCopy, BlendsEveryLevelAsSdl) {
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch)[x] =
                 ((255 - v) << 24) | ((v * 7) & 0xFF) << 16 | (v << 8) | (255 - v);
         }
-    const Surface ours = Copy(frame.get());
+    const CopySurface ours = Copy(frame.get());
     const Case whole{"every level", SDL_PIXELFORMAT_ARGB8888, true, {0, 0, 256, 256}, {0, 0, 256, 256}};
     DrawWithSdl(frame.get(), texture.get(), whole);
     DrawOurs(ours.get(), texture.get(), whole);
