@@ -414,7 +414,7 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
                 const SDL_Rect bounds{0, 0, target->w, target->h};
                 const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;
                 DrawTexturedParallelogram(target, clip, sdlTexture->Pixels(), turned->origin, turned->across,
-                                          turned->down, turned->color);
+                                          turned->down, turned->color, &sdlTexture->Visible());
                 return;
             }
         }
