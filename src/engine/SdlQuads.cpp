@@ -5,7 +5,16 @@
 
 namespace flasko {
 
-std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const int> indices, bool textured) {
+namespace {
+
+// The texture coordinates a corner of the rectangle must have: whole (0..1), or cropped to `uv`.
+bool CornerUv(const Vertex& p, bool right, bool bottom, const SDL_FRect* uv) {
+    if (!uv) return p.uv.x == (right ? 1.0f : 0.0f) && p.uv.y == (bottom ? 1.0f : 0.0f);
+    return p.uv.x == (right ? uv->x + uv->w : uv->x) && p.uv.y == (bottom ? uv->y + uv->h : uv->y);
+}
+
+std::optional<AxisQuad> Upright(std::span<const Vertex> v, std::span<const int> indices, bool textured,
+                                const SDL_FRect* uv) {
     if (v.size() != 4 || indices.size() != 6) return std::nullopt;
     float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
     for (const Vertex& p : v) {
@@ -22,8 +31,7 @@ std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const in
         const bool top = p.position.y == minY, bottom = p.position.y == maxY;
         if (!(left || right) || !(top || bottom)) return std::nullopt;
         corners |= 1 << ((right ? 1 : 0) + (bottom ? 2 : 0));
-        if (textured && (p.uv.x != (right ? 1.0f : 0.0f) || p.uv.y != (bottom ? 1.0f : 0.0f)))
-            return std::nullopt;
+        if (textured && !CornerUv(p, right, bottom, uv)) return std::nullopt;
     }
     if (corners != 15) return std::nullopt;
     // The two triangles must cover the rectangle: their areas add up to its area.
@@ -38,6 +46,28 @@ std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const in
     if (a1 < 0 || a2 < 0 || std::abs(a1 + a2 - full) > 0.01f * full || a1 < 0.25f * full || a2 < 0.25f * full)
         return std::nullopt;
     return AxisQuad{SDL_FRect{minX, minY, maxX - minX, maxY - minY}, v[0].color};
+}
+
+}  // namespace
+
+std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const int> indices, bool textured) {
+    return Upright(v, indices, textured, nullptr);
+}
+
+std::optional<CroppedQuad> AsCroppedQuad(std::span<const Vertex> v, std::span<const int> indices) {
+    if (v.empty()) return std::nullopt;
+    float u0 = v[0].uv.x, u1 = u0, v0 = v[0].uv.y, v1 = v0;
+    for (const Vertex& p : v) {
+        u0 = std::min(u0, p.uv.x);
+        u1 = std::max(u1, p.uv.x);
+        v0 = std::min(v0, p.uv.y);
+        v1 = std::max(v1, p.uv.y);
+    }
+    const SDL_FRect uv{u0, v0, u1 - u0, v1 - v0};
+    if (!(uv.w > 0) || !(uv.h > 0)) return std::nullopt;
+    const auto quad = Upright(v, indices, true, &uv);
+    if (!quad) return std::nullopt;
+    return CroppedQuad{quad->rect, uv, quad->color};
 }
 
 std::optional<SDL_Rect> OneToOneRect(const SDL_FRect& quad, int textureWidth, int textureHeight) {

@@ -24,6 +24,15 @@ std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex> v, std::span<const in
 // a quad a pixel or more off (a sprite rasterised coarsely while it scales).
 std::optional<SDL_Rect> OneToOneRect(const SDL_FRect& quad, int textureWidth, int textureHeight);
 
+// An upright rectangle of one colour showing an upright part of its texture (uv from `uv.x, uv.y`
+// to `uv.x + uv.w, uv.y + uv.h`, unflipped): a stream cut to its length.
+struct CroppedQuad {
+    SDL_FRect rect;
+    SDL_FRect uv;
+    Color color;
+};
+std::optional<CroppedQuad> AsCroppedQuad(std::span<const Vertex> v, std::span<const int> indices);
+
 // The whole texture on a parallelogram in one colour: a sprite turned, mirrored or sheared.
 struct TurnedQuad {
     Vec2 origin, across, down;  // the texture's top-left corner, and its top and left edges

@@ -20,7 +20,10 @@
 #include "engine/SdlTexture.h"
 #include "engine/SdlTextureCache.h"
 #include "engine/SdlWindowRenderer.h"
+#include "engine/SoftwareCopy.h"
+#include "engine/SoftwareFill.h"
 #include "engine/SoftwareQuad.h"
+#include "engine/SoftwareTexturedTriangles.h"
 #include "engine/SoftwareTriangles.h"
 #include "engine/TextFormat.h"
 
@@ -72,11 +75,18 @@ public:
 private:
     void DrawBlended(bool blend);   // the blend mode of fills and untextured triangles
     SDL_Surface* SoftwareTarget();  // the frame's pixels in software, else null
+    bool DrawTexturedTrianglesHere(const SdlTexture& texture, std::span<const SDL_Vertex> vertices,
+                                   std::span<const int> indices, bool blend);
     bool EnsureFrameTarget();
     void ReportOnce(bool& flag, const std::string& line);
     // A partial frame's rectangles are cleared only once a draw is about to touch them: one that
     // an opaque 1:1 copy covers first (the background) needs no clearing at all.
     void SettleClears(const std::optional<SDL_Rect>& opaqueCover);
+    // A 1:1 copy of `rows` (the texture's pixels, or a part) drawn straight into a software frame as
+    // SDL would draw it; false leaves it to SDL.
+    bool CopyOneToOne(const SdlTexture& texture, const PixelRows& rows, Color tint, const SDL_Rect& place);
+    bool CopyCropped(const SdlTexture& texture, std::span<const Vertex> vertices,
+                     std::span<const int> indices);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -174,13 +184,10 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SdlTextureCacheOptions textures;
     textures.renderer = _renderer;
-    textures.keepPixels = _software;  // a turned sprite is drawn from its pixels (SoftwareQuad)
+    textures.keepPixels = _software;      // a turned sprite is drawn from its pixels (SoftwareQuad)
+    textures.readablePixels = _software;  // and a 1:1 copy from SDL's (SoftwareCopy)
     textures.maxTextureSide = _maxTextureSide;
     textures.diskCache = options.spriteCache;
-    if (_software && _window) {
-        if (const SDL_Surface* screen = SDL_GetWindowSurface(_window); screen && screen->format->Amask == 0)
-            textures.opaqueFormat = screen->format->format;
-    }
     // Enough for a few screens of art (the background, a dialog's backdrop and card) and the
     // board's sprites and texts, at the size they are drawn at.
     const size_t frameBytes = static_cast<size_t>(OutputWidth()) * static_cast<size_t>(OutputHeight()) * 4;
@@ -376,6 +383,7 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
         const Color c = quad->color;
         const Uint8 alpha = Channel(c.a);
         if (handle) {
+            if (exact && CopyOneToOne(*sdlTexture, sdlTexture->StraightPixels(), c, *exact)) return;
             sdlTexture->Blend(alpha < 255 || !sdlTexture->Opaque());
             SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
             SDL_SetTextureAlphaMod(handle, alpha);
@@ -402,11 +410,12 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
                 const SDL_Rect bounds{0, 0, target->w, target->h};
                 const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;
                 DrawTexturedParallelogram(target, clip, sdlTexture->Pixels(), turned->origin, turned->across,
-                                          turned->down, turned->color);
+                                          turned->down, turned->color, &sdlTexture->Visible());
                 return;
             }
         }
     }
+    if (handle && CopyCropped(*sdlTexture, vertices, indices)) return;
     bool opaque = true;
     _vertexScratch.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -416,6 +425,18 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
             SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
             SDL_FPoint{v.uv.x, v.uv.y}};
         opaque = opaque && _vertexScratch[i].color.a == 255;
+    }
+    if (_software && !sdlTexture && opaque) {
+        // One opaque colour: filled a row at a time, with the pixels SDL's test of every pixel
+        // of each triangle's box would give.
+        SDL_Surface* target = SoftwareTarget();
+        if (target && SoftwareFillMatches(_renderer, target, _vertexScratch, indices)) {
+            SDL_RenderFlush(_renderer);  // what SDL has queued lies below
+            const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h}
+                                        : SDL_Rect{0, 0, target->w, target->h};
+            FillSoftwareGeometry(target, clip, _vertexScratch, indices);
+            return;
+        }
     }
     if (sdlTexture) {
         sdlTexture->Blend(!opaque || !sdlTexture->Opaque());
@@ -430,10 +451,97 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
         drawn = _splitVertices;
         indices = _splitIndices;
     }
+    if (handle && DrawTexturedTrianglesHere(*sdlTexture, drawn, indices, !opaque || !sdlTexture->Opaque()))
+        return;
     const int rc =
         SDL_RenderGeometry(_renderer, handle, drawn.data(), static_cast<int>(drawn.size()),
                            indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ReportOnce(_reportedGeometry, Format("Render: geometry not drawn: {0}", SdlError()));
+}
+
+bool SdlRenderDevice::CopyOneToOne(const SdlTexture& texture, const PixelRows& rows, Color tint,
+                                   const SDL_Rect& place) {
+    SDL_Surface* target = rows.pixels ? SoftwareTarget() : nullptr;
+    if (!target || !CopiesInto(target)) return false;
+    const uint8_t tints[4] = {Channel(tint.b), Channel(tint.g), Channel(tint.r), Channel(tint.a)};
+    const bool plain = tints[0] == 255 && tints[1] == 255 && tints[2] == 255 && tints[3] == 255;
+    const bool blend = tints[3] < 255 || !texture.Opaque();
+    // Tinted into a frame without alpha SDL converts on its own terms.
+    if (!plain && target->format->Amask != 0xFF000000u) return false;
+#if !defined(__SSE2__)
+    // Elsewhere SDL's untinted blend rounds its own way.
+    if (plain && blend) return false;
+#endif
+    SDL_RenderFlush(_renderer);  // what SDL has queued lies below
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;
+    const SDL_Point at{place.x, place.y};
+    if (!plain) {
+        ModulatePixels(target, clip, rows, at, tints, blend);
+    } else if (blend) {
+        BlendPixels(target, clip, rows, at);
+    } else {
+        CopyPixels(target, clip, rows, at);
+    }
+    return true;
+}
+
+// SDL draws a cropped quad as triangles, a texel at a time and many times slower than a copy; one
+// whose texels land 1:1 on pixels is copied as the whole sprites are (its place rounded).
+bool SdlRenderDevice::CopyCropped(const SdlTexture& texture, std::span<const Vertex> vertices,
+                                  std::span<const int> indices) {
+    const auto cropped = AsCroppedQuad(vertices, indices);
+    if (!cropped) return false;
+    const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+    const float x = cropped->uv.x * tw, y = cropped->uv.y * th, w = cropped->uv.w * tw,
+                h = cropped->uv.h * th;
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    if (!whole(x) || !whole(y) || !whole(w) || !whole(h)) return false;
+    const SDL_Rect source{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                          static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    const auto exact = OneToOneRect(cropped->rect, source.w, source.h);
+    if (!exact || source.w < 1 || source.h < 1 || source.x < 0 || source.y < 0 ||
+        source.x + source.w > texture.Width() || source.y + source.h > texture.Height())
+        return false;
+    const Color c = cropped->color;
+    PixelRows part = texture.StraightPixels();
+    if (part.pixels) {
+        part.pixels += static_cast<ptrdiff_t>(source.y) * part.pitch + static_cast<ptrdiff_t>(source.x) * 4;
+        part.width = source.w;
+        part.height = source.h;
+        if (CopyOneToOne(texture, part, c, *exact)) return true;
+    }
+    SDL_Texture* handle = texture.Handle();
+    texture.Blend(Channel(c.a) < 255 || !texture.Opaque());
+    SDL_SetTextureColorMod(handle, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(handle, Channel(c.a));
+    SDL_RenderCopy(_renderer, handle, &source, &*exact);
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+    return true;
+}
+
+// SDL's software triangles divide twice for every pixel's texel and blend through its generic
+// path; the same pixels come out of SoftwareTexturedTriangles many times faster.
+bool SdlRenderDevice::DrawTexturedTrianglesHere(const SdlTexture& texture,
+                                                std::span<const SDL_Vertex> vertices,
+                                                std::span<const int> indices, bool blend) {
+    SDL_Surface* target = SoftwareTarget();
+    const PixelRows& rows = texture.StraightPixels();
+    if (!target || !TexturedTrianglesExact(target, rows, vertices, indices)) return false;
+    // SDL places the corners by the renderer's scale and viewport, which are left as they are.
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(_renderer, &viewport);
+    if (scaleX != 1.0f || scaleY != 1.0f || viewport.x != 0 || viewport.y != 0 || viewport.w != target->w ||
+        viewport.h != target->h)
+        return false;
+    SDL_RenderFlush(_renderer);  // what SDL has queued lies below
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    const SDL_Rect clip = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : bounds;
+    DrawTexturedTriangles(target, clip, rows, blend, vertices, indices);
+    return true;
 }
 
 void SdlRenderDevice::SettleClears(const std::optional<SDL_Rect>& opaqueCover) {

@@ -8,13 +8,20 @@
 
 #include "engine/RenderDevice.h"
 #include "engine/SdlSurfaces.h"
+#include "engine/SoftwareCopy.h"
+#include "engine/SoftwareQuad.h"
 
 namespace flasko {
 
 class SdlTexture final : public Texture {
 public:
     SdlTexture(SDL_Texture* texture, int width, int height, bool opaque, SurfacePtr pixels)
-        : _texture(texture), _width(width), _height(height), _opaque(opaque), _pixels(std::move(pixels)) {}
+        : _texture(texture),
+          _width(width),
+          _height(height),
+          _opaque(opaque),
+          _pixels(std::move(pixels)),
+          _visible(_pixels ? VisibleTexels(_pixels.get()) : SDL_Rect{0, 0, 0, 0}) {}
     ~SdlTexture() override { SDL_DestroyTexture(_texture); }
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
@@ -25,6 +32,11 @@ public:
     bool Opaque() const { return _opaque; }
     // The pixels, when kept (premultiplied, for the turned-sprite filter); null otherwise.
     const SDL_Surface* Pixels() const { return _pixels.get(); }
+    // The kept pixels' rectangle holding all that is not transparent, so a turned draw skips the rest.
+    const SDL_Rect& Visible() const { return _visible; }
+    // SDL's own straight-alpha pixels of a software texture (for 1:1 copies); null otherwise.
+    const PixelRows& StraightPixels() const { return _straight; }
+    void SetStraightPixels(const PixelRows& rows) { _straight = rows; }
     // Bytes held: the texture and any kept pixels.
     size_t Bytes() const {
         const size_t texture = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
@@ -47,6 +59,8 @@ private:
     int _width, _height;
     bool _opaque;
     SurfacePtr _pixels;
+    SDL_Rect _visible;
+    PixelRows _straight;
     mutable SDL_BlendMode _mode = SDL_BLENDMODE_BLEND;
     mutable uint64_t _usedFrame = 0;
 };

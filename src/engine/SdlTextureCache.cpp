@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/SoftwareQuad.h"
@@ -16,25 +17,47 @@ SdlTextureCache::~SdlTextureCache() = default;
 
 std::unique_ptr<SdlTexture> SdlTextureCache::MakeTexture(SurfacePtr surface) {
     if (!surface) return nullptr;
-    const bool opaque = AllOpaque(surface.get());
-    SurfacePtr inTargetFormat;
-    if (opaque && _options.opaqueFormat != 0 && _options.opaqueFormat != surface->format->format)
-        inTargetFormat.reset(SDL_ConvertSurfaceFormat(surface.get(), _options.opaqueFormat, 0));
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(
-        _options.renderer, inTargetFormat ? inTargetFormat.get() : surface.get());
+    const int w = surface->w, h = surface->h;
+    PixelRows straight;
+    SDL_Texture* texture = _options.readablePixels
+                               ? StreamingTexture(*surface, straight)
+                               : SDL_CreateTextureFromSurface(_options.renderer, surface.get());
     if (!texture) {
         Log::Error(Format("Render: cannot make a texture: {0}", std::string(SDL_GetError())));
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    const int w = surface->w, h = surface->h;
+    const bool opaque = AllOpaque(surface.get());
     SurfacePtr pixels;
     if (_options.keepPixels && static_cast<long long>(w) * h <= kKeptPixelsLimit) {
         PremultiplyPixels(surface.get());  // the turned-sprite filter takes them so
         pixels = std::move(surface);
     }
-    return std::make_unique<SdlTexture>(texture, w, h, opaque, std::move(pixels));
+    auto made = std::make_unique<SdlTexture>(texture, w, h, opaque, std::move(pixels));
+    made->SetStraightPixels(straight);
+    return made;
+}
+
+// SDL's software textures are surfaces; a streaming one's lock hands out those very pixels, and
+// they stay where they are for the texture's life.
+SDL_Texture* SdlTextureCache::StreamingTexture(const SDL_Surface& surface, PixelRows& straight) {
+    SDL_Texture* texture = SDL_CreateTexture(_options.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h);
+    if (!texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    for (int y = 0; y < surface.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                    static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch,
+                    static_cast<size_t>(surface.w) * 4);
+    SDL_UnlockTexture(texture);
+    straight = {static_cast<const uint8_t*>(pixels), pitch, surface.w, surface.h};
+    return texture;
 }
 
 const Texture* SdlTextureCache::Keep(Cached& entry) {

@@ -25,13 +25,11 @@ namespace flasko {
 struct SdlTextureCacheOptions {
     SDL_Renderer* renderer = nullptr;
     bool keepPixels = false;  // software: small textures keep their pixels for turned draws
+    // Software: textures are streaming, so a 1:1 copy can read SDL's own pixels of them.
+    bool readablePixels = false;
     int maxTextureSide = 16384;
     size_t budgetBytes = 48u << 20;
     std::filesystem::path diskCache;  // for large rasters (SpriteRasters); empty: none
-    // Opaque sprites are kept in this format when set (SDL's software renderer drawing into a
-    // window surface without alpha): SDL then copies them over with memcpy instead of dropping
-    // the alpha of each pixel.
-    Uint32 opaqueFormat = 0;
 };
 
 class SdlTextureCache {
@@ -54,6 +52,8 @@ public:
     RenderCacheStats Stats() const;
 
 private:
+    SDL_Texture* StreamingTexture(const SDL_Surface& surface, PixelRows& straight);
+
     struct Cached {
         std::unique_ptr<SdlTexture> texture;  // null when it could not be drawn, or went for the budget
         bool failed = false;                  // could not be drawn: not tried again

@@ -28,11 +28,27 @@ bool MapTexels(int textureWidth, int textureHeight, Vec2 origin, Vec2 across, Ve
 // Turns straight-alpha ARGB8888 pixels into premultiplied ones (rounded), as the filter takes them.
 void PremultiplyPixels(SDL_Surface* surface);
 
+// The smallest rectangle of texels holding every one that is not fully transparent (empty when
+// none is), of a premultiplied ARGB8888 surface.
+SDL_Rect VisibleTexels(const SDL_Surface* texture);
+
 // Draws `texture` (ARGB8888, premultiplied alpha) over `target` (ARGB8888 or XRGB8888) on the
 // parallelogram `origin + u * across + v * down` (u, v from 0 to 1, the texture's top-left corner
 // at `origin`), its colour multiplied by `tint`, blended like SDL's "blend", within `clip`.
-// Outside the texture counts as transparent, so the outline fades over half a pixel.
+// Outside the texture counts as transparent, so the outline fades over half a pixel. `visible`,
+// when given, is VisibleTexels(texture): pixels that reach none of those texels are skipped
+// without a look (they would be left as they are).
 void DrawTexturedParallelogram(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* texture,
-                               Vec2 origin, Vec2 across, Vec2 down, Color tint);
+                               Vec2 origin, Vec2 across, Vec2 down, Color tint,
+                               const SDL_Rect* visible = nullptr);
+
+// The filter's inner loop comes in versions for what the machine offers, all giving the same
+// bytes; draws take the best one this machine runs. Tests pick each in turn.
+namespace software_quad {
+enum class Path { Scalar, Sse2, Avx2, Avx512 };
+bool Runs(Path path);  // built in and supported by this processor
+bool Use(Path path);   // false, changing nothing, when it does not run here
+Path InUse();
+}  // namespace software_quad
 
 }  // namespace flasko

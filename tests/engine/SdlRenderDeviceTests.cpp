@@ -423,9 +423,8 @@ TEST(SdlRenderDevice, WindowUnderTheDummyVideoDriver) {
     device->MinimizeWindow();
 }
 
-// SDL's software renderer in a window keeps opaque sprites in the window surface's format (so a
-// copy is a memcpy); they must look as they do offscreen: copied, tinted, faded, beside a
-// translucent sprite.
+// A window's frame (SDL's surface without alpha) shows sprites as the offscreen one does: copied,
+// tinted, faded, beside a translucent sprite.
 TEST(SdlRenderDevice, AWindowShowsSpritesAsOffscreenDoes) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
@@ -458,7 +457,7 @@ TEST(SdlRenderDevice, AWindowShowsSpritesAsOffscreenDoes) {
     int worst = 0;
     for (size_t i = 0; i < a.rgba.size(); ++i)
         worst = std::max(worst, std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i])));
-    EXPECT_LE(worst, 2);  // SDL rounds a faded copy of an opaque sprite in its own way per format
+    EXPECT_LE(worst, 2);  // SDL may round a blend in its own way per frame format
     // The plain copy is the very same pixels.
     for (int y = 15; y < 35; ++y)
         for (int x = 20; x < 60; ++x) {

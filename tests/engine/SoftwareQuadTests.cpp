@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/SoftwareQuad.h"
 
@@ -221,4 +224,135 @@ TEST(SoftwareQuad, AClipChangesNoPixelInsideIt) {
             EXPECT_EQ(differing, 0) << degrees << " degrees, clip at " << clip.x << ", " << clip.y;
         }
     }
+}
+
+namespace {
+
+// A texture whose rows are `pad` pixels longer than it is wide, as a surface cut from a larger
+// one has them; `clearMargin` columns on each side and half as many rows at the top and bottom
+// fully transparent, as the tube glass has.
+struct PaddedTexture {
+    std::vector<uint32_t> pixels;
+    Surface surface;
+};
+
+PaddedTexture MakePaddedTexture(int w, int h, int pad, int clearMargin, uint32_t seed) {
+    const Surface straight = MakeTexture(w, h, seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < clearMargin || x >= w - clearMargin || y < clearMargin / 2 || y >= h - clearMargin / 2)
+                At(straight.get(), x, y) &= 0x00FFFFFF;
+    const Surface premultiplied = Premultiplied(straight.get());
+    PaddedTexture t;
+    t.pixels.assign(static_cast<size_t>((w + pad) * h), 0xDEADBEEF);  // what lies between rows
+    t.surface = Surface(SDL_CreateRGBSurfaceWithFormatFrom(t.pixels.data(), w, h, 32, (w + pad) * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            At(t.surface.get(), x, y) = At(premultiplied.get(), x, y);
+    return t;
+}
+
+// Puts back the inner loop a test picked.
+struct PathRestore {
+    software_quad::Path saved = software_quad::InUse();
+    ~PathRestore() { software_quad::Use(saved); }
+};
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+TEST(SoftwareQuad, FindsTheVisibleTexels) {
+    struct Case {
+        int w, h, pad, clearMargin;
+        SDL_Rect visible;
+    } cases[] = {
+        {29, 81, 0, 6, {6, 3, 17, 75}},  // clear margins all round
+        {31, 57, 3, 0, {0, 0, 31, 57}},  // nothing clear, padded rows
+        {12, 12, 0, 6, {0, 0, 0, 0}},    // all clear
+    };
+    for (const Case& c : cases) {
+        const PaddedTexture t = MakePaddedTexture(c.w, c.h, c.pad, c.clearMargin, 7);
+        const SDL_Rect got = VisibleTexels(t.surface.get());
+        EXPECT_TRUE(SameRect(got, c.visible))
+            << c.w << "x" << c.h << ": " << got.x << ", " << got.y << ", " << got.w << " x " << got.h;
+    }
+    const PaddedTexture speck = MakePaddedTexture(9, 9, 0, 9, 7);  // all clear but one texel
+    At(speck.surface.get(), 2, 7) = 0x01000000;
+    EXPECT_TRUE(SameRect(VisibleTexels(speck.surface.get()), SDL_Rect{2, 7, 1, 1}));
+}
+
+// Each version of the inner loop the build has and this processor runs (plain, SSE2, AVX2,
+// AVX-512), told the visible texels or not, draws the very same bytes, over random turns, sizes,
+// shears, mirrors, tints, clips and textures with clear margins and padded rows.
+TEST(SoftwareQuad, EveryInnerLoopDrawsTheSameBytes) {
+    using software_quad::Path;
+    const PathRestore restore;
+    std::vector<Path> paths;
+    for (const Path path : {Path::Scalar, Path::Sse2, Path::Avx2, Path::Avx512})
+        if (software_quad::Runs(path)) paths.push_back(path);
+
+    struct TextureCase {
+        int w, h, pad, clearMargin;
+    };
+    const TextureCase textureCases[] = {{29, 81, 0, 6}, {145, 406, 0, 20}, {31, 57, 3, 0}, {2, 2, 0, 0},
+                                        {1, 40, 1, 0},  {64, 1, 0, 0},     {12, 12, 0, 6}};
+    std::vector<PaddedTexture> textures;
+    for (size_t i = 0; i < std::size(textureCases); ++i) {
+        const TextureCase& c = textureCases[i];
+        textures.push_back(MakePaddedTexture(c.w, c.h, c.pad, c.clearMargin, static_cast<uint32_t>(40 + i)));
+    }
+    std::mt19937 rng(1234);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    constexpr int kSide = 160;
+    int drawn = 0;
+    for (int trial = 0; trial < 240; ++trial) {
+        const SDL_Surface* texture = textures[static_cast<size_t>(trial) % textures.size()].surface.get();
+        const SDL_Rect visible = VisibleTexels(texture);
+        const float degrees = uniform(-180, 180), scale = uniform(0.2f, 3.0f);
+        const float w = std::min(static_cast<float>(texture->w) * scale, 150.0f),
+                    h = std::min(static_cast<float>(texture->h) * scale, 150.0f);
+        Turn t = TurnAbout({uniform(20, 140), uniform(20, 140)}, {w, h}, degrees);
+        if (trial % 5 == 1) t.across = {-t.across.x, -t.across.y};  // mirrored
+        if (trial % 5 == 2) t.down = {t.down.x + t.across.x * 0.4f, t.down.y + t.across.y * 0.4f};  // sheared
+        const Color tint = trial % 3 == 0
+                               ? Color::White()
+                               : Color(uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0.01f, 1));
+        SDL_Rect clip{0, 0, kSide, kSide};
+        if (trial % 2 == 1) {
+            const int x = static_cast<int>(uniform(-30, 150)), y = static_cast<int>(uniform(-30, 150));
+            clip = {x, y, static_cast<int>(uniform(1, 200)), static_cast<int>(uniform(1, 200))};
+        }
+        const std::string where = "trial " + std::to_string(trial) + " at " + std::to_string(degrees) +
+                                  " degrees on " + std::to_string(texture->w) + "x" +
+                                  std::to_string(texture->h);
+
+        ASSERT_TRUE(software_quad::Use(Path::Scalar));
+        const Surface expected = MakeFrame(kSide, kSide, static_cast<uint32_t>(trial));
+        const Surface untouched = MakeFrame(kSide, kSide, static_cast<uint32_t>(trial));
+        DrawTexturedParallelogram(expected.get(), clip, texture, t.origin, t.across, t.down, tint);
+        for (int y = 0; y < kSide; ++y)
+            drawn += std::memcmp(&At(expected.get(), 0, y), &At(untouched.get(), 0, y), kSide * 4) != 0;
+        for (const Path path : paths)
+            for (const SDL_Rect* told : {static_cast<const SDL_Rect*>(nullptr), &visible}) {
+                if (path == Path::Scalar && !told) continue;  // that is `expected`
+                ASSERT_TRUE(software_quad::Use(path));
+                const Surface frame = MakeFrame(kSide, kSide, static_cast<uint32_t>(trial));
+                DrawTexturedParallelogram(frame.get(), clip, texture, t.origin, t.across, t.down, tint, told);
+                int differing = 0, firstX = -1, firstY = -1;
+                for (int y = 0; y < kSide; ++y)
+                    for (int x = 0; x < kSide; ++x)
+                        if (At(frame.get(), x, y) != At(expected.get(), x, y) && differing++ == 0) {
+                            firstX = x;
+                            firstY = y;
+                        }
+                EXPECT_EQ(differing, 0)
+                    << where << ", path " << static_cast<int>(path)
+                    << (told ? " told the visible texels" : "") << ", first at " << firstX << ", " << firstY;
+            }
+    }
+    EXPECT_GT(drawn, 240 * 20) << "the draws reach the frame";
 }

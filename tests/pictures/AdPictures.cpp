@@ -31,6 +31,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 class AdPictures : public test::GameBootFixture {
 protected:
+    AdPictures() { drawOnlyForScreenshots = true; }
     void PlayLevelWithAds(int levelIndex, const std::string& pluginSettings = "") {
         if (!pluginSettings.empty()) std::ofstream(folder / "ad_plugin.json") << pluginSettings;
         InstallAds();

@@ -31,6 +31,7 @@ public:
 
 class HintPictures : public test::GameBootFixture {
 protected:
+    HintPictures() { drawOnlyForScreenshots = true; }
     void SetUp() override {
         GameBootFixture::SetUp();
         RewardedVideoAds::Instance().SetSource(std::make_unique<ReadyVideo>());
