@@ -12,9 +12,12 @@ using Affine = Affine2;
 
 // Translate * rotate * scale: the scale applies first, the translation last.
 inline Affine TRS(Vec2 translation, float degrees, Vec2 scale) {
-    const double rad = degrees * 3.14159265358979323846 / 180.0;
-    const float cs = static_cast<float>(std::cos(rad));
-    const float sn = static_cast<float>(std::sin(rad));
+    float cs = 1, sn = 0;  // most nodes are upright: no sine and cosine for them
+    if (degrees != 0) {
+        const double rad = degrees * 3.14159265358979323846 / 180.0;
+        cs = static_cast<float>(std::cos(rad));
+        sn = static_cast<float>(std::sin(rad));
+    }
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
 }
 

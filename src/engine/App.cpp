@@ -113,7 +113,7 @@ void App::Advance(float unscaledDelta) {
     Input& input = Input::Instance();
 
     if (_device) {
-        const int w = _device->OutputWidth(), h = _device->OutputHeight();
+        const auto [w, h] = _device->OutputSize();
         Canvas::Instance().SetScreenSize(w, h);
         if (w != AppShell::ScreenWidth() || h != AppShell::ScreenHeight()) AppShell::SetScreenSize(w, h);
     }

@@ -106,6 +106,11 @@ SdlAudio::SdlAudio(const AudioOptions& options) {
         if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2,
                           std::clamp(options.bufferSamples, 64, 8192)) != 0) {
             Log::Warning(Format("Audio: no audio device ({0}); sounds are off", std::string(Mix_GetError())));
+            // Nothing is ever opened later, and a driver may keep a thread that watches for
+            // devices (ALSA re-reads its configuration every few seconds).
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            _audioStarted = false;
         } else {
             _open = true;
             _ownsMixer = true;

@@ -56,7 +56,8 @@ public:
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
 
-    // What the renderer and the hit test look for, so they skip other nodes cheaply.
+    // What the renderer and the hit test look for, so they skip other nodes cheaply. Graphic
+    // alone sets KindGraphic and CanvasGroup alone KindGroup, so those kinds name the class.
     enum Kind : unsigned char { KindGraphic = 1, KindRaycast = 2, KindGroup = 4, KindMask = 8 };
     unsigned char Kinds() const { return _kinds; }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -112,6 +113,8 @@ public:
 
     virtual int OutputWidth() const = 0;
     virtual int OutputHeight() const = 0;
+    // Both at once, for the callers that want both every frame (one query of a window).
+    virtual std::pair<int, int> OutputSize() const { return {OutputWidth(), OutputHeight()}; }
 
     virtual void BeginFrame(Color clear) = 0;
     virtual void EndFrame() = 0;  // presents in a window; keeps the surface offscreen

@@ -182,7 +182,7 @@ RectI DeviceBounds(const Affine& m, const Rect& r) {
 bool SceneRenderer::Render(RenderDevice& device, const Node& root, const Affine& canvasToDevice, Color clear,
                            bool full, std::optional<uint64_t> frame) {
     _context._frame = frame ? *frame : _context._frame + 1;
-    const int width = device.OutputWidth(), height = device.OutputHeight();
+    const auto [width, height] = device.OutputSize();
     _current ^= 1;
     DisplayList& list = _lists[_current];
     const DisplayList& onScreen = _lists[_current ^ 1];
@@ -445,15 +445,20 @@ bool SceneRenderer::WalkNode(const Node& node, const Affine& toDevice, Vec2 size
     bool steady = true;
     if (kinds & Component::KindGroup) {
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
-            auto* g = dynamic_cast<const CanvasGroup*>(node.ComponentAt(i));
-            if (g && g->Enabled()) alpha *= g->Alpha();
+            const Component* c = node.ComponentAt(i);
+            // Only a canvas group has the kind (and only a graphic the graphic kind, below).
+            if (!(c->Kinds() & Component::KindGroup)) continue;
+            auto* g = static_cast<const CanvasGroup*>(c);
+            if (g->Enabled()) alpha *= g->Alpha();
         }
         if (alpha <= 0) return true;  // nothing below can show
     }
     if (kinds & Component::KindGraphic) {
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
-            auto* g = dynamic_cast<Graphic*>(node.ComponentAt(i));
-            if (!g || !g->Enabled()) continue;
+            Component* c = node.ComponentAt(i);
+            if (!(c->Kinds() & Component::KindGraphic)) continue;
+            auto* g = static_cast<Graphic*>(c);
+            if (!g->Enabled()) continue;
             if (!g->DrawsOnlyItsState()) steady = false;
             if (g->SortingOrder() != 0) {
                 _deferred.push_back({g, toDevice, alpha, clip, convex, g->SortingOrder(), _deferred.size()});

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -46,8 +48,9 @@ public:
 
     bool Open(const RenderDeviceOptions& options);
 
-    int OutputWidth() const override;
-    int OutputHeight() const override;
+    int OutputWidth() const override { return OutputSize().first; }
+    int OutputHeight() const override { return OutputSize().second; }
+    std::pair<int, int> OutputSize() const override;
     void BeginFrame(Color clear) override;
     bool KeepsFrame() const override;
     void BeginPartialFrame(Color clear, std::span<const RectI> regions) override;
@@ -195,16 +198,10 @@ bool SdlRenderDevice::Open(const RenderDeviceOptions& options) {
     return true;
 }
 
-int SdlRenderDevice::OutputWidth() const {
+std::pair<int, int> SdlRenderDevice::OutputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
-    return w;
-}
-
-int SdlRenderDevice::OutputHeight() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer, &w, &h);
-    return h;
+    return {w, h};
 }
 
 // A windowed frame is drawn into a texture first, so the finished frame can still be read for a
@@ -243,7 +240,7 @@ void SdlRenderDevice::BeginFrame(Color clear) {
 }
 
 bool SdlRenderDevice::KeepsFrame() const {
-    if (!_frameKept || OutputWidth() != _keptWidth || OutputHeight() != _keptHeight) return false;
+    if (!_frameKept || OutputSize() != std::pair(_keptWidth, _keptHeight)) return false;
     return !_window || _software || _target;
 }
 
@@ -274,8 +271,7 @@ void SdlRenderDevice::EndFrame() {
     _clipEmpty = false;
     _textures->EndFrame();
     _frameKept = true;
-    _keptWidth = OutputWidth();
-    _keptHeight = OutputHeight();
+    std::tie(_keptWidth, _keptHeight) = OutputSize();
     if (!_window) {
         SDL_RenderFlush(_renderer);
         return;
@@ -551,7 +547,8 @@ bool SdlRenderDevice::DrawTexturedTrianglesHere(const SdlTexture& texture,
 void SdlRenderDevice::SettleClears(const std::optional<SDL_Rect>& opaqueCover) {
     if (_pendingClears.empty()) return;
     // What the coming draw can touch: its clip, or everything.
-    const SDL_Rect all{0, 0, OutputWidth(), OutputHeight()};
+    const auto [width, height] = OutputSize();
+    const SDL_Rect all{0, 0, width, height};
     const SDL_Rect reach = _clip ? SDL_Rect{_clip->x, _clip->y, _clip->w, _clip->h} : all;
     auto contains = [](const SDL_Rect& outer, const SDL_Rect& inner) {
         return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&

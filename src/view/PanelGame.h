@@ -164,6 +164,7 @@ private:
     Fresh<bool> _viewingAll{false};
     Fresh<TimerScope> _timers;
     Fresh<TimerScope> _layoutTimers;
+    Fresh<int> _titleSetFor{-1};  // 1 or 0: whether the counter showed when the title was last set
 };
 
 }  // namespace flasko

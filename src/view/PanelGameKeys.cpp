@@ -7,7 +7,6 @@
 #include "engine/PanelManager.h"
 #include "engine/Text.h"
 #include "profile/CoinManager.h"
-#include "profile/CoinObj.h"
 #include "view/BtnCommon.h"
 #include "view/PanelGame.h"
 #include "view/TubeObj.h"
@@ -57,8 +56,11 @@ void PanelGame::HandleKeys() {
 
 void PanelGame::KeepTitleClearOfCoins() {
     if (!TextLevelTitle) return;
-    const CoinObj* counter = CoinManager::HasInstance() ? CoinManager::Instance().Counter() : nullptr;
-    const bool counterShown = counter && counter->GetNode()->ActiveInHierarchy();
+    const Node* counter = CoinManager::HasInstance() ? CoinManager::Instance().CounterNode() : nullptr;
+    const bool counterShown = counter && counter->ActiveInHierarchy();
+    // Checked every frame, applied only when the counter came or went.
+    if (*_titleSetFor == static_cast<int>(counterShown)) return;
+    _titleSetFor = static_cast<int>(counterShown);
     TextLevelTitle->SetAlpha(counterShown ? 0.0f : 1.0f);
     // The theme button stands where the counter's coin lands; it steps back with the title.
     if (auto* group = BtnTheme ? BtnTheme->GetComponent<CanvasGroup>() : nullptr) {

@@ -1,6 +1,9 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,30 +113,64 @@ TEST(Audio, SwitchesSilenceSources) {
     audio->StopAll();
 }
 
-TEST(Audio, WithoutADeviceEverythingStillWorksSilently) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    CapturedLog log;
-    auto audio = CreateSdlAudio();
-    if (previous) {
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
+namespace {
+
+// Sets an environment variable for one scope and puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* before = std::getenv(name)) _before = before;
+        ::setenv(name, value, 1);
     }
-    EXPECT_FALSE(audio->HasDevice());
-    EXPECT_EQ(log.With("sounds are off").size(), 1u);
-    EXPECT_TRUE(audio->LoadClip("pour"));  // the clip exists even though nothing can play it
-    EXPECT_FALSE(audio->LoadClip("no_such_clip"));
-    audio->PlayOnce("win");
-    AudioSource* s = audio->AcquireSource();
-    ASSERT_TRUE(s);
-    s->SetClip("pour");
-    s->Play();
-    EXPECT_FALSE(s->IsPlaying());
-    audio->ReturnSource(s);
-    EXPECT_EQ(audio->FreeSourceCount(), 2);
-    EXPECT_EQ(log.With("sounds are off").size(), 1u);  // said once, not on every play
+    ~ScopedEnv() {
+        if (_before) {
+            ::setenv(_name, _before->c_str(), 1);
+        } else {
+            ::unsetenv(_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _before;
+};
+
+}  // namespace
+
+TEST(Audio, WithoutADeviceEverythingStillWorksSilently) {
+    // No driver at all, and a driver whose device cannot open (the disk driver writing into a
+    // folder that does not exist).
+    struct Case {
+        const char* driver;
+        const char* diskFile;
+    };
+    for (const Case& c : {Case{"no-such-driver", ""}, Case{"disk", "/no/such/folder/flasko-audio.raw"}}) {
+        SCOPED_TRACE(c.driver);
+        std::unique_ptr<Audio> audio;
+        CapturedLog log;
+        {
+            const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+            const ScopedEnv file("SDL_DISKAUDIOFILE", c.diskFile);
+            audio = CreateSdlAudio();
+        }
+        EXPECT_FALSE(audio->HasDevice());
+        EXPECT_EQ(log.With("sounds are off").size(), 1u);
+        // Nothing can open later, so no driver is left running (with its device watch thread).
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_TRUE(audio->LoadClip("pour"));  // the clip exists even though nothing can play it
+        EXPECT_FALSE(audio->LoadClip("no_such_clip"));
+        audio->PlayOnce("win");
+        AudioSource* s = audio->AcquireSource();
+        ASSERT_TRUE(s);
+        s->SetClip("pour");
+        s->Play();
+        EXPECT_FALSE(s->IsPlaying());
+        audio->ReturnSource(s);
+        EXPECT_EQ(audio->FreeSourceCount(), 2);
+        EXPECT_EQ(log.With("sounds are off").size(), 1u);  // said once, not on every play
+    }
 }
 
 TEST(Audio, ASecondLiveInstanceStaysSilent) {

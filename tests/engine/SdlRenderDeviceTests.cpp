@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -419,6 +421,50 @@ TEST(SdlRenderDevice, WindowUnderTheDummyVideoDriver) {
     ExpectColorNear(f->At(20, 20), kRed, kTol, "window frame");
     ExpectColorNear(f->At(100, 60), kBlue, kTol, "window frame");
     device->MinimizeWindow();
+}
+
+// A window's frame (SDL's surface without alpha) shows sprites as the offscreen one does: copied,
+// tinted, faded, beside a translucent sprite.
+TEST(SdlRenderDevice, AWindowShowsSpritesAsOffscreenDoes) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    RenderDataRoot data;
+    RenderDeviceOptions options;
+    options.width = 160;
+    options.height = 90;
+    auto window = CreateSdlRenderDevice(options);
+    auto offscreen = test::HeadlessDevice(160, 90);
+    ASSERT_TRUE(window && offscreen);
+    std::vector<FrameImage> frames;
+    for (RenderDevice* device : {window.get(), offscreen.get()}) {
+        const Texture* split = device->Sprite("test_split", 40, 20);
+        const Texture* star = device->Sprite("test_star", 30, 30);
+        ASSERT_TRUE(split && star);
+        device->BeginFrame(kBlue);
+        DrawQuad(*device, split, {40, 25}, {40, 20}, Color::White());
+        DrawQuad(*device, split, {100, 25}, {40, 20}, Color{0.5f, 0.8f, 1, 1});
+        DrawQuad(*device, split, {40, 65}, {40, 20}, Color{1, 1, 1, 0.5f});
+        DrawQuad(*device, star, {100, 65}, {30, 30}, Color::White());
+        device->EndFrame();
+        const auto f = device->CaptureFrame();
+        ASSERT_TRUE(f);
+        frames.push_back(*f);
+    }
+    const FrameImage& a = frames[0];
+    const FrameImage& b = frames[1];
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    int worst = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i])));
+    EXPECT_LE(worst, 2);  // SDL may round a blend in its own way per frame format
+    // The plain copy is the very same pixels.
+    for (int y = 15; y < 35; ++y)
+        for (int x = 20; x < 60; ++x) {
+            const size_t at = (static_cast<size_t>(y) * a.width + x) * 4;
+            ASSERT_EQ(std::memcmp(&a.rgba[at], &b.rgba[at], 4), 0) << x << ", " << y;
+        }
+    window->MinimizeWindow();
 }
 
 TEST(SdlRenderDevice, ImpossibleOutputIsRefused) {

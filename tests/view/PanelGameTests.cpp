@@ -9,6 +9,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/HorizontalLayout.h"
 #include "engine/Text.h"
+#include "profile/CoinManager.h"
 #include "profile/ItemManager.h"
 #include "profile/LanguageManager.h"
 #include "support/CompleteScreen.h"
@@ -203,6 +204,24 @@ TEST_F(PanelGameTest, UndoCountsNearTheLimitDoNotWrap) {
     Screen()->OnBtnUndoClick();
     EXPECT_EQ(StatusManager::UndoUsedCount(), INT_MAX);
     EXPECT_EQ(StatusManager::UndoCount(), INT_MAX - 1);
+}
+
+TEST_F(PanelGameTest, TheTitleAndThemeButtonStepBackWhileTheCoinCounterShows) {
+    PlayLevel(5);
+    Step();
+    Node* counter = CoinManager::Instance().CounterNode();
+    ASSERT_TRUE(counter);
+    auto* theme = Screen()->BtnTheme->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(theme);
+    // Each time the counter comes or goes, however often, the next frame follows it.
+    for (const bool shown : {false, true, true, false, true, false}) {
+        SCOPED_TRACE(shown);
+        counter->SetActive(shown);
+        Step();
+        EXPECT_FLOAT_EQ(Screen()->TextLevelTitle->Alpha(), shown ? 0 : 1);
+        EXPECT_FLOAT_EQ(theme->Alpha(), shown ? 0 : 1);
+        EXPECT_EQ(theme->Interactable(), !shown);
+    }
 }
 
 TEST_F(PanelGameTest, ReplayRestartsTheLevelAndFadesTheBoardBackIn) {
